@@ -1,0 +1,19 @@
+// Where a Pokémon can be caught: "pokemon/{pid}/encounters" grouped by formatted
+// place label, each with its distinct game versions sorted by code point.
+#pragma once
+
+#include "json_reading.h"
+#include "records.h"
+
+#include <optional>
+
+namespace velmoria {
+
+// The places for Pokémon `pid`: a map (possibly empty) on success and on a 404,
+// absent on any other failure. Never throws.
+std::optional<EncounterMap> fetch_pokemon_location_data(int pid);
+
+// Shaping without the network; throws on a bad shape.
+EncounterMap shape_encounters(const json& answer);
+
+}  // namespace velmoria

@@ -1,0 +1,37 @@
+// The species entry (the Spanish entry text and the address of the evolution chain)
+// and the evolution chain, flattened depth-first into EvolutionStage records. Nothing
+// is cached; a failure anywhere gives the empty result, never a partial one.
+#pragma once
+
+#include "json_reading.h"
+#include "records.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmoria {
+
+// Chains nested deeper than this are treated as broken (the empty list).
+inline constexpr int MAX_EVOLUTION_DEPTH = 64;
+
+// What the species answer gives: both absent on any failure. The entry text, when
+// present, is never empty; the chain address is absent also when the answer holds
+// it as null.
+struct SpeciesInfo {
+    std::optional<std::string> entry_text;
+    std::optional<std::string> chain_url;
+
+    friend bool operator==(const SpeciesInfo&, const SpeciesInfo&) = default;
+};
+
+SpeciesInfo fetch_species_info(const std::string& url);
+
+// The stages of the chain at `url` in depth-first pre-order; empty on any failure.
+std::vector<EvolutionStage> fetch_evolution_chain(const std::string& url);
+
+// Shaping without the network, shared with fuzzing; both throw on a bad shape.
+SpeciesInfo shape_species(const json& answer);
+std::vector<EvolutionStage> shape_evolution_chain(const json& answer);
+
+}  // namespace velmoria

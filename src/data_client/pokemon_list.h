@@ -1,0 +1,32 @@
+// The list of all Pokémon names that the search field completes from, and its cache
+// file "pokemon_names.json" in the current working directory. A usable file is used
+// as it stands; otherwise the list is fetched once from the service and written there.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmoria {
+
+// Largest cache file read; a bigger one is treated as unusable.
+inline constexpr std::size_t MAX_NAME_CACHE_BYTES = 32u * 1024u * 1024u;
+
+// The names from the cache file when it is usable, else from the service (sorted by
+// code point and written to the file). Empty when neither gives names. Never throws.
+std::vector<std::string> fetch_pokemon_list();
+
+// The names in the cache file's content, or nothing when the content is unusable:
+// unreadable, not UTF-8 JSON, beginning with a byte-order mark, empty, or not an
+// array of texts.
+std::optional<std::vector<std::string>> parse_name_cache(std::string_view content);
+
+// The cache file's exact content for `names`: a JSON array indented by two spaces,
+// UTF-8 characters as themselves, the platform's line ending, none after "]".
+std::string format_name_cache(const std::vector<std::string>& names);
+
+// The names of the listing answer's `results`, in answer order. Throws on any fault.
+std::vector<std::string> parse_name_listing(std::string_view body);
+
+}  // namespace velmoria

@@ -1,0 +1,44 @@
+// The Pokémon record: a typed query becomes a PokemonInfo through "pokemon/{name}/"
+// and one request per ability for its description. Every record built is kept in
+// CACHE under its normalised query for the life of the process; failures and unknown
+// names are not remembered.
+#pragma once
+
+#include "json_reading.h"
+#include "records.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace velmoria {
+
+// Normalised query -> record. Records are never changed once stored; callers share
+// them read-only. A name and a number of the same Pokémon are two keys.
+using RecordCache = std::map<std::string, std::shared_ptr<const PokemonInfo>>;
+inline RecordCache CACHE;
+
+// The description of an ability whose look-up failed.
+inline constexpr std::string_view ABILITY_INFO_UNAVAILABLE = "Info no disponible.";
+
+// The record for `name_or_id`, or null for an empty query, an unknown Pokémon (404)
+// and every failure (which also writes "Error data: {message}" to standard output).
+// Lets the event loop run once before each ability request. Never throws.
+std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_id);
+
+// The description of the ability at `url`: its effect text, else its flavour text;
+// ABILITY_INFO_UNAVAILABLE on any failure. Never empty, never throws.
+std::string fetch_ability_desc(const std::string& url);
+
+// Shaping without the network, shared with fuzzing and benchmarks.
+// `describe` is called once per ability, in answer order, with the ability's address.
+using AbilityDescriber = std::function<std::string(const std::string& url)>;
+// Builds the record from a parsed Pokémon answer; throws on a missing member or one
+// of the wrong kind.
+PokemonInfo shape_pokemon(const json& answer, const AbilityDescriber& describe);
+// The description chosen from a parsed ability answer; throws on a bad shape.
+std::string select_ability_desc(const json& answer);
+
+}  // namespace velmoria

@@ -1,0 +1,20 @@
+// The display names of the first Pokémon of one type ("type/{t_name}/"). Nothing in
+// the window calls it yet; it is kept as part of the data client's look-ups.
+#pragma once
+
+#include "json_reading.h"
+
+#include <string>
+#include <vector>
+
+namespace velmoria {
+
+inline constexpr std::size_t MAX_TYPE_MEMBERS = 12;
+
+// At most MAX_TYPE_MEMBERS capitalised names in answer order; empty on any failure.
+std::vector<std::string> fetch_type_data(const std::string& t_name);
+
+// Shaping without the network; throws on a bad shape.
+std::vector<std::string> shape_type_members(const json& answer);
+
+}  // namespace velmoria

@@ -1,0 +1,27 @@
+// Velmoria's entry: the last-resort handler first, then the data files, the
+// application object, the light look, the main window and the event loop.
+#include "failure_report.h"
+#include "resources.h"
+#include "settings.h"
+#include "velmora_app.h"
+
+#include <memory>
+
+int main(int argc, char** argv) {
+    velmoria::install_failure_hook();
+    velmoria::resolve_data_files();
+
+    velmoria::VelmoriaApplication app(argc, argv);
+    try {
+        const QString light_sheet = velmoria::load_stylesheet(velmoria::LIGHT_STYLE_FILE);
+        if (!light_sheet.isEmpty()) {
+            app.setStyleSheet(light_sheet);
+        }
+        const auto window = std::make_unique<velmoria::VelmoraApp>();
+        window->show();
+        return app.exec();
+    } catch (...) {
+        velmoria::handle_current_exception();
+        return 1;
+    }
+}

@@ -1,0 +1,249 @@
+// Building the window and keeping its result page: the constructor, init_ui and the
+// page-clearing operations.
+#include "pokemon_list.h"
+#include "settings.h"
+#include "velmora_app.h"
+
+#include <QCompleter>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace velmoria {
+namespace {
+
+QLabel* new_section_title(const QString& text, const QString& object_name) {
+    auto* title = new QLabel(text);
+    title->setObjectName(object_name);
+    return title;
+}
+
+}  // namespace
+
+VelmoraApp::VelmoraApp() : QMainWindow(nullptr) {
+    for (const std::string& name : fetch_pokemon_list()) {
+        pokemon_names.append(QString::fromStdString(name));
+    }
+    current_theme = QStringLiteral("light");
+    init_ui();
+    apply_theme();
+    if (!pokemon_names.isEmpty()) {
+        check_for_updates();
+    }
+}
+
+void VelmoraApp::init_ui() {
+    setWindowTitle(QStringLiteral("Velmoria v%1").arg(QString::fromUtf8(CURRENT_VERSION)));
+    setGeometry(100, 100, 750, 850);
+    central = new QWidget(this);
+    setCentralWidget(central);
+    main_layout = new QVBoxLayout(central);
+    main_layout->setSpacing(15);
+    main_layout->setContentsMargins(20, 10, 20, 20);
+
+    banner_label = new QLabel(this);
+    banner_label->setAlignment(Qt::AlignCenter);
+    std::error_code missing;
+    if (std::filesystem::exists(LOGO_FILE, missing)) {
+        try {
+            movie = new QMovie(QString::fromStdString(LOGO_FILE), QByteArray(), this);
+            if (movie->isValid()) {
+                movie->setScaledSize(QSize(250, 100));
+                banner_label->setMovie(movie);
+                movie->start();
+            } else {
+                setup_fallback_banner();
+            }
+        } catch (const std::exception&) {
+            setup_fallback_banner();
+        }
+    } else {
+        setup_fallback_banner();
+    }
+    main_layout->addWidget(banner_label);
+
+    search_layout = new QHBoxLayout;
+    search_input = new QLineEdit;
+    search_input->setPlaceholderText(QStringLiteral("Nombre del pokémon..."));
+    connect(search_input, &QLineEdit::returnPressed, this, &VelmoraApp::search_pokemon);
+    if (!pokemon_names.isEmpty()) {
+        completer = new QCompleter(pokemon_names, this);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setFilterMode(Qt::MatchContains);
+        search_input->setCompleter(completer);
+    }
+    search_button = new QPushButton(QStringLiteral("Buscar"));
+    connect(search_button, &QPushButton::clicked, this, &VelmoraApp::search_pokemon);
+    search_layout->addWidget(search_input, 1);
+    search_layout->addWidget(search_button);
+    main_layout->addLayout(search_layout);
+
+    scroll_area = new QScrollArea;
+    scroll_area->setWidgetResizable(true);
+    results_widget = new QWidget;
+    results_layout = new QVBoxLayout(results_widget);
+    results_layout->setAlignment(Qt::AlignTop);
+    scroll_area->setWidget(results_widget);
+    main_layout->addWidget(scroll_area, 1);
+
+    h_info = new QHBoxLayout;
+    v_info = new QVBoxLayout;
+    pokemon_name_label = new QLabel(QStringLiteral("Pokémon:"));
+    pokemon_name_label->setObjectName(QStringLiteral("InfoLabel"));
+    pokemon_types_widget = new QWidget;
+    pokemon_types_layout = new QHBoxLayout(pokemon_types_widget);
+    v_info->addWidget(pokemon_name_label);
+    v_info->addWidget(pokemon_types_widget);
+    v_info->addStretch();
+    pokemon_sprite_label = new QLabel;
+    pokemon_sprite_label->setAlignment(Qt::AlignCenter);
+    pokemon_sprite_label->setMinimumSize(120, 120);
+    h_info->addLayout(v_info, 1);
+    h_info->addWidget(pokemon_sprite_label);
+    results_layout->addLayout(h_info);
+
+    pokedex_entry_label = new QLabel;
+    pokedex_entry_label->setWordWrap(true);
+    // Service text, shown as it stands: never read as markup.
+    pokedex_entry_label->setTextFormat(Qt::PlainText);
+    pokedex_entry_label->setStyleSheet(QStringLiteral("font-style: italic; margin: 5px;"));
+    results_layout->addWidget(pokedex_entry_label);
+
+    abilities_title = new_section_title(QStringLiteral("Habilidades (pasa el ratón por encima):"),
+                                        QStringLiteral("ResultValueLabel"));
+    results_layout->addWidget(abilities_title);
+    abilities_layout = new QHBoxLayout;
+    results_layout->addLayout(abilities_layout);
+    sep1 = create_sep();
+    results_layout->addWidget(sep1);
+
+    stats_title =
+        new_section_title(QStringLiteral("Estadísticas base:"), QStringLiteral("ResultTitleLabel"));
+    results_layout->addWidget(stats_title);
+    stats_layout = new QVBoxLayout;
+    results_layout->addLayout(stats_layout);
+    sep2 = create_sep();
+    results_layout->addWidget(sep2);
+
+    weaknesses_title = new_section_title(QStringLiteral("Debilidades (x2 / x4):"),
+                                         QStringLiteral("ResultTitleLabel"));
+    results_layout->addWidget(weaknesses_title);
+    weaknesses_layout = new QVBoxLayout;
+    results_layout->addLayout(weaknesses_layout);
+    counters_title = new_section_title(QStringLiteral("Counters sugeridos:"),
+                                       QStringLiteral("ResultTitleLabel"));
+    results_layout->addWidget(counters_title);
+    counters_layout = new QVBoxLayout;
+    results_layout->addLayout(counters_layout);
+    sep3 = create_sep();
+    results_layout->addWidget(sep3);
+
+    evo_title =
+        new_section_title(QStringLiteral("Cadena evolutiva:"), QStringLiteral("ResultTitleLabel"));
+    results_layout->addWidget(evo_title);
+    evo_layout = new QHBoxLayout;
+    results_layout->addLayout(evo_layout);
+    sep4 = create_sep();
+    results_layout->addWidget(sep4);
+
+    moves_title = new_section_title(QStringLiteral("Movimientos (haz clic para detalles):"),
+                                    QStringLiteral("ResultTitleLabel"));
+    results_layout->addWidget(moves_title);
+    moves_table = new QTableWidget(0, 2);
+    moves_table->setHorizontalHeaderLabels({QStringLiteral("Nivel"), QStringLiteral("Movimiento")});
+    moves_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    moves_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    moves_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    moves_table->setMinimumHeight(200);
+    connect(moves_table, &QTableWidget::cellClicked, this, &VelmoraApp::on_move_clicked);
+    results_layout->addWidget(moves_table);
+    sep5 = create_sep();
+    results_layout->addWidget(sep5);
+
+    capture_info_title = new_section_title(QStringLiteral("Ubicación y captura:"),
+                                           QStringLiteral("CaptureInfoTitleLabel"));
+    results_layout->addWidget(capture_info_title);
+    capture_info_layout = new QVBoxLayout;
+    results_layout->addLayout(capture_info_layout);
+
+    hide_results();
+
+    footer = new QHBoxLayout;
+    footer->addStretch();
+    theme_button = new QPushButton(QStringLiteral("🌙 Modo noche"));
+    theme_button->setObjectName(QStringLiteral("ThemeButton"));
+    connect(theme_button, &QPushButton::clicked, this, &VelmoraApp::toggle_theme);
+    footer->addWidget(theme_button);
+    main_layout->addLayout(footer);
+
+    status_bar = new QStatusBar(this);
+    setStatusBar(status_bar);
+    status_bar->showMessage(pokemon_names.isEmpty() ? QStringLiteral("Modo sin conexión o error de red.")
+                                                    : QStringLiteral("Listo."));
+}
+
+QFrame* VelmoraApp::create_sep() {
+    auto* separator = new QFrame;
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    return separator;
+}
+
+void VelmoraApp::setup_fallback_banner() {
+    banner_label->setText(QStringLiteral("Velmoria"));
+    banner_label->setObjectName(QStringLiteral("TitleLabel"));
+    banner_label->style()->unpolish(banner_label);
+    banner_label->style()->polish(banner_label);
+}
+
+void VelmoraApp::hide_results() {
+    const std::initializer_list<QWidget*> in_order = {
+        pokedex_entry_label, abilities_title, stats_title, weaknesses_title, counters_title,
+        evo_title,           moves_title,     moves_table, capture_info_title,
+        sep1,                sep2,            sep3,        sep4,           sep5};
+    for (QWidget* widget : in_order) {
+        widget->hide();
+    }
+}
+
+void VelmoraApp::clear_layout(QLayout* layout) {
+    if (layout == nullptr) {
+        return;
+    }
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->deleteLater();
+        } else if (QLayout* nested = item->layout()) {
+            clear_layout(nested);
+        }
+        delete item;
+    }
+}
+
+void VelmoraApp::clear_results() {
+    pokemon_name_label->setText(QStringLiteral("Pokémon:"));
+    clear_layout(pokemon_types_layout);
+    pokemon_sprite_label->clear();
+    pokedex_entry_label->clear();
+    clear_layout(abilities_layout);
+    clear_layout(stats_layout);
+    clear_layout(weaknesses_layout);
+    clear_layout(counters_layout);
+    clear_layout(evo_layout);
+    moves_table->setRowCount(0);
+    clear_layout(capture_info_layout);
+    hide_results();
+}
+
+}  // namespace velmoria

@@ -1,0 +1,30 @@
+// The two looks: each is one style sheet file applied to the whole application, read
+// afresh at every switch.
+#include "resources.h"
+#include "settings.h"
+#include "velmora_app.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+namespace velmoria {
+
+void VelmoraApp::apply_theme() {
+    QString sheet;
+    if (current_theme == QLatin1String("dark")) {
+        theme_button->setText(QStringLiteral("☀️ Modo claro"));
+        sheet = load_stylesheet(DARK_STYLE_FILE);
+    } else {
+        theme_button->setText(QStringLiteral("🌙 Modo noche"));
+        sheet = load_stylesheet(LIGHT_STYLE_FILE);
+    }
+    qApp->setStyleSheet(sheet);
+}
+
+void VelmoraApp::toggle_theme() {
+    current_theme = current_theme == QLatin1String("light") ? QStringLiteral("dark")
+                                                            : QStringLiteral("light");
+    apply_theme();
+}
+
+}  // namespace velmoria

@@ -1,0 +1,131 @@
+// Drawing one record: the head block (name, number, type chips, picture), the ability
+// chips, the stat bars and the move table.
+#include "page_widgets.h"
+#include "text_rules.h"
+#include "velmora_app.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+namespace velmoria {
+namespace {
+
+struct StatStyle {
+    std::string_view identifier;
+    const char* label;
+    const char* colour;
+};
+
+constexpr std::array<StatStyle, 6> STAT_STYLES = {{
+    {"hp", "PS", "#FF5959"},
+    {"attack", "Ataque", "#F5AC78"},
+    {"defense", "Defensa", "#FAE078"},
+    {"special-attack", "Atq. Esp", "#9DB7F5"},
+    {"special-defense", "Def. Esp", "#A7DB8D"},
+    {"speed", "Vel", "#FA92B2"},
+}};
+
+constexpr const char* ABILITY_CHIP_STYLE =
+    "padding: 5px; background-color: #f0f0f0; border-radius: 5px; border: 1px solid #ccc;";
+constexpr int MAX_BASE_VALUE = 255;
+
+}  // namespace
+
+void VelmoraApp::display_pokemon_info(const PokemonInfo& record) {
+    pokemon_name_label->setText(QStringLiteral("Pokémon: <strong>%1</strong> (#%2)")
+                                    .arg(qs(record.name).toHtmlEscaped(), QString::number(record.id)));
+
+    clear_layout(pokemon_types_layout);
+    for (const std::string& type : record.types) {
+        QLabel* chip = plain_label(qs(capitalised(type)));
+        chip->setProperty("class", qs("type-" + type));
+        pokemon_types_layout->addWidget(chip);
+    }
+    pokemon_types_layout->addStretch();
+
+    if (!record.sprite_url || record.sprite_url->empty()) {
+        pokemon_sprite_label->setText(QStringLiteral("No img"));
+    } else {
+        try {
+            const QPixmap picture = fetch_picture(*record.sprite_url, 3);
+            pokemon_sprite_label->setPixmap(
+                picture.isNull()
+                    ? picture
+                    : picture.scaled(150, 150, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        } catch (const std::exception&) {
+            pokemon_sprite_label->setText(QStringLiteral("No img"));
+        }
+    }
+
+    clear_layout(abilities_layout);
+    abilities_title->show();
+    for (const AbilityInfo& ability : record.abilities_full) {
+        QString text = qs(title_cased(dehyphenated(ability.name)));
+        if (ability.is_hidden) {
+            text += QStringLiteral(" (Oculta)");
+        }
+        QLabel* chip = plain_label(text);
+        chip->setObjectName(QStringLiteral("ResultValueLabel"));
+        chip->setStyleSheet(QString::fromLatin1(ABILITY_CHIP_STYLE));
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setToolTip(plain_tool_tip(text + QStringLiteral(":\n") + qs(ability.description)));
+        abilities_layout->addWidget(chip);
+    }
+    abilities_layout->addStretch();
+    sep1->show();
+}
+
+void VelmoraApp::display_stats(const StatMap& stats) {
+    clear_layout(stats_layout);
+    stats_title->show();
+    sep2->show();
+    for (const auto& [identifier, base_value] : stats) {
+        const auto style = std::find_if(STAT_STYLES.begin(), STAT_STYLES.end(),
+                                        [&](const StatStyle& s) { return s.identifier == identifier; });
+        const bool known = style != STAT_STYLES.end();
+
+        auto* row = new QWidget;
+        auto* row_layout = new QHBoxLayout(row);
+        row_layout->setContentsMargins(0, 2, 0, 2);
+        row_layout->addWidget(plain_label(known ? QString::fromUtf8(style->label) : qs(identifier)));
+        auto* bar = new QProgressBar;
+        bar->setRange(0, MAX_BASE_VALUE);
+        // The service has no base value above 255; a bar shows one as full, with its
+        // own number as text.
+        bar->setValue(std::clamp(base_value, 0, MAX_BASE_VALUE));
+        bar->setFormat(QString::number(base_value));
+        bar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: %1; }")
+                               .arg(QString::fromLatin1(known ? style->colour : "#888")));
+        row_layout->addWidget(bar);
+        stats_layout->addWidget(row);
+    }
+}
+
+void VelmoraApp::display_moves(const std::vector<LevelUpMove>& moves) {
+    moves_table->setRowCount(0);
+    if (moves.empty()) {
+        return;
+    }
+    moves_title->show();
+    moves_table->show();
+    sep5->show();
+    moves_table->setRowCount(static_cast<int>(moves.size()));
+    for (int row = 0; row < static_cast<int>(moves.size()); ++row) {
+        const LevelUpMove& move = moves[static_cast<std::size_t>(row)];
+        auto* level = new QTableWidgetItem(QString::number(move.level));
+        level->setTextAlignment(Qt::AlignCenter);
+        moves_table->setItem(row, 0, level);
+        auto* name = new QTableWidgetItem(qs(capitalised(dehyphenated(move.name))));
+        name->setData(Qt::UserRole, qs(move.url));
+        moves_table->setItem(row, 1, name);
+    }
+}
+
+}  // namespace velmoria

@@ -1,0 +1,167 @@
+// The search: the typed name or number becomes a filled result page, section by
+// section, with progress in the status line. The event loop runs only before the page
+// is cleared, before each ability request of an uncached record, after the moves are
+// drawn, and inside the error box.
+#include "encounters.h"
+#include "evolution.h"
+#include "page_widgets.h"
+#include "pokemon_record.h"
+#include "text_rules.h"
+#include "type_chart.h"
+#include "velmora_app.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <iostream>
+
+namespace velmoria {
+namespace {
+
+QWidget* centred_column(QWidget* top, QWidget* bottom) {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setAlignment(Qt::AlignCenter);
+    layout->addWidget(top);
+    layout->addWidget(bottom);
+    return column;
+}
+
+}  // namespace
+
+void VelmoraApp::search_pokemon() {
+    // A search asked for at one of the running search's pumps runs after it, with the
+    // field's text at that moment; several such requests make one search.
+    if (search_running_) {
+        search_requested_ = true;
+        return;
+    }
+    struct RunningFlag {
+        bool& running;
+        explicit RunningFlag(bool& flag) : running(flag) { running = true; }
+        ~RunningFlag() { running = false; }
+    } flag{search_running_};
+    do {
+        search_requested_ = false;
+        run_search();
+    } while (search_requested_);
+}
+
+void VelmoraApp::run_search() {
+    const QString query = search_input->text().trimmed();
+    if (query.isEmpty()) {
+        return;
+    }
+    status_bar->showMessage(QStringLiteral("Buscando '%1'...").arg(query));
+    QApplication::processEvents();
+    clear_results();
+
+    QString failure;
+    try {
+        const std::shared_ptr<const PokemonInfo> record = fetch_pokemon_data(query.toStdString());
+        if (!record) {
+            status_bar->showMessage(QStringLiteral("No encontrado."));
+            return;
+        }
+        display_pokemon_info(*record);
+        display_stats(record->stats);
+        display_moves(record->moves);
+        QApplication::processEvents();
+
+        show_weaknesses(record->types);
+        show_entry_and_evolution(record->species_url);
+        show_capture_places(record->id);
+        status_bar->showMessage(QStringLiteral("Mostrando: %1").arg(qs(record->name)));
+        return;
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    std::cout << "Error principal: " << failure.toStdString() << std::endl;
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), failure, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void VelmoraApp::show_weaknesses(const std::vector<std::string>& types) {
+    const std::vector<TypeMultiplier> weaknesses = get_weaknesses(types);
+    if (weaknesses.empty()) {
+        return;
+    }
+    weaknesses_title->show();
+    sep3->show();
+    clear_layout(weaknesses_layout);
+    for (const TypeMultiplier& weakness : weaknesses) {
+        auto* row = new QWidget;
+        auto* row_layout = new QHBoxLayout(row);
+        row_layout->setContentsMargins(0, 0, 0, 0);
+        QLabel* type_label = plain_label(qs(capitalised(weakness.type)));
+        type_label->setProperty("class", qs("type-" + weakness.type));
+        row_layout->addWidget(type_label);
+        row_layout->addWidget(
+            plain_label(QStringLiteral("(x%1)").arg(format_multiplier(weakness.multiplier))));
+        row_layout->addStretch();
+        weaknesses_layout->addWidget(row);
+    }
+}
+
+void VelmoraApp::show_entry_and_evolution(const std::string& species_url) {
+    const SpeciesInfo species = fetch_species_info(species_url);
+    if (species.entry_text) {
+        pokedex_entry_label->setText(QStringLiteral("\"%1\"").arg(qs(*species.entry_text)));
+        pokedex_entry_label->show();
+    }
+    if (species.chain_url) {
+        show_evolution_chain(fetch_evolution_chain(*species.chain_url));
+    }
+}
+
+void VelmoraApp::show_evolution_chain(const std::vector<EvolutionStage>& stages) {
+    if (stages.empty()) {
+        return;
+    }
+    evo_title->show();
+    sep4->show();
+    clear_layout(evo_layout);
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        auto* picture = new QLabel;
+        picture->setFixedSize(80, 80);
+        picture->setScaledContents(true);
+        try {
+            picture->setPixmap(fetch_picture(stages[i].sprite_url, 3));
+        } catch (const std::exception&) {
+            picture->setText(QStringLiteral("?"));
+        }
+        evo_layout->addWidget(centred_column(picture, plain_label(qs(stages[i].name))));
+        if (i + 1 < stages.size()) {
+            // The arrow tells how the stage to its right is reached.
+            evo_layout->addWidget(centred_column(plain_label(qs(stages[i + 1].details)),
+                                                 plain_label(QStringLiteral("➡"))));
+        }
+    }
+}
+
+void VelmoraApp::show_capture_places(int pokemon_id) {
+    const std::optional<EncounterMap> places = fetch_pokemon_location_data(pokemon_id);
+    if (!places || places->empty()) {
+        return;
+    }
+    capture_info_title->show();
+    for (const auto& [place, versions] : *places) {
+        QStringList labels;
+        for (const std::string& version : versions) {
+            labels.append(qs(version));
+        }
+        capture_info_layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>: %2")
+                                                      .arg(qs(place).toHtmlEscaped(),
+                                                           labels.join(QStringLiteral(", "))
+                                                               .toHtmlEscaped())));
+    }
+}
+
+}  // namespace velmoria

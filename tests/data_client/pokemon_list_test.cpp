@@ -1,0 +1,158 @@
+// The name list: the cache file used as it stands when usable, else fetched from the
+// service, sorted by code point and written in its exact format.
+#include "pokemon_list.h"
+
+#include "fake_server.h"
+#include "settings.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace velmoria {
+namespace {
+
+using testing::FakeServer;
+using testing::Reply;
+using testing::TempWorkingDir;
+using testing::read_file;
+using testing::write_file;
+
+const std::string LISTING_PATH = "/api/v2/pokemon";
+const std::string LISTING_TARGET = "/api/v2/pokemon?limit=1500&offset=0";
+const std::string LISTING = R"({"count":4,"next":null,"results":[
+    {"name":"porygon2","url":"u"},{"name":"porygon-z","url":"u"},
+    {"name":"flabébé","url":"u"},{"name":"abra","url":"u"}]})";
+const std::vector<std::string> SORTED = {"abra", "flabébé", "porygon-z", "porygon2"};
+const std::string SORTED_FILE = "[\n  \"abra\",\n  \"flabébé\",\n  \"porygon-z\",\n  \"porygon2\"\n]";
+
+class PokemonListTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = new FakeServer; }
+    static void TearDownTestSuite() { delete server_; }
+    void SetUp() override {
+        server().reset();
+        POKEAPI_BASE_URL = server().url("api/v2/");
+    }
+    static FakeServer& server() { return *server_; }
+    static void serve_listing(const std::string& body = LISTING, int status = 200) {
+        server().answer(LISTING_PATH, Reply{.status = status, .body = body});
+    }
+    static void service_unreachable() { POKEAPI_BASE_URL = "http://127.0.0.1:1/api/v2/"; }
+
+    TempWorkingDir cwd_;
+
+private:
+    static FakeServer* server_;
+};
+FakeServer* PokemonListTest::server_ = nullptr;
+
+TEST_F(PokemonListTest, FetchesSortsAndWritesTheFileWhenThereIsNone) {
+    serve_listing();
+    EXPECT_EQ(fetch_pokemon_list(), SORTED);
+    EXPECT_EQ(server().request_targets(), std::vector<std::string>{LISTING_TARGET});
+    EXPECT_EQ(read_file(POKEMON_LIST_CACHE_FILE), SORTED_FILE);
+}
+
+TEST_F(PokemonListTest, UsableFileIsUsedInFileOrderWithoutRequest) {
+    write_file(POKEMON_LIST_CACHE_FILE, "[\"zubat\", \"abra\"]");
+    service_unreachable();
+    EXPECT_EQ(fetch_pokemon_list(), (std::vector<std::string>{"zubat", "abra"}));
+    EXPECT_EQ(read_file(POKEMON_LIST_CACHE_FILE), "[\"zubat\", \"abra\"]");
+}
+
+TEST_F(PokemonListTest, SecondCallUsesTheFileWrittenByTheFirst) {
+    serve_listing();
+    fetch_pokemon_list();
+    EXPECT_EQ(fetch_pokemon_list(), SORTED);
+    EXPECT_EQ(server().requests().size(), 1u);
+}
+
+class UnusableFileTest : public PokemonListTest,
+                         public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(UnusableFileTest, IsReplacedByTheFetchedList) {
+    write_file(POKEMON_LIST_CACHE_FILE, GetParam());
+    serve_listing();
+    EXPECT_EQ(fetch_pokemon_list(), SORTED);
+    EXPECT_EQ(read_file(POKEMON_LIST_CACHE_FILE), SORTED_FILE);
+}
+
+TEST_P(UnusableFileTest, StaysAsItWasWhenTheServiceIsUnreachable) {
+    write_file(POKEMON_LIST_CACHE_FILE, GetParam());
+    service_unreachable();
+    EXPECT_TRUE(fetch_pokemon_list().empty());
+    EXPECT_EQ(read_file(POKEMON_LIST_CACHE_FILE), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, UnusableFileTest,
+    ::testing::Values("[]", "", "not json", "\xEF\xBB\xBF[\"abra\"]", "{}", "null", "0", "false",
+                      "\"\"", "{\"a\": 1}", "42", "[1, 2]", "[\"abra\", null]",
+                      "[\"ab\xFF\"]", "[\"abra\"", std::string(10000, '[')));
+
+TEST_F(PokemonListTest, NoFileAndNoServiceGivesEmptyListAndNoFile) {
+    service_unreachable();
+    EXPECT_TRUE(fetch_pokemon_list().empty());
+    EXPECT_FALSE(std::filesystem::exists(POKEMON_LIST_CACHE_FILE));
+}
+
+TEST_F(PokemonListTest, FailedFetchesWriteNothing) {
+    const std::vector<std::pair<int, std::string>> answers = {
+        {500, LISTING}, {404, LISTING}, {200, "<html>"}, {200, R"({"count":1})"},
+        {200, R"({"results":[{"url":"u"}]})"}, {200, R"({"results":[{"name":7}]})"},
+        {200, R"({"results":{"name":"abra"}})"}};
+    for (const auto& [status, body] : answers) {
+        serve_listing(body, status);
+        EXPECT_TRUE(fetch_pokemon_list().empty()) << status << " " << body;
+        EXPECT_FALSE(std::filesystem::exists(POKEMON_LIST_CACHE_FILE)) << body;
+    }
+}
+
+TEST_F(PokemonListTest, EmptyResultsWriteAnEmptyArray) {
+    serve_listing(R"({"results":[]})");
+    EXPECT_TRUE(fetch_pokemon_list().empty());
+    EXPECT_EQ(read_file(POKEMON_LIST_CACHE_FILE), "[]");
+}
+
+TEST_F(PokemonListTest, UnwritableDirectoryStillGivesTheList) {
+    serve_listing();
+    // Root writes through permission bits, so as root use a directory no one can
+    // create files in.
+    std::filesystem::path unwritable = cwd_.path() / "locked";
+    if (geteuid() == 0) {
+        unwritable = "/proc";
+    } else {
+        std::filesystem::create_directory(unwritable);
+        std::filesystem::permissions(unwritable, std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_exec);
+    }
+    std::filesystem::current_path(unwritable);
+    EXPECT_EQ(fetch_pokemon_list(), SORTED);
+    EXPECT_FALSE(std::filesystem::exists(POKEMON_LIST_CACHE_FILE));
+}
+
+TEST_F(PokemonListTest, DirectoryNamedLikeTheFileIsLeftAlone) {
+    std::filesystem::create_directory(POKEMON_LIST_CACHE_FILE);
+    serve_listing();
+    EXPECT_EQ(fetch_pokemon_list(), SORTED);
+    EXPECT_TRUE(std::filesystem::is_directory(POKEMON_LIST_CACHE_FILE));
+}
+
+TEST(NameCacheFormat, WritesTheExactBytes) {
+    EXPECT_EQ(format_name_cache({}), "[]");
+    EXPECT_EQ(format_name_cache({"abra"}), "[\n  \"abra\"\n]");
+    EXPECT_EQ(format_name_cache({"a\"b", "c\\d", "e\nf", "g\x01h", "ñandú", "/x"}),
+              "[\n  \"a\\\"b\",\n  \"c\\\\d\",\n  \"e\\nf\",\n  \"g\\u0001h\",\n  \"ñandú\",\n"
+              "  \"/x\"\n]");
+}
+
+TEST(NameCacheFormat, ReadsBackWhatItWrites) {
+    const std::vector<std::string> names = {"a\"b", "ñandú", "mr-mime", "e\tf"};
+    EXPECT_EQ(parse_name_cache(format_name_cache(names)), names);
+}
+
+}  // namespace
+}  // namespace velmoria

@@ -1,0 +1,133 @@
+#include "fake_server.h"
+
+#include <stdexcept>
+
+namespace velmoria::testing {
+
+FakeServer::FakeServer() : server_(std::make_unique<httplib::Server>()) { start(); }
+
+FakeServer::FakeServer(const TlsFiles& tls)
+    : server_(std::make_unique<httplib::SSLServer>(tls.certificate.c_str(),
+                                                   tls.private_key.c_str())),
+      tls_(true) {
+    start();
+}
+
+void FakeServer::start() {
+    if (!server_->is_valid()) {
+        throw std::runtime_error("fake server could not be set up");
+    }
+    // Idle keep-alive connections hold the server's shutdown until they time out.
+    server_->set_keep_alive_timeout(1);
+    server_->set_keep_alive_max_count(100000);
+    // Enough workers for tests that keep several hanging requests open.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        dispatch(request, response);
+    });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) {
+        throw std::runtime_error("fake server could not bind a port");
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() does nothing until the accept loop runs, so don't hand out the server
+    // (whose destructor stops it) before then.
+    for (int waited_ms = 0; !server_->is_running(); ++waited_ms) {
+        if (waited_ms > 10000) {
+            throw std::runtime_error("fake server did not start");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+FakeServer::~FakeServer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    stop_signal_.notify_all();
+    server_->stop();
+    thread_.join();
+}
+
+std::string FakeServer::url(std::string_view path) const {
+    return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + "/" +
+           std::string(path);
+}
+
+void FakeServer::answer(const std::string& path, Reply reply) {
+    handle(path, reply_handler(*this, std::move(reply)));
+}
+
+void FakeServer::handle(const std::string& path, Handler handler) {
+    std::lock_guard lock(mutex_);
+    handlers_[path] = std::move(handler);
+}
+
+void FakeServer::reset() {
+    std::lock_guard lock(mutex_);
+    handlers_.clear();
+    requests_.clear();
+}
+
+std::vector<ReceivedRequest> FakeServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::vector<std::string> FakeServer::request_targets() const {
+    std::vector<std::string> targets;
+    for (const auto& request : requests()) {
+        targets.push_back(request.target);
+    }
+    return targets;
+}
+
+void FakeServer::wait(std::chrono::milliseconds duration) const {
+    std::unique_lock lock(mutex_);
+    stop_signal_.wait_for(lock, duration, [this] { return stopping_; });
+}
+
+bool FakeServer::stopping() const {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+}
+
+void FakeServer::dispatch(const httplib::Request& request, httplib::Response& response) {
+    ReceivedRequest received;
+    received.method = request.method;
+    received.target = request.target;
+    received.path = request.target.substr(0, request.target.find('?'));
+    received.remote_port = request.remote_port;
+    received.headers = request.headers;
+    Handler handler;
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(received);
+        auto it = handlers_.find(received.path);
+        if (it != handlers_.end()) {
+            handler = it->second;
+        }
+    }
+    if (!handler) {
+        response.status = 404;
+        response.set_content("Not Found", "text/plain");
+        return;
+    }
+    handler(request, response);
+}
+
+Handler reply_handler(const FakeServer& server, Reply reply) {
+    return [&server, reply](const httplib::Request&, httplib::Response& response) {
+        if (reply.delay.count() > 0) {
+            server.wait(reply.delay);
+        }
+        response.status = reply.status;
+        for (const auto& [name, value] : reply.headers) {
+            response.set_header(name.c_str(), value.c_str());
+        }
+        response.set_content(reply.body, reply.content_type.c_str());
+    };
+}
+
+}  // namespace velmoria::testing

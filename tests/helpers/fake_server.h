@@ -1,0 +1,91 @@
+// A local HTTP(S) server for tests, on 127.0.0.1 with a free port: it answers chosen
+// bodies, statuses and delays per path (or runs a custom handler) and records every
+// request it receives, so tests drive the real libcurl path end to end.
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace velmoria::testing {
+
+struct Reply {
+    int status = 200;
+    std::string body;
+    std::string content_type = "application/json";
+    std::chrono::milliseconds delay{0};  // waited before answering
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+struct ReceivedRequest {
+    std::string method;
+    std::string target;  // as sent: path and query, still percent-encoded
+    std::string path;    // the target without its query
+    int remote_port = -1;  // one value per connection
+    httplib::Headers headers;
+};
+
+using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+// Certificate and key files for an HTTPS server.
+struct TlsFiles {
+    std::string certificate;
+    std::string private_key;
+};
+
+class FakeServer {
+public:
+    FakeServer();
+    explicit FakeServer(const TlsFiles& tls);
+    ~FakeServer();
+    FakeServer(const FakeServer&) = delete;
+    FakeServer& operator=(const FakeServer&) = delete;
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:PORT/" followed by `path` (https for a TLS server).
+    std::string url(std::string_view path = "") const;
+
+    // Answers requests whose path (without query, still encoded) is `path`, e.g.
+    // "/api/v2/pokemon/pikachu/". Unknown paths get 404 "Not Found".
+    void answer(const std::string& path, Reply reply);
+    void handle(const std::string& path, Handler handler);
+    // Forgets every answer and every recorded request.
+    void reset();
+
+    std::vector<ReceivedRequest> requests() const;
+    std::vector<std::string> request_targets() const;
+
+    // Sleeps for `duration`, or less when the server is stopping; for handlers that
+    // stall or hang.
+    void wait(std::chrono::milliseconds duration) const;
+    bool stopping() const;
+
+private:
+    void start();
+    void dispatch(const httplib::Request& request, httplib::Response& response);
+
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+    bool tls_ = false;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable stop_signal_;
+    bool stopping_ = false;
+    std::map<std::string, Handler> handlers_;
+    std::vector<ReceivedRequest> requests_;
+};
+
+// Replies as a handler, after its delay.
+Handler reply_handler(const FakeServer& server, Reply reply);
+
+}  // namespace velmoria::testing

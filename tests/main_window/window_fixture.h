@@ -1,0 +1,70 @@
+// A window test's world: a fake service (name listing, version file), a temporary
+// working directory for the names cache, and data files of the test's own.
+#pragma once
+
+#include "fake_server.h"
+#include "modal_answerer.h"
+#include "pokemon_record.h"
+#include "settings.h"
+#include "temp_dir.h"
+#include "velmora_app.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velmoria::testing {
+
+inline const std::string LISTING_PATH = "/api/v2/pokemon";
+inline const std::string NAME_LISTING =
+    R"({"results":[{"name":"pikachu"},{"name":"raichu"},{"name":"pichu"},{"name":"bulbasaur"}]})";
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = new FakeServer; }
+    static void TearDownTestSuite() { delete server_; }
+
+    void SetUp() override {
+        server().reset();
+        CACHE.clear();
+        POKEAPI_BASE_URL = server().url("api/v2/");
+        SPRITE_BASE_URL = server().url();
+        UPDATE_CHECK_URL = server().url("velmora/version.txt");
+        DOWNLOAD_URL = server().url("velmora/");
+        server().answer(LISTING_PATH, Reply{.body = NAME_LISTING});
+        // A real 4:1 picture, so that the banner's scaling is visible.
+        LOGO_FILE = (data_ / "Velmora.png").string();
+        QImage logo(400, 100, QImage::Format_ARGB32);
+        logo.fill(Qt::darkCyan);
+        logo.save(QString::fromStdString(LOGO_FILE));
+        LIGHT_STYLE_FILE = (data_ / "light.qss").string();
+        DARK_STYLE_FILE = (data_ / "dark.qss").string();
+        qApp->setStyleSheet(QString());
+    }
+
+    void TearDown() override {
+        window_.reset();
+        qApp->setStyleSheet(QString());
+        // Widgets handed to deferred deletion go now, not in the next test.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    VelmoraApp& make_window() {
+        window_ = std::make_unique<VelmoraApp>();
+        return *window_;
+    }
+
+    static FakeServer& server() { return *server_; }
+
+    TempWorkingDir cwd_;
+    TempDir data_;
+    std::unique_ptr<VelmoraApp> window_;
+
+private:
+    static inline FakeServer* server_ = nullptr;
+};
+
+}  // namespace velmoria::testing

@@ -20,6 +20,9 @@ void FakeServer::start() {
     // Idle keep-alive connections hold the server's shutdown until they time out.
     server_->set_keep_alive_timeout(1);
     server_->set_keep_alive_max_count(100000);
+    // Headers and body leave in separate writes; without this each small answer waits
+    // for a delayed acknowledgement.
+    server_->set_tcp_nodelay(true);
     // Enough workers for tests that keep several hanging requests open.
     server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
     server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
@@ -67,6 +70,11 @@ void FakeServer::handle(const std::string& path, Handler handler) {
 void FakeServer::reset() {
     std::lock_guard lock(mutex_);
     handlers_.clear();
+    requests_.clear();
+}
+
+void FakeServer::reset_requests() {
+    std::lock_guard lock(mutex_);
     requests_.clear();
 }
 

@@ -60,6 +60,8 @@ public:
     void handle(const std::string& path, Handler handler);
     // Forgets every answer and every recorded request.
     void reset();
+    // Forgets the recorded requests only.
+    void reset_requests();
 
     std::vector<ReceivedRequest> requests() const;
     std::vector<std::string> request_targets() const;

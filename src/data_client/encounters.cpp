@@ -1,5 +1,75 @@
 #include "encounters.h"
+
+#include "http_client.h"
+#include "settings.h"
+#include "text_rules.h"
+
+#include <algorithm>
+#include <set>
+
 namespace velmoria {
-std::optional<EncounterMap> fetch_pokemon_location_data(int) { return std::nullopt; }
-EncounterMap shape_encounters(const json&) { return {}; }
+namespace {
+
+constexpr int ENCOUNTERS_TIMEOUT_SECONDS = 10;
+
+std::string display_label(const json& name) {
+    return capitalised(dehyphenated(as_text(name)));
+}
+
+// The formatted `name` of `object`'s member `key`, or `fallback` when the member or
+// its name is missing. A member or name present as null is a malformed answer.
+std::string label_of(const json& object, std::string_view key, std::string_view fallback) {
+    const json* named = find_member(object, key);
+    if (named == nullptr) {
+        return std::string(fallback);
+    }
+    const json* name = find_member(*named, "name");
+    return name != nullptr ? display_label(*name) : std::string(fallback);
+}
+
+}  // namespace
+
+EncounterMap shape_encounters(const json& answer) {
+    EncounterMap places;
+    std::vector<std::set<std::string>> versions_per_place;
+    for (const json& encounter : as_array(answer)) {
+        const std::string place = label_of(encounter, "location_area", "Unknown");
+        std::vector<std::string> versions;
+        if (const json* details = find_member(encounter, "version_details")) {
+            for (const json& detail : as_array(*details)) {
+                versions.push_back(label_of(detail, "version", ""));
+            }
+        }
+        const auto known = std::find_if(places.begin(), places.end(), [&place](const auto& entry) {
+            return entry.first == place;
+        });
+        const auto index = static_cast<std::size_t>(known - places.begin());
+        if (known == places.end()) {
+            places.emplace_back(place, std::vector<std::string>{});
+            versions_per_place.emplace_back();
+        }
+        versions_per_place[index].insert(versions.begin(), versions.end());
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        // A std::set already holds its texts distinct and in code-point (byte) order.
+        places[i].second.assign(versions_per_place[i].begin(), versions_per_place[i].end());
+    }
+    return places;
+}
+
+std::optional<EncounterMap> fetch_pokemon_location_data(int pid) {
+    try {
+        const HttpResponse response =
+            http_get(POKEAPI_BASE_URL + "pokemon/" + std::to_string(pid) + "/encounters",
+                     ENCOUNTERS_TIMEOUT_SECONDS);
+        if (response.status == 404) {
+            return EncounterMap{};
+        }
+        // No other status is examined: a JSON array in any answer is used.
+        return shape_encounters(parse_json(response.body));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace velmoria

@@ -12,7 +12,8 @@
 
 namespace velmoria {
 
-// Chains nested deeper than this are treated as broken (the empty list).
+// A chain with more stages than this along one branch (the root counting as the
+// first) is treated as broken: the empty list.
 inline constexpr int MAX_EVOLUTION_DEPTH = 64;
 
 // What the species answer gives: both absent on any failure. The entry text, when

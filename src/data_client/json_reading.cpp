@@ -62,6 +62,12 @@ const json* find_member(const json& object, std::string_view key) {
     return it == object.end() ? nullptr : &*it;
 }
 
+const json& member_or_null(const json& object, std::string_view key) {
+    static const json null_value;
+    const json* found = find_member(object, key);
+    return found != nullptr ? *found : null_value;
+}
+
 const std::string& as_text(const json& value) {
     if (!value.is_string()) {
         wrong_kind(value, "text");

@@ -32,6 +32,10 @@ const json& member(const json& object, std::string_view key);
 // The member `key`, or nullptr when missing; throws when `object` is not an object.
 const json* find_member(const json& object, std::string_view key);
 
+// The member `key`, or a null value when missing (for lists whose absence reads like
+// an empty list); throws when `object` is not an object.
+const json& member_or_null(const json& object, std::string_view key);
+
 // Typed values; each throws JsonShapeError when `value` is of another kind.
 const std::string& as_text(const json& value);
 int as_int(const json& value);

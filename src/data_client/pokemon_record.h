@@ -36,7 +36,8 @@ std::string fetch_ability_desc(const std::string& url);
 // `describe` is called once per ability, in answer order, with the ability's address.
 using AbilityDescriber = std::function<std::string(const std::string& url)>;
 // Builds the record from a parsed Pokémon answer; throws on a missing member or one
-// of the wrong kind.
+// of the wrong kind. `stats` and `moves` are read before any ability is described,
+// `name`, `id`, `types`, `sprites` and `species` only after every one of them.
 PokemonInfo shape_pokemon(const json& answer, const AbilityDescriber& describe);
 // The description chosen from a parsed ability answer; throws on a bad shape.
 std::string select_ability_desc(const json& answer);

@@ -12,6 +12,7 @@ namespace velmoria {
 inline constexpr std::size_t MAX_TYPE_MEMBERS = 12;
 
 // At most MAX_TYPE_MEMBERS capitalised names in answer order; empty on any failure.
+// `t_name` is sent as one path segment; the answer's status is not examined.
 std::vector<std::string> fetch_type_data(const std::string& t_name);
 
 // Shaping without the network; throws on a bad shape.

@@ -1,0 +1,537 @@
+// The Pokémon record: the query's normalisation and encoding, the request sequence
+// (the Pokémon, then one request per ability), the shaping of stats, level-up moves
+// and abilities, the record cache and the "Error data: " line on failures.
+#include "pokemon_record.h"
+
+#include "case_names.h"
+#include "flavor_text.h"
+#include "record_printers.h"
+#include "service_fixture.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+namespace velmoria {
+namespace {
+
+using testing::Reply;
+using testing::ServiceTest;
+
+const std::string PIKACHU_ANSWER = R"({
+  "id": 25,
+  "name": "pikachu",
+  "types": [{"slot": 1, "type": {"name": "electric", "url": "@API@type/13/"}}],
+  "sprites": {"back_default": null, "front_default": "http://sprites.test/pokemon/25.png"},
+  "stats": [
+    {"base_stat": 35, "effort": 0, "stat": {"name": "hp", "url": "@API@stat/1/"}},
+    {"base_stat": 55, "effort": 0, "stat": {"name": "attack", "url": "@API@stat/2/"}},
+    {"base_stat": 90, "effort": 2, "stat": {"name": "speed", "url": "@API@stat/6/"}}
+  ],
+  "moves": [
+    {"move": {"name": "quick-attack", "url": "@API@move/98/"}, "version_group_details": [
+      {"level_learned_at": 5, "move_learn_method": {"name": "level-up"},
+       "version_group": {"name": "red-blue"}}]},
+    {"move": {"name": "thunderbolt", "url": "@API@move/85/"}, "version_group_details": [
+      {"level_learned_at": 0, "move_learn_method": {"name": "machine"},
+       "version_group": {"name": "red-blue"}}]},
+    {"move": {"name": "growl", "url": "@API@move/45/"}, "version_group_details": [
+      {"level_learned_at": 0, "move_learn_method": {"name": "machine"},
+       "version_group": {"name": "red-blue"}},
+      {"level_learned_at": 5, "move_learn_method": {"name": "level-up"},
+       "version_group": {"name": "yellow"}},
+      {"level_learned_at": 1, "move_learn_method": {"name": "level-up"},
+       "version_group": {"name": "red-blue"}}]},
+    {"move": {"name": "thunder-shock", "url": "@API@move/84/"}, "version_group_details": [
+      {"level_learned_at": 1, "move_learn_method": {"name": "level-up"},
+       "version_group": {"name": "red-blue"}}]},
+    {"move": {"name": "nuzzle", "url": "@API@move/609/"}, "version_group_details": [
+      {"level_learned_at": 0, "move_learn_method": {"name": "egg"},
+       "version_group": {"name": "x-y"}},
+      {"level_learned_at": 0, "move_learn_method": {"name": "level-up"},
+       "version_group": {"name": "sun-moon"}}]}
+  ],
+  "abilities": [
+    {"ability": {"name": "static", "url": "@API@ability/9/"}, "is_hidden": false, "slot": 1},
+    {"ability": {"name": "lightning-rod", "url": "@API@ability/31/"}, "is_hidden": true, "slot": 3}
+  ],
+  "species": {"name": "pikachu", "url": "@API@pokemon-species/25/"}
+})";
+
+// An English effect text wins over a Spanish flavour text.
+const std::string STATIC_ANSWER = R"({"name": "static",
+  "effect_entries": [{"effect": "Contact may\nparalyze.", "language": {"name": "en"}}],
+  "flavor_text_entries": [{"flavor_text": "Puede paralizar.", "language": {"name": "es"}}]})";
+// Without any effect text the flavour texts are the fallback.
+const std::string LIGHTNING_ROD_ANSWER = R"({"name": "lightning-rod", "effect_entries": [],
+  "flavor_text_entries": [{"flavor_text": "Atrae movimientos\nde tipo Eléctrico.",
+                           "language": {"name": "es"}}]})";
+
+const std::string PIKACHU_TARGET = "/api/v2/pokemon/pikachu/";
+const std::string STATIC_TARGET = "/api/v2/ability/9/";
+const std::string LIGHTNING_ROD_TARGET = "/api/v2/ability/31/";
+
+class PokemonRecordTest : public ServiceTest {
+protected:
+    void SetUp() override {
+        ServiceTest::SetUp();
+        CACHE.clear();
+        serve("ability/9/", STATIC_ANSWER);
+        serve("ability/31/", LIGHTNING_ROD_ANSWER);
+    }
+
+    static json pikachu() { return json::parse(with_api(PIKACHU_ANSWER)); }
+    static void serve_pikachu(const json& answer = pikachu(), int status = 200) {
+        serve_json("pokemon/pikachu/", answer, status);
+    }
+
+    static PokemonInfo expected_pikachu() {
+        PokemonInfo info;
+        info.name = "Pikachu";
+        info.id = 25;
+        info.types = {"electric"};
+        info.sprite_url = "http://sprites.test/pokemon/25.png";
+        info.stats = {{"hp", 35}, {"attack", 55}, {"speed", 90}};
+        info.moves = {{"nuzzle", 0, api_url("move/609/")},
+                      {"thunder-shock", 1, api_url("move/84/")},
+                      {"quick-attack", 5, api_url("move/98/")},
+                      {"growl", 5, api_url("move/45/")}};
+        info.abilities_full = {{"static", false, "Contact may paralyze."},
+                               {"lightning-rod", true, "Atrae movimientos de tipo Eléctrico."}};
+        info.species_url = api_url("pokemon-species/25/");
+        return info;
+    }
+
+    // Runs `fetch` and returns what it wrote to standard output.
+    static std::string console_of(const std::function<void()>& fetch) {
+        ::testing::internal::CaptureStdout();
+        fetch();
+        return ::testing::internal::GetCapturedStdout();
+    }
+};
+
+// The one diagnostic line of a failed fetch: the prefix, a message, one line end.
+void expect_error_line(const std::string& console) {
+    EXPECT_TRUE(console.starts_with("Error data: ")) << console;
+    EXPECT_GT(console.size(), std::string("Error data: \n").size()) << console;
+    EXPECT_TRUE(console.ends_with("\n")) << console;
+    EXPECT_EQ(console.find('\n'), console.size() - 1) << console;
+}
+
+TEST_F(PokemonRecordTest, BuildsTheRecordFromThePokemonAndItsAbilities) {
+    serve_pikachu();
+    std::shared_ptr<const PokemonInfo> record;
+    const std::string console = console_of([&] { record = fetch_pokemon_data("pikachu"); });
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(*record, expected_pikachu());
+    EXPECT_EQ(server().request_targets(),
+              (std::vector<std::string>{PIKACHU_TARGET, STATIC_TARGET, LIGHTNING_ROD_TARGET}));
+    EXPECT_EQ(console, "");
+    ASSERT_EQ(CACHE.count("pikachu"), 1u);
+    EXPECT_EQ(CACHE.at("pikachu"), record);
+}
+
+TEST_F(PokemonRecordTest, NormalisesTheQueryBeforeTheCacheAndTheRequest) {
+    serve_pikachu();
+    const auto record = fetch_pokemon_data(" \tPikaCHU  ");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(server().request_targets().front(), PIKACHU_TARGET);
+    EXPECT_EQ(CACHE.size(), 1u);
+    EXPECT_EQ(CACHE.count("pikachu"), 1u);
+    EXPECT_EQ(fetch_pokemon_data("PIKACHU"), record);
+}
+
+TEST_F(PokemonRecordTest, SearchingTheSameTextAgainMakesNoRequest) {
+    serve_pikachu();
+    const auto first = fetch_pokemon_data("pikachu");
+    const std::size_t requests = server().requests().size();
+    const auto second = fetch_pokemon_data("pikachu");
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(server().requests().size(), requests);
+}
+
+TEST_F(PokemonRecordTest, NameAndNumberAreFetchedAndCachedSeparately) {
+    serve_pikachu();
+    serve_json("pokemon/25/", pikachu());
+    const auto by_name = fetch_pokemon_data("pikachu");
+    const auto by_number = fetch_pokemon_data("25");
+    ASSERT_NE(by_name, nullptr);
+    ASSERT_NE(by_number, nullptr);
+    EXPECT_NE(by_name, by_number);
+    EXPECT_EQ(*by_name, *by_number);
+    EXPECT_EQ(
+        server().request_targets(),
+        (std::vector<std::string>{PIKACHU_TARGET, STATIC_TARGET, LIGHTNING_ROD_TARGET,
+                                  "/api/v2/pokemon/25/", STATIC_TARGET, LIGHTNING_ROD_TARGET}));
+    EXPECT_EQ(CACHE.size(), 2u);
+}
+
+class EmptyQueryTest : public PokemonRecordTest,
+                       public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EmptyQueryTest, GivesNothingWithoutRequest) {
+    const std::string console =
+        console_of([] { EXPECT_EQ(fetch_pokemon_data(GetParam()), nullptr); });
+    EXPECT_TRUE(server().requests().empty());
+    EXPECT_EQ(console, "");
+    EXPECT_TRUE(CACHE.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Queries, EmptyQueryTest, ::testing::Values("", " ", "\t \n", "\r\n"));
+
+struct EncodingCase {
+    std::string query;
+    std::string segment;  // as the server must receive it
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* out) {
+    *out << '"' << c.query << '"';
+}
+
+class QueryEncodingTest : public PokemonRecordTest,
+                          public ::testing::WithParamInterface<EncodingCase> {};
+
+// Nothing is served, so every request is answered 404: nothing, silently.
+TEST_P(QueryEncodingTest, IsSentAsOnePathSegment) {
+    const std::string console =
+        console_of([] { EXPECT_EQ(fetch_pokemon_data(GetParam().query), nullptr); });
+    EXPECT_EQ(server().request_targets(),
+              std::vector<std::string>{"/api/v2/pokemon/" + GetParam().segment + "/"});
+    EXPECT_EQ(console, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, QueryEncodingTest,
+    ::testing::Values(EncodingCase{"porygon-z", "porygon-z"},
+                      EncodingCase{"mr. mime", "mr.%20mime"}, EncodingCase{"a/b", "a%2Fb"},
+                      EncodingCase{"why?x=1", "why%3Fx%3D1"}, EncodingCase{"#25", "%2325"},
+                      EncodingCase{"50%", "50%25"}, EncodingCase{"A%2Fb", "a%252fb"},
+                      EncodingCase{".", "%2E"}, EncodingCase{"..", "%2E%2E"},
+                      EncodingCase{"...", "..."}, EncodingCase{"  FLABÉBÉ ", "flab%C3%A9b%C3%A9"},
+                      EncodingCase{"tilde~_", "tilde~_"}));
+
+TEST_F(PokemonRecordTest, UnknownPokemonGivesNothingSilentlyAndIsNotRemembered) {
+    serve("pokemon/missingno/", R"({"detail": "Not found."})", 404);
+    const std::string console = console_of([] {
+        EXPECT_EQ(fetch_pokemon_data("missingno"), nullptr);
+        EXPECT_EQ(fetch_pokemon_data("missingno"), nullptr);
+    });
+    EXPECT_EQ(console, "");
+    EXPECT_EQ(server().requests().size(), 2u);
+    EXPECT_TRUE(CACHE.empty());
+}
+
+struct FailureCase {
+    std::string label;
+    int status = 200;
+    std::function<void(json&)> change;  // applied to the Pikachu answer
+    std::string body;                   // used instead of the answer when not empty
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class RecordFailureTest : public PokemonRecordTest,
+                          public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RecordFailureTest, GivesNothingAndOneConsoleLine) {
+    const FailureCase& c = GetParam();
+    if (c.body.empty()) {
+        json answer = pikachu();
+        if (c.change) {
+            c.change(answer);
+        }
+        serve_pikachu(answer, c.status);
+    } else {
+        serve("pokemon/pikachu/", c.body, c.status);
+    }
+    const std::string console =
+        console_of([] { EXPECT_EQ(fetch_pokemon_data("pikachu"), nullptr); });
+    expect_error_line(console);
+    EXPECT_TRUE(CACHE.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RecordFailureTest,
+    ::testing::Values(
+        FailureCase{"status 500 with a usable body", 500}, FailureCase{"status 403", 403},
+        FailureCase{"status 400", 400},
+        FailureCase{"body not JSON", 200, nullptr, "<html>Bad gateway</html>"},
+        FailureCase{"body an array", 200, nullptr, "[]"},
+        FailureCase{"body nested too deep", 200, nullptr, std::string(100000, '[')},
+        FailureCase{"name missing", 200, [](json& a) { a.erase("name"); }},
+        FailureCase{"id as text", 200, [](json& a) { a["id"] = "25"; }},
+        FailureCase{"type without name", 200, [](json& a) { a["types"][0]["type"].erase("name"); }},
+        FailureCase{"sprites missing", 200, [](json& a) { a.erase("sprites"); }},
+        FailureCase{"front picture missing", 200,
+                    [](json& a) { a["sprites"].erase("front_default"); }},
+        FailureCase{"base stat as text", 200, [](json& a) { a["stats"][1]["base_stat"] = "55"; }},
+        FailureCase{"moves missing", 200, [](json& a) { a.erase("moves"); }},
+        FailureCase{
+            "level-up detail without level", 200,
+            [](json& a) { a["moves"][0]["version_group_details"][0].erase("level_learned_at"); }},
+        FailureCase{"move without version group details", 200,
+                    [](json& a) { a["moves"][1].erase("version_group_details"); }},
+        FailureCase{"is_hidden as text", 200,
+                    [](json& a) { a["abilities"][0]["is_hidden"] = "no"; }},
+        FailureCase{"ability without url", 200,
+                    [](json& a) { a["abilities"][1]["ability"].erase("url"); }},
+        FailureCase{"species without url", 200, [](json& a) { a["species"].erase("url"); }}),
+    testing::LabelName());
+
+TEST_F(PokemonRecordTest, FailureMessageNamesTheStatus) {
+    serve_pikachu(pikachu(), 503);
+    const std::string console = console_of([] { fetch_pokemon_data("pikachu"); });
+    expect_error_line(console);
+    EXPECT_NE(console.find("503"), std::string::npos) << console;
+}
+
+TEST_F(PokemonRecordTest, UnreachableServiceGivesNothingAndOneConsoleLine) {
+    POKEAPI_BASE_URL = unreachable_url();
+    const std::string console =
+        console_of([] { EXPECT_EQ(fetch_pokemon_data("pikachu"), nullptr); });
+    expect_error_line(console);
+    EXPECT_TRUE(CACHE.empty());
+}
+
+TEST_F(PokemonRecordTest, FailureIsNotRememberedAndTheNextSearchAsksAgain) {
+    serve_pikachu(pikachu(), 500);
+    console_of([] { fetch_pokemon_data("pikachu"); });
+    serve_pikachu();
+    EXPECT_NE(fetch_pokemon_data("pikachu"), nullptr);
+    EXPECT_EQ(server().request_targets().front(), PIKACHU_TARGET);
+    EXPECT_EQ(server().request_targets().at(1), PIKACHU_TARGET);
+}
+
+TEST_F(PokemonRecordTest, MissingSpeciesFailsOnlyAfterEveryAbilityRequest) {
+    json answer = pikachu();
+    answer.erase("species");
+    serve_pikachu(answer);
+    const std::string console =
+        console_of([] { EXPECT_EQ(fetch_pokemon_data("pikachu"), nullptr); });
+    expect_error_line(console);
+    EXPECT_EQ(server().request_targets(),
+              (std::vector<std::string>{PIKACHU_TARGET, STATIC_TARGET, LIGHTNING_ROD_TARGET}));
+    EXPECT_TRUE(CACHE.empty());
+}
+
+TEST_F(PokemonRecordTest, MissingStatsFailsBeforeAnyAbilityRequest) {
+    json answer = pikachu();
+    answer.erase("stats");
+    serve_pikachu(answer);
+    const std::string console =
+        console_of([] { EXPECT_EQ(fetch_pokemon_data("pikachu"), nullptr); });
+    expect_error_line(console);
+    EXPECT_EQ(server().request_targets(), std::vector<std::string>{PIKACHU_TARGET});
+}
+
+TEST_F(PokemonRecordTest, NullFrontPictureGivesAnAbsentSpriteUrl) {
+    json answer = pikachu();
+    answer["sprites"]["front_default"] = nullptr;
+    serve_pikachu(answer);
+    const auto record = fetch_pokemon_data("pikachu");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->sprite_url, std::nullopt);
+}
+
+TEST_F(PokemonRecordTest, RepeatedStatKeepsItsFirstPositionAndItsLastValue) {
+    json answer = pikachu();
+    answer["stats"].push_back({{"base_stat", 40}, {"stat", {{"name", "hp"}}}});
+    answer["stats"].push_back({{"base_stat", 95}, {"stat", {{"name", "speed"}}}});
+    serve_pikachu(answer);
+    const auto record = fetch_pokemon_data("pikachu");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->stats, (StatMap{{"hp", 40}, {"attack", 55}, {"speed", 95}}));
+}
+
+TEST_F(PokemonRecordTest, TypesKeepTheAnswersOrder) {
+    json answer = pikachu();
+    answer["types"] = json::parse(R"([{"slot": 1, "type": {"name": "water"}},
+                                      {"slot": 2, "type": {"name": "electric"}}])");
+    serve_pikachu(answer);
+    const auto record = fetch_pokemon_data("pikachu");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->types, (std::vector<std::string>{"water", "electric"}));
+}
+
+TEST_F(PokemonRecordTest, PokemonWithoutAbilitiesOrMovesMakesOneRequest) {
+    json answer = pikachu();
+    answer["abilities"] = json::array();
+    answer["moves"] = json::array();
+    serve_pikachu(answer);
+    const auto record = fetch_pokemon_data("pikachu");
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->abilities_full.empty());
+    EXPECT_TRUE(record->moves.empty());
+    EXPECT_EQ(server().request_targets(), std::vector<std::string>{PIKACHU_TARGET});
+}
+
+TEST_F(PokemonRecordTest, AbilityThatTimesOutGetsTheFixedTextAndTheRecordIsCached) {
+    serve_pikachu();
+    // Far longer than the ability's own time-out.
+    server().answer("/api/v2/ability/9/",
+                    Reply{.body = STATIC_ANSWER, .delay = std::chrono::seconds(20)});
+    const auto start = std::chrono::steady_clock::now();
+    const auto record = fetch_pokemon_data("pikachu");
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->abilities_full.at(0).description, ABILITY_INFO_UNAVAILABLE);
+    EXPECT_EQ(record->abilities_full.at(1).description, "Atrae movimientos de tipo Eléctrico.");
+    EXPECT_EQ(CACHE.at("pikachu"), record);
+    // The ability's own time-out is 3 seconds, well below the record's 8.
+    EXPECT_LT(seconds, 7.0);
+}
+
+struct AbilityCase {
+    std::string label;
+    std::string body;
+    std::string expected;
+    int status = 200;
+};
+
+void PrintTo(const AbilityCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class AbilityDescriptionTest : public PokemonRecordTest,
+                               public ::testing::WithParamInterface<AbilityCase> {};
+
+TEST_P(AbilityDescriptionTest, ChoosesTheExpectedText) {
+    serve("ability/7/", GetParam().body, GetParam().status);
+    const std::string console = console_of(
+        [] { EXPECT_EQ(fetch_ability_desc(api_url("ability/7/")), GetParam().expected); });
+    EXPECT_EQ(console, "");
+}
+
+const std::string UNAVAILABLE(ABILITY_INFO_UNAVAILABLE);
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AbilityDescriptionTest,
+    ::testing::Values(
+        AbilityCase{"Spanish effect",
+                    R"({"effect_entries": [{"effect": "Efecto.", "language": {"name": "es"}}],
+                        "flavor_text_entries": [{"flavor_text": "Sabor.", "language": {"name": "es"}}]})",
+                    "Efecto."},
+        AbilityCase{"English effect wins over Spanish flavour",
+                    R"({"effect_entries": [{"effect": "Effect.", "language": {"name": "en"}}],
+                        "flavor_text_entries": [{"flavor_text": "Sabor.", "language": {"name": "es"}}]})",
+                    "Effect."},
+        AbilityCase{"empty effects fall back to the Spanish flavour",
+                    R"({"effect_entries": [],
+                        "flavor_text_entries": [{"flavor_text": "Sabor.", "language": {"name": "en"}},
+                                                {"flavor_text": "Sabor\fes.", "language": {"name": "es"}}]})",
+                    "Sabor es."},
+        AbilityCase{"effects in other languages fall back to the flavour",
+                    R"({"effect_entries": [{"effect": "Wirkung.", "language": {"name": "de"}}],
+                        "flavor_text_entries": [{"flavor_text": "Flavour.", "language": {"name": "en"}}]})",
+                    "Flavour."},
+        AbilityCase{"empty Spanish effect falls back to the flavour",
+                    R"({"effect_entries": [{"effect": "", "language": {"name": "es"}}],
+                        "flavor_text_entries": [{"flavor_text": "Sabor.", "language": {"name": "es"}}]})",
+                    "Sabor."},
+        AbilityCase{"both lists empty", R"({"effect_entries": [], "flavor_text_entries": []})",
+                    std::string(NO_DESCRIPTION)},
+        AbilityCase{"both lists missing", R"({"name": "x"})", std::string(NO_DESCRIPTION)},
+        AbilityCase{
+            "fallback result may itself be a fixed text",
+            R"({"effect_entries": [], "flavor_text_entries": [{"language": {"name": "fr"}}]})",
+            std::string(DESCRIPTION_UNAVAILABLE)},
+        AbilityCase{"status 500",
+                    R"({"effect_entries": [{"effect": "E.", "language": {"name": "es"}}]})",
+                    UNAVAILABLE, 500},
+        AbilityCase{"status 404", R"({"detail": "Not found."})", UNAVAILABLE, 404},
+        AbilityCase{"body not JSON", "<html>", UNAVAILABLE},
+        AbilityCase{"body not an object", R"(["effect_entries"])", UNAVAILABLE},
+        AbilityCase{"malformed effect entry", R"({"effect_entries": [7]})", UNAVAILABLE},
+        AbilityCase{"malformed flavour entry after an unusable effect list",
+                    R"({"effect_entries": [], "flavor_text_entries": [{"language": "es"}]})",
+                    UNAVAILABLE}),
+    testing::LabelName());
+
+TEST_F(PokemonRecordTest, UnreachableAbilityGetsTheFixedText) {
+    EXPECT_EQ(fetch_ability_desc(unreachable_url("ability/9/")), ABILITY_INFO_UNAVAILABLE);
+}
+
+// The event pumps, observed through callbacks queued on a real application object.
+// Without one, processEvents does nothing, which the other tests rely on.
+class EventPumpTest : public PokemonRecordTest {
+protected:
+    static void SetUpTestSuite() {
+        PokemonRecordTest::SetUpTestSuite();
+        static int argc = 1;
+        static char name[] = "pokemon_record_test";
+        static char* argv[] = {name, nullptr};
+        app_ = new QCoreApplication(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+        PokemonRecordTest::TearDownTestSuite();
+    }
+    void TearDown() override {
+        // Nothing queued by one test may run in the next.
+        QCoreApplication::processEvents();
+    }
+    static void at_next_pump(std::function<void()> callback) {
+        QMetaObject::invokeMethod(app_, std::move(callback), Qt::QueuedConnection);
+    }
+
+private:
+    static inline QCoreApplication* app_ = nullptr;
+};
+
+TEST_F(EventPumpTest, EventsRunBeforeEachAbilityRequest) {
+    serve_pikachu();
+    // Each callback notes how many requests the server had seen, then queues the
+    // next one, which can only run at a later pump.
+    std::vector<std::size_t> seen;
+    bool recording = true;
+    std::function<void()> note = [&] {
+        if (!recording) {
+            return;
+        }
+        seen.push_back(server().requests().size());
+        at_next_pump(note);
+    };
+    at_next_pump(note);
+    ASSERT_NE(fetch_pokemon_data("pikachu"), nullptr);
+    recording = false;
+    EXPECT_EQ(seen, (std::vector<std::size_t>{1, 2}));
+}
+
+TEST_F(EventPumpTest, CachedSearchRunsNoEvents) {
+    serve_pikachu();
+    ASSERT_NE(fetch_pokemon_data("pikachu"), nullptr);
+    bool ran = false;
+    at_next_pump([&ran] { ran = true; });
+    EXPECT_NE(fetch_pokemon_data("pikachu"), nullptr);
+    EXPECT_FALSE(ran);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(EventPumpTest, NestedSearchForTheSameQueryIsReplacedByTheOuterRecord) {
+    serve_pikachu();
+    std::shared_ptr<const PokemonInfo> nested;
+    at_next_pump([&nested] { nested = fetch_pokemon_data("Pikachu"); });
+    const auto outer = fetch_pokemon_data("pikachu");
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(nested, nullptr);
+    EXPECT_NE(outer, nested);
+    EXPECT_EQ(*outer, *nested);
+    EXPECT_EQ(CACHE.at("pikachu"), outer);
+    // The nested search runs whole at the outer search's first pump.
+    EXPECT_EQ(
+        server().request_targets(),
+        (std::vector<std::string>{PIKACHU_TARGET, PIKACHU_TARGET, STATIC_TARGET,
+                                  LIGHTNING_ROD_TARGET, STATIC_TARGET, LIGHTNING_ROD_TARGET}));
+}
+
+}  // namespace
+}  // namespace velmoria

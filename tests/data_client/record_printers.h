@@ -1,0 +1,89 @@
+// Readable test-failure output for the data client's records.
+#pragma once
+
+#include "evolution.h"
+#include "records.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace velmoria {
+
+namespace printing {
+inline void put(std::ostream* out, const std::optional<std::string>& text) {
+    if (text) {
+        *out << '"' << *text << '"';
+    } else {
+        *out << "null";
+    }
+}
+inline void put(std::ostream* out, const std::optional<int>& number) {
+    if (number) {
+        *out << *number;
+    } else {
+        *out << "null";
+    }
+}
+}  // namespace printing
+
+inline void PrintTo(const SpeciesInfo& info, std::ostream* out) {
+    *out << "{entry_text: ";
+    printing::put(out, info.entry_text);
+    *out << ", chain_url: ";
+    printing::put(out, info.chain_url);
+    *out << "}";
+}
+
+inline void PrintTo(const EvolutionStage& stage, std::ostream* out) {
+    *out << "{" << stage.name << ", " << stage.id << ", \"" << stage.details << "\", "
+         << stage.sprite_url << "}";
+}
+
+inline void PrintTo(const LevelUpMove& move, std::ostream* out) {
+    *out << "{" << move.name << ", " << move.level << ", " << move.url << "}";
+}
+
+inline void PrintTo(const AbilityInfo& ability, std::ostream* out) {
+    *out << "{" << ability.name << ", " << (ability.is_hidden ? "hidden" : "shown") << ", \""
+         << ability.description << "\"}";
+}
+
+inline void PrintTo(const MoveDetails& details, std::ostream* out) {
+    *out << "{name: ";
+    printing::put(out, details.name);
+    *out << ", accuracy: ";
+    printing::put(out, details.accuracy);
+    *out << ", power: ";
+    printing::put(out, details.power);
+    *out << ", pp: ";
+    printing::put(out, details.pp);
+    *out << ", type: " << details.type << ", damage_class: " << details.damage_class
+         << ", description: \"" << details.description << "\"}";
+}
+
+inline void PrintTo(const PokemonInfo& info, std::ostream* out) {
+    *out << "{" << info.name << " #" << info.id << ", types:";
+    for (const auto& type : info.types) {
+        *out << " " << type;
+    }
+    *out << ", sprite_url: ";
+    printing::put(out, info.sprite_url);
+    *out << ", stats:";
+    for (const auto& [stat, value] : info.stats) {
+        *out << " " << stat << "=" << value;
+    }
+    *out << ", moves:";
+    for (const auto& move : info.moves) {
+        *out << " ";
+        PrintTo(move, out);
+    }
+    *out << ", abilities:";
+    for (const auto& ability : info.abilities_full) {
+        *out << " ";
+        PrintTo(ability, out);
+    }
+    *out << ", species_url: " << info.species_url << "}";
+}
+
+}  // namespace velmoria

@@ -16,7 +16,7 @@ QLabel* plain_label(const QString& text) {
 }
 
 QString plain_tool_tip(const QString& text) {
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
 QPixmap fetch_picture(const std::string& url, int timeout_seconds) {

@@ -13,7 +13,8 @@ namespace velmoria {
 // A label that never reads its text as markup.
 QLabel* plain_label(const QString& text);
 
-// `text` as a tool tip that Qt shows literally, even when it looks like markup.
+// `text` as a tool tip that Qt shows literally, even when it looks like markup, and
+// wraps when it is long.
 QString plain_tool_tip(const QString& text);
 
 // The picture at `url` (time-out in seconds; the status is not examined). A body that

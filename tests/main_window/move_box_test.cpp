@@ -1,0 +1,131 @@
+// The move details box: a click on a move row fetches the move and shows its details,
+// with "-" where a value is missing.
+#include "service_fixture.h"
+#include "window_fixture.h"
+
+#include <QStatusBar>
+#include <QTableWidget>
+
+namespace velmoria {
+namespace {
+
+using testing::answer_json;
+using testing::ModalAnswerer;
+using testing::WindowTest;
+
+const std::string MOVE_PATH = "/api/v2/move/38/";
+
+class MoveBoxTest : public WindowTest {
+protected:
+    VelmoraApp& window_with_one_move() {
+        VelmoraApp& w = make_window();
+        w.display_moves({{"double-edge", 1, server().url("api/v2/move/38/")}});
+        return w;
+    }
+};
+
+struct MoveCase {
+    std::string name;
+    json power;
+    json accuracy;
+    json pp;
+    QString shown_power;
+    QString shown_accuracy;
+    QString shown_pp;
+};
+
+class MoveValuesTest : public MoveBoxTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MoveValuesTest, BoxShowsTheDetailsWithDashesForMissingValues) {
+    json move = {{"name", "double-edge"},
+                 {"type", {{"name", "normal"}}},
+                 {"damage_class", {{"name", "physical"}}},
+                 {"flavor_text_entries", json::array({testing::entry("Un placaje\ntemerario.", "es")})}};
+    for (const auto& [member, value] : {std::pair{"power", GetParam().power},
+                                        std::pair{"accuracy", GetParam().accuracy},
+                                        std::pair{"pp", GetParam().pp}}) {
+        if (!value.is_discarded()) {
+            move[member] = value;
+        }
+    }
+    answer_json(server(), MOVE_PATH, move);
+    VelmoraApp& w = window_with_one_move();
+    ModalAnswerer answerer;
+    emit w.moves_table->cellClicked(0, 1);
+
+    ASSERT_EQ(answerer.boxes().size(), 1u);
+    const auto& box = answerer.boxes()[0];
+    EXPECT_EQ(box.title, "Detalle: Double edge");
+    EXPECT_EQ(box.icon, QMessageBox::Information);
+    EXPECT_EQ(box.parent, &w);
+    EXPECT_EQ(box.text, "<h3>Double edge</h3><p><b>Tipo:</b> Normal<br><b>Potencia:</b> " +
+                            GetParam().shown_power + "<br><b>Precisión:</b> " +
+                            GetParam().shown_accuracy + "%<br><b>PP:</b> " + GetParam().shown_pp +
+                            "</p><hr><p>Un placaje temerario.</p>");
+    EXPECT_EQ(w.status_bar->currentMessage(), "Listo.");
+}
+
+const json MISSING = json(json::value_t::discarded);
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, MoveValuesTest,
+    ::testing::Values(MoveCase{"AllValues", 120, 100, 15, "120", "100", "15"},
+                      MoveCase{"StatusMoveWithoutPowerOrAccuracy", nullptr, nullptr, 20, "-", "-", "20"},
+                      MoveCase{"ZeroPowerAndAccuracy", 0, 0, 5, "-", "-", "5"},
+                      MoveCase{"NullPp", 40, 90, nullptr, "40", "90", "-"},
+                      MoveCase{"MissingMembers", MISSING, MISSING, MISSING, "-", "-", "-"}),
+    [](const auto& test_case) { return test_case.param.name; });
+
+TEST_F(MoveBoxTest, EveryCellOfARowOpensItsMoveAndEveryClickFetchesAgain) {
+    answer_json(server(), MOVE_PATH,
+                {{"power", 120}, {"accuracy", 100}, {"pp", 15}, {"type", {{"name", "normal"}}}});
+    VelmoraApp& w = window_with_one_move();
+    ModalAnswerer answerer;
+    server().reset_requests();
+    emit w.moves_table->cellClicked(0, 0);
+    emit w.moves_table->cellClicked(0, 1);
+    ASSERT_EQ(answerer.boxes().size(), 2u);
+    EXPECT_EQ(answerer.boxes()[0].text, answerer.boxes()[1].text);
+    EXPECT_EQ(server().request_targets(), std::vector<std::string>(2, MOVE_PATH));
+}
+
+TEST_F(MoveBoxTest, FailedLookUpShowsNoBoxAndEndsReady) {
+    VelmoraApp& w = window_with_one_move();
+    auto messages = std::make_shared<QStringList>();
+    QObject::connect(w.status_bar, &QStatusBar::messageChanged,
+                     [messages](const QString& message) { messages->append(message); });
+    ModalAnswerer answerer;
+    server().reset_requests();
+    emit w.moves_table->cellClicked(0, 1);  // the fake service has no such move: 404
+    EXPECT_TRUE(answerer.boxes().empty());
+    EXPECT_EQ(*messages, QStringList({"Cargando Double edge...", "Listo."}));
+    EXPECT_EQ(server().request_targets(), std::vector<std::string>{MOVE_PATH});
+}
+
+TEST_F(MoveBoxTest, RowWithoutAddressDoesNothing) {
+    VelmoraApp& w = make_window();
+    w.display_moves({{"tackle", 1, ""}});
+    const QString status = w.status_bar->currentMessage();
+    ModalAnswerer answerer;
+    server().reset_requests();
+    emit w.moves_table->cellClicked(0, 0);
+    EXPECT_TRUE(answerer.boxes().empty());
+    EXPECT_EQ(w.status_bar->currentMessage(), status);
+    EXPECT_TRUE(server().requests().empty());
+}
+
+TEST_F(MoveBoxTest, ServiceTextInTheBoxIsShownLiterally) {
+    answer_json(server(), MOVE_PATH,
+                {{"pp", 5},
+                 {"type", {{"name", "<b>x"}}},
+                 {"flavor_text_entries", json::array({testing::entry("<script>&amp;", "es")})}});
+    VelmoraApp& w = window_with_one_move();
+    ModalAnswerer answerer;
+    emit w.moves_table->cellClicked(0, 1);
+    ASSERT_EQ(answerer.boxes().size(), 1u);
+    EXPECT_TRUE(answerer.boxes()[0].text.contains("<b>Tipo:</b> &lt;b&gt;x<br>"));
+    EXPECT_TRUE(answerer.boxes()[0].text.endsWith("<hr><p>&lt;script&gt;&amp;amp;</p>"));
+}
+
+}  // namespace
+}  // namespace velmoria

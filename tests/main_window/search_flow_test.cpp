@@ -1,0 +1,454 @@
+// A search from the field to the filled page, against the fake service: every section,
+// the status line, the request sequence, failures of the look-ups, the error path, and
+// a search asked for while one runs.
+#include "service_fixture.h"
+#include "window_fixture.h"
+
+#include <QAbstractItemModel>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace velmoria {
+namespace {
+
+using testing::answer_json;
+using testing::bulbasaur_search_targets;
+using testing::ModalAnswerer;
+using testing::Reply;
+using testing::WindowTest;
+
+// Runs `action` the n-th time the code under test lets the event loop run (1 = the
+// next pump): each queued step re-queues itself, and a pump only runs what was queued
+// before it started.
+void at_pump(int n, std::function<void()> action) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [n, action] {
+            if (n <= 1) {
+                action();
+            } else {
+                at_pump(n - 1, action);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+// The widgets that a layout holds, in order (spacers skipped).
+std::vector<QWidget*> widgets_of(QLayout* layout) {
+    std::vector<QWidget*> widgets;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QWidget* widget = layout->itemAt(i)->widget()) {
+            widgets.push_back(widget);
+        }
+    }
+    return widgets;
+}
+
+QStringList label_texts(QWidget* widget) {
+    QStringList texts;
+    for (QWidget* child : widgets_of(widget->layout())) {
+        if (auto* label = qobject_cast<QLabel*>(child)) {
+            texts << label->text();
+        }
+    }
+    return texts;
+}
+
+// A tool tip as the user reads it (tool tips are handed to Qt as rich text, so that
+// service text shows literally and long descriptions wrap).
+QString shown_tool_tip(const QWidget* widget) {
+    QTextDocument document;
+    document.setHtml(widget->toolTip());
+    return document.toPlainText();
+}
+
+class SearchTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        testing::serve_bulbasaur(server());
+        testing::serve_pikachu(server());
+    }
+
+    // Types `text` and presses Enter; returns once the search has finished.
+    void search(VelmoraApp& w, const QString& text) {
+        w.search_input->setText(text);
+        server().reset_requests();
+        emit w.search_input->returnPressed();
+    }
+
+    // The status messages shown from now on.
+    std::shared_ptr<QStringList> record_status(VelmoraApp& w) {
+        auto messages = std::make_shared<QStringList>();
+        QObject::connect(w.status_bar, &QStatusBar::messageChanged,
+                         [messages](const QString& message) { messages->append(message); });
+        return messages;
+    }
+};
+
+TEST_F(SearchTest, FillsTheHeadBlock) {
+    VelmoraApp& w = make_window();
+    search(w, "  Bulbasaur ");
+    EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon: <strong>Bulbasaur</strong> (#1)");
+    const auto chips = widgets_of(w.pokemon_types_layout);
+    ASSERT_EQ(chips.size(), 2u);
+    EXPECT_EQ(qobject_cast<QLabel*>(chips[0])->text(), "Grass");
+    EXPECT_EQ(chips[0]->property("class").toString(), "type-grass");
+    EXPECT_EQ(qobject_cast<QLabel*>(chips[1])->text(), "Poison");
+    EXPECT_EQ(chips[1]->property("class").toString(), "type-poison");
+    // The chips sit at the left: a stretch closes the row.
+    EXPECT_NE(w.pokemon_types_layout->itemAt(2)->spacerItem(), nullptr);
+    EXPECT_EQ(w.pokemon_sprite_label->pixmap().size(), QSize(150, 150));
+}
+
+TEST_F(SearchTest, DrawsAbilityChipsWithTheirToolTips) {
+    VelmoraApp& w = make_window();
+    search(w, "bulbasaur");
+    EXPECT_FALSE(w.abilities_title->isHidden());
+    EXPECT_FALSE(w.sep1->isHidden());
+    const auto chips = widgets_of(w.abilities_layout);
+    ASSERT_EQ(chips.size(), 2u);
+    const QStringList texts = {"Overgrow", "Chlorophyll (Oculta)"};
+    const QStringList tips = {"Overgrow:\nPowers up Grass moves.",
+                              "Chlorophyll (Oculta):\nSube la velocidad con sol."};
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+        auto* chip = qobject_cast<QLabel*>(chips[i]);
+        EXPECT_EQ(chip->text(), texts[i]);
+        EXPECT_EQ(shown_tool_tip(chip), tips[i]);
+        EXPECT_EQ(chip->objectName(), "ResultValueLabel");
+        EXPECT_EQ(chip->styleSheet(), "padding: 5px; background-color: #f0f0f0; border-radius: 5px; "
+                                      "border: 1px solid #ccc;");
+        EXPECT_EQ(chip->cursor().shape(), Qt::PointingHandCursor);
+    }
+    EXPECT_NE(w.abilities_layout->itemAt(2)->spacerItem(), nullptr);
+}
+
+TEST_F(SearchTest, DrawsOneColouredBarPerStat) {
+    VelmoraApp& w = make_window();
+    search(w, "bulbasaur");
+    EXPECT_FALSE(w.stats_title->isHidden());
+    EXPECT_FALSE(w.sep2->isHidden());
+    const auto rows = widgets_of(w.stats_layout);
+    const std::vector<std::tuple<QString, int, QString>> expected = {
+        {"PS", 45, "#FF5959"},       {"Ataque", 49, "#F5AC78"},   {"Defensa", 49, "#FAE078"},
+        {"Atq. Esp", 65, "#9DB7F5"}, {"Def. Esp", 65, "#A7DB8D"}, {"Vel", 45, "#FA92B2"}};
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto parts = widgets_of(rows[i]->layout());
+        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_EQ(rows[i]->layout()->contentsMargins(), QMargins(0, 2, 0, 2));
+        EXPECT_EQ(qobject_cast<QLabel*>(parts[0])->text(), std::get<0>(expected[i]));
+        auto* bar = qobject_cast<QProgressBar*>(parts[1]);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->minimum(), 0);
+        EXPECT_EQ(bar->maximum(), 255);
+        EXPECT_EQ(bar->value(), std::get<1>(expected[i]));
+        EXPECT_EQ(bar->text(), QString::number(std::get<1>(expected[i])));
+        EXPECT_EQ(bar->styleSheet(),
+                  "QProgressBar::chunk { background-color: " + std::get<2>(expected[i]) + "; }");
+    }
+}
+
+TEST_F(SearchTest, FillsTheMoveTableSortedByLevel) {
+    VelmoraApp& w = make_window();
+    search(w, "bulbasaur");
+    EXPECT_FALSE(w.moves_title->isHidden());
+    EXPECT_FALSE(w.moves_table->isHidden());
+    EXPECT_FALSE(w.sep5->isHidden());
+    const std::vector<std::tuple<QString, QString, QString>> rows = {
+        {"1", "Tackle", "api/v2/move/33/"},
+        {"1", "Growl", "api/v2/move/45/"},
+        {"27", "Razor leaf", "api/v2/move/75/"}};
+    ASSERT_EQ(w.moves_table->rowCount(), static_cast<int>(rows.size()));
+    for (int row = 0; row < w.moves_table->rowCount(); ++row) {
+        const auto& [level, name, path] = rows[static_cast<std::size_t>(row)];
+        EXPECT_EQ(w.moves_table->item(row, 0)->text(), level);
+        EXPECT_EQ(w.moves_table->item(row, 0)->textAlignment(), Qt::AlignCenter);
+        EXPECT_EQ(w.moves_table->item(row, 1)->text(), name);
+        EXPECT_EQ(w.moves_table->item(row, 1)->data(Qt::UserRole).toString(),
+                  QString::fromStdString(server().url(path.toStdString())));
+    }
+}
+
+TEST_F(SearchTest, ShowsWeaknessRowsFromTheChart) {
+    VelmoraApp& w = make_window();
+    search(w, "bulbasaur");
+    EXPECT_FALSE(w.weaknesses_title->isHidden());
+    EXPECT_FALSE(w.sep3->isHidden());
+    EXPECT_TRUE(w.counters_title->isHidden());
+    const auto rows = widgets_of(w.weaknesses_layout);
+    const QStringList types = {"Psychic", "Ice", "Flying", "Fire"};
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(types.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(label_texts(rows[i]), QStringList({types[i], "(x2.0)"}));
+        EXPECT_EQ(widgets_of(rows[i]->layout())[0]->property("class").toString(),
+                  "type-" + types[i].toLower());
+        EXPECT_EQ(rows[i]->layout()->contentsMargins(), QMargins(0, 0, 0, 0));
+    }
+}
+
+TEST_F(SearchTest, QuadrupleWeaknessesComeFirst) {
+    json record = testing::bulbasaur_record(server());
+    record["types"] = json::array({{{"type", {{"name", "rock"}}}}, {{"type", {{"name", "ground"}}}}});
+    answer_json(server(), "/api/v2/pokemon/bulbasaur/", record);
+    VelmoraApp& w = make_window();
+    search(w, "bulbasaur");
+    QStringList multipliers;
+    for (QWidget* row : widgets_of(w.weaknesses_layout)) {
+        multipliers << label_texts(row).join(' ');
+    }
+    EXPECT_EQ(multipliers, QStringList({"Water (x4.0)", "Grass (x4.0)", "Steel (x2.0)", "Ice (x2.0)",
+                                        "Ground (x2.0)", "Fighting (x2.0)"}));
+}
+
+TEST_F(SearchTest, ShowsTheEntryTextBetweenStraightQuotes) {
+    VelmoraApp& w = make_window();
+    search(w, "bulbasaur");
+    EXPECT_FALSE(w.pokedex_entry_label->isHidden());
+    EXPECT_EQ(w.pokedex_entry_label->text(), "\"Lleva una semilla en el lomo.\"");
+}
+
+TEST_F(SearchTest, DrawsTheEvolutionStripWithArrowsCarryingTheNextStagesDetails) {
+    VelmoraApp& w = make_window();
+    search(w, "bulbasaur");
+    EXPECT_FALSE(w.evo_title->isHidden());
+    EXPECT_FALSE(w.sep4->isHidden());
+    const auto strip = widgets_of(w.evo_layout);
+    ASSERT_EQ(strip.size(), 5u);
+    const QStringList names = {"Bulbasaur", "Ivysaur", "Venusaur"};
+    for (int i = 0; i < 3; ++i) {
+        QWidget* stage = strip[static_cast<std::size_t>(2 * i)];
+        const auto parts = widgets_of(stage->layout());
+        ASSERT_EQ(parts.size(), 2u);
+        auto* picture = qobject_cast<QLabel*>(parts[0]);
+        EXPECT_EQ(picture->size(), QSize(80, 80));
+        EXPECT_EQ(picture->minimumSize(), QSize(80, 80));
+        EXPECT_EQ(picture->maximumSize(), QSize(80, 80));
+        EXPECT_TRUE(picture->hasScaledContents());
+        EXPECT_FALSE(picture->pixmap().isNull());
+        EXPECT_EQ(qobject_cast<QLabel*>(parts[1])->text(), names[i]);
+        EXPECT_EQ(stage->layout()->alignment(), Qt::AlignCenter);
+    }
+    EXPECT_EQ(label_texts(strip[1]), QStringList({"Lvl 16", "➡"}));
+    EXPECT_EQ(label_texts(strip[3]), QStringList({"Lvl 32", "➡"}));
+    EXPECT_EQ(strip[1]->layout()->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(w.evo_layout->count(), 5);  // no stretch
+}
+
+TEST_F(SearchTest, ListsCapturePlacesWithTheirVersions) {
+    VelmoraApp& w = make_window();
+    search(w, "bulbasaur");
+    EXPECT_FALSE(w.capture_info_title->isHidden());
+    QStringList lines;
+    for (QWidget* line : widgets_of(w.capture_info_layout)) {
+        lines << qobject_cast<QLabel*>(line)->text();
+    }
+    EXPECT_EQ(lines, QStringList({"<b>Pallet town area</b>: Blue, Lets go pikachu, Red",
+                                  "<b>Cerulean cave 1f</b>: "}));
+}
+
+TEST_F(SearchTest, MakesItsRequestsInOrderAndReportsProgress) {
+    VelmoraApp& w = make_window();
+    const auto messages = record_status(w);
+    search(w, "Bulbasaur");
+    EXPECT_EQ(server().request_targets(), bulbasaur_search_targets());
+    EXPECT_EQ(*messages, QStringList({"Buscando 'Bulbasaur'...", "Mostrando: Bulbasaur"}));
+    EXPECT_EQ(w.search_input->text(), "Bulbasaur");
+}
+
+TEST_F(SearchTest, CachedSearchAsksOnlyForWhatIsNotCached) {
+    VelmoraApp& w = make_window();
+    search(w, "bulbasaur");
+    search(w, "BULBASAUR ");
+    std::vector<std::string> expected = bulbasaur_search_targets();
+    expected.erase(expected.begin(), expected.begin() + 3);  // record and both abilities
+    EXPECT_EQ(server().request_targets(), expected);
+    EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon: <strong>Bulbasaur</strong> (#1)");
+    EXPECT_EQ(w.moves_table->rowCount(), 3);
+}
+
+TEST_F(SearchTest, UnknownNameShowsNotFoundAndAnEmptyPage) {
+    VelmoraApp& w = make_window();
+    search(w, "bulbasaur");
+    const auto messages = record_status(w);
+    search(w, "missingno");
+    EXPECT_EQ(*messages, QStringList({"Buscando 'missingno'...", "No encontrado."}));
+    EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon:");
+    EXPECT_EQ(w.moves_table->rowCount(), 0);
+    EXPECT_TRUE(w.moves_table->isHidden());
+    EXPECT_TRUE(w.capture_info_title->isHidden());
+    EXPECT_EQ(server().request_targets(), std::vector<std::string>{"/api/v2/pokemon/missingno/"});
+}
+
+TEST_F(SearchTest, BlankFieldDoesNothing) {
+    VelmoraApp& w = make_window();
+    const auto messages = record_status(w);
+    search(w, "   ");
+    EXPECT_TRUE(messages->isEmpty());
+    EXPECT_EQ(w.status_bar->currentMessage(), "Listo.");
+    EXPECT_TRUE(server().requests().empty());
+}
+
+TEST_F(SearchTest, PictureFailuresShowTheirMarks) {
+    // A picture that times out: "No img" in the head block, "?" in a stage box; one
+    // answered with an error page: an empty picture area, without a mark.
+    server().answer("/sprites/pokemon/1.png", Reply{.delay = std::chrono::seconds(5)});
+    server().answer(testing::stage_picture_path(2), Reply{.status = 404, .body = "Not Found",
+                                                          .content_type = "text/plain"});
+    server().answer(testing::stage_picture_path(3), Reply{.delay = std::chrono::seconds(5)});
+    VelmoraApp& w = make_window();
+    search(w, "bulbasaur");
+    EXPECT_EQ(w.pokemon_sprite_label->text(), "No img");
+    const auto strip = widgets_of(w.evo_layout);
+    ASSERT_EQ(strip.size(), 5u);
+    auto picture = [&](std::size_t stage) {
+        return qobject_cast<QLabel*>(widgets_of(strip[2 * stage]->layout())[0]);
+    };
+    EXPECT_FALSE(picture(0)->pixmap().isNull());
+    EXPECT_TRUE(picture(1)->pixmap().isNull());
+    EXPECT_TRUE(picture(1)->text().isEmpty());
+    EXPECT_EQ(picture(2)->text(), "?");
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Bulbasaur");
+}
+
+TEST_F(SearchTest, HeadPictureErrorPageLeavesTheAreaEmptyAndNullAddressAsksNothing) {
+    server().answer("/sprites/pokemon/1.png",
+                    Reply{.status = 404, .body = "Not Found", .content_type = "text/plain"});
+    VelmoraApp& w = make_window();
+    search(w, "bulbasaur");
+    EXPECT_TRUE(w.pokemon_sprite_label->text().isEmpty());
+    EXPECT_TRUE(w.pokemon_sprite_label->pixmap().isNull());
+
+    search(w, "pikachu");
+    EXPECT_EQ(w.pokemon_sprite_label->text(), "No img");
+    EXPECT_EQ(server().request_targets(), testing::pikachu_search_targets());
+}
+
+TEST_F(SearchTest, SingleStageChainHasNoArrowAndEmptyEncountersNoCaptureSection) {
+    VelmoraApp& w = make_window();
+    search(w, "pikachu");
+    const auto strip = widgets_of(w.evo_layout);
+    ASSERT_EQ(strip.size(), 1u);
+    EXPECT_EQ(label_texts(strip[0]).last(), "Pikachu");
+    EXPECT_TRUE(w.capture_info_title->isHidden());
+    EXPECT_EQ(w.capture_info_layout->count(), 0);
+}
+
+TEST_F(SearchTest, FailedSideLookUpsHideTheirSections) {
+    // The species look-up fails: no entry text and no strip, but the capture places
+    // are still looked up; encounters answered 500 with a non-JSON body: no section.
+    server().answer("/api/v2/pokemon-species/1/", Reply{.status = 500, .body = "oops"});
+    server().answer("/api/v2/pokemon/1/encounters", Reply{.status = 500, .body = "oops"});
+    VelmoraApp& w = make_window();
+    search(w, "bulbasaur");
+    EXPECT_TRUE(w.pokedex_entry_label->isHidden());
+    EXPECT_TRUE(w.evo_title->isHidden());
+    EXPECT_EQ(w.evo_layout->count(), 0);
+    EXPECT_TRUE(w.capture_info_title->isHidden());
+    const auto targets = server().request_targets();
+    EXPECT_EQ(targets.back(), "/api/v2/pokemon/1/encounters");
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), "/api/v2/evolution-chain/1/"), 0);
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Bulbasaur");
+}
+
+TEST_F(SearchTest, ServiceTextIsShownLiterally) {
+    json record = testing::bulbasaur_record(server());
+    record["name"] = "<i>bulba</i>&co";
+    record["abilities"][0]["ability"]["name"] = "<b>over</b>";
+    answer_json(server(), "/api/v2/pokemon/bulbasaur/", record);
+    answer_json(server(), "/api/v2/ability/65/",
+                {{"effect_entries", json::array({testing::entry("<b>bold</b> & <br>", "es", "effect")})}});
+    answer_json(server(), "/api/v2/pokemon-species/1/",
+                {{"flavor_text_entries", json::array({testing::entry("<h1>Grande</h1> &amp;", "es")})},
+                 {"evolution_chain", {{"url", server().url("api/v2/evolution-chain/1/")}}}});
+    answer_json(server(), "/api/v2/pokemon/1/encounters",
+                json::array({{{"location_area", {{"name", "<b>cave</b>&"}}},
+                              {"version_details", json::array({{{"version", {{"name", "<i>red"}}}}})}}}));
+    VelmoraApp& w = make_window();
+    search(w, "bulbasaur");
+
+    EXPECT_EQ(w.pokemon_name_label->text(),
+              "Pokémon: <strong>&lt;i&gt;bulba&lt;/i&gt;&amp;co</strong> (#1)");
+    auto* chip = qobject_cast<QLabel*>(widgets_of(w.abilities_layout)[0]);
+    EXPECT_EQ(chip->textFormat(), Qt::PlainText);
+    EXPECT_EQ(chip->text(), "<B>Over</B>");
+    EXPECT_EQ(shown_tool_tip(chip), "<B>Over</B>:\n<b>bold</b> & <br>");
+    EXPECT_EQ(w.pokedex_entry_label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(w.pokedex_entry_label->text(), "\"<h1>Grande</h1> &amp;\"");
+    auto* place = qobject_cast<QLabel*>(widgets_of(w.capture_info_layout)[0]);
+    EXPECT_EQ(place->text(), "<b>&lt;b&gt;cave&lt;/b&gt;&amp;</b>: &lt;i&gt;red");
+}
+
+TEST_F(SearchTest, FailureWhileDrawingTakesTheErrorPathAndKeepsWhatWasDrawn) {
+    VelmoraApp& w = make_window();
+    // A failure raised from inside the drawing of the move table.
+    QObject::connect(w.moves_table->model(), &QAbstractItemModel::rowsInserted,
+                     [] { throw std::runtime_error("fallo al dibujar"); });
+    ModalAnswerer answerer;
+    ::testing::internal::CaptureStdout();
+    search(w, "bulbasaur");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Error principal: fallo al dibujar\n"), std::string::npos) << out;
+    ASSERT_EQ(answerer.boxes().size(), 1u);
+    EXPECT_EQ(answerer.boxes()[0].title, "Error");
+    EXPECT_EQ(answerer.boxes()[0].text, "fallo al dibujar");
+    EXPECT_EQ(answerer.boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(answerer.boxes()[0].parent, &w);
+    EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon: <strong>Bulbasaur</strong> (#1)");
+    EXPECT_EQ(widgets_of(w.stats_layout).size(), 6u);
+    EXPECT_TRUE(w.weaknesses_title->isHidden());
+    EXPECT_EQ(w.status_bar->currentMessage(), "Buscando 'bulbasaur'...");
+}
+
+TEST_F(SearchTest, SearchAskedForAtAPumpRunsAfterTheCurrentOne) {
+    VelmoraApp& w = make_window();
+    // At the first ability request's pump the user types another name and presses
+    // Enter, then clicks "Buscar" at the next pump: one more search, after this one.
+    at_pump(2, [&] {
+        w.search_input->setText("pikachu");
+        emit w.search_input->returnPressed();
+        at_pump(1, [&] { w.search_button->click(); });
+    });
+    search(w, "bulbasaur");
+
+    std::vector<std::string> expected = bulbasaur_search_targets();
+    for (const std::string& target : testing::pikachu_search_targets()) {
+        expected.push_back(target);
+    }
+    EXPECT_EQ(server().request_targets(), expected);
+    EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon: <strong>Pikachu</strong> (#25)");
+    EXPECT_EQ(widgets_of(w.abilities_layout).size(), 1u);
+    EXPECT_EQ(widgets_of(w.stats_layout).size(), 2u);
+    EXPECT_EQ(widgets_of(w.evo_layout).size(), 1u);
+    EXPECT_EQ(w.moves_table->rowCount(), 1);
+    EXPECT_EQ(w.capture_info_layout->count(), 0);
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Pikachu");
+}
+
+TEST_F(SearchTest, WindowAcceptsTheNextSearchAfterAnError) {
+    VelmoraApp& w = make_window();
+    auto connection = QObject::connect(w.moves_table->model(), &QAbstractItemModel::rowsInserted,
+                                       [] { throw std::runtime_error("fallo"); });
+    {
+        ModalAnswerer answerer;
+        ::testing::internal::CaptureStdout();
+        search(w, "bulbasaur");
+        ::testing::internal::GetCapturedStdout();
+    }
+    QObject::disconnect(connection);
+    search(w, "pikachu");
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Pikachu");
+    EXPECT_EQ(w.moves_table->rowCount(), 1);
+}
+
+}  // namespace
+}  // namespace velmoria

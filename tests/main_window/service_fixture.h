@@ -1,0 +1,173 @@
+// Small hand-written service answers for window tests: two Pokémon with everything a
+// full search asks for (record, abilities, picture, species, chain, stage pictures,
+// encounters, moves), served by the fake server with its own address inside.
+#pragma once
+
+#include "fake_server.h"
+#include "json_reading.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+
+#include <string>
+
+namespace velmoria::testing {
+
+inline std::string png_bytes(int width, int height, QColor colour = Qt::red) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+inline void answer_json(FakeServer& server, const std::string& path, const json& body,
+                        int status = 200) {
+    server.answer(path, Reply{.status = status, .body = body.dump()});
+}
+
+inline void answer_png(FakeServer& server, const std::string& path, int width, int height) {
+    server.answer(path, Reply{.body = png_bytes(width, height), .content_type = "image/png"});
+}
+
+inline json level_up(const FakeServer& server, const std::string& name, int id, int level) {
+    return {{"move", {{"name", name}, {"url", server.url("api/v2/move/" + std::to_string(id) + "/")}}},
+            {"version_group_details",
+             json::array({{{"level_learned_at", level},
+                           {"move_learn_method", {{"name", "level-up"}}},
+                           {"version_group", {{"name", "red-blue"}}}}})}};
+}
+
+inline json stat(const std::string& name, int value) {
+    return {{"base_stat", value}, {"effort", 0}, {"stat", {{"name", name}}}};
+}
+
+inline json entry(const std::string& text, const std::string& language,
+                  const std::string& member = "flavor_text") {
+    return {{member, text}, {"language", {{"name", language}}}};
+}
+
+inline json chain_node(const FakeServer& server, const std::string& name, int id,
+                       const json& details, const json& evolves_to = json::array()) {
+    return {{"species",
+             {{"name", name},
+              {"url", server.url("api/v2/pokemon-species/" + std::to_string(id) + "/")}}},
+            {"evolution_details", details},
+            {"evolves_to", evolves_to}};
+}
+
+inline json level_details(int level) {
+    return json::array({{{"min_level", level}, {"trigger", {{"name", "level-up"}}}}});
+}
+
+inline std::string stage_picture_path(int id) {
+    return "/PokeAPI/sprites/master/sprites/pokemon/" + std::to_string(id) + ".png";
+}
+
+// Bulbasaur: grass/poison, one ability and one hidden ability, six stats, three
+// level-up moves (two at level 1 in answer order) and one machine move, a chain of
+// three stages, two capture places (one without versions).
+inline json bulbasaur_record(const FakeServer& server) {
+    return {
+        {"id", 1},
+        {"name", "bulbasaur"},
+        {"types", json::array({{{"slot", 1}, {"type", {{"name", "grass"}}}},
+                               {{"slot", 2}, {"type", {{"name", "poison"}}}}})},
+        {"sprites", {{"front_default", server.url("sprites/pokemon/1.png")}}},
+        {"stats", json::array({stat("hp", 45), stat("attack", 49), stat("defense", 49),
+                               stat("special-attack", 65), stat("special-defense", 65),
+                               stat("speed", 45)})},
+        {"abilities",
+         json::array({{{"ability", {{"name", "overgrow"}, {"url", server.url("api/v2/ability/65/")}}},
+                       {"is_hidden", false}},
+                      {{"ability", {{"name", "chlorophyll"}, {"url", server.url("api/v2/ability/34/")}}},
+                       {"is_hidden", true}}})},
+        {"moves", json::array({level_up(server, "razor-leaf", 75, 27), level_up(server, "tackle", 33, 1),
+                               level_up(server, "growl", 45, 1),
+                               {{"move", {{"name", "swords-dance"}, {"url", server.url("api/v2/move/14/")}}},
+                                {"version_group_details",
+                                 json::array({{{"level_learned_at", 0},
+                                               {"move_learn_method", {{"name", "machine"}}}}})}}})},
+        {"species", {{"name", "bulbasaur"}, {"url", server.url("api/v2/pokemon-species/1/")}}}};
+}
+
+inline void serve_bulbasaur(FakeServer& server) {
+    answer_json(server, "/api/v2/pokemon/bulbasaur/", bulbasaur_record(server));
+    answer_json(server, "/api/v2/ability/65/",
+                {{"effect_entries", json::array({entry("Powers up Grass moves.", "en", "effect")})}});
+    answer_json(server, "/api/v2/ability/34/",
+                {{"effect_entries", json::array()},
+                 {"flavor_text_entries", json::array({entry("Sube la velocidad\ncon sol.", "es")})}});
+    answer_png(server, "/sprites/pokemon/1.png", 96, 96);
+    answer_json(server, "/api/v2/pokemon-species/1/",
+                {{"flavor_text_entries",
+                  json::array({entry("A seed.", "en"), entry("Lleva una semilla\fen el lomo.", "es")})},
+                 {"evolution_chain", {{"url", server.url("api/v2/evolution-chain/1/")}}}});
+    answer_json(
+        server, "/api/v2/evolution-chain/1/",
+        {{"chain",
+          chain_node(server, "bulbasaur", 1, json::array(),
+                     json::array({chain_node(
+                         server, "ivysaur", 2, level_details(16),
+                         json::array({chain_node(
+                             server, "venusaur", 3,
+                             level_details(32))}))}))}});
+    for (int id : {1, 2, 3}) {
+        answer_png(server, stage_picture_path(id), 96, 96);
+    }
+    answer_json(server, "/api/v2/pokemon/1/encounters",
+                json::array({{{"location_area", {{"name", "pallet-town-area"}}},
+                              {"version_details", json::array({{{"version", {{"name", "red"}}}},
+                                                               {{"version", {{"name", "blue"}}}}})}},
+                             {{"location_area", {{"name", "cerulean-cave-1f"}}},
+                              {"version_details", json::array()}},
+                             {{"location_area", {{"name", "pallet-town-area"}}},
+                              {"version_details", json::array({{{"version", {{"name", "lets-go-pikachu"}}}}})}}}));
+    answer_json(server, "/api/v2/move/75/",
+                {{"name", "razor-leaf"}, {"accuracy", 95}, {"power", 55}, {"pp", 25},
+                 {"type", {{"name", "grass"}}}, {"damage_class", {{"name", "physical"}}},
+                 {"flavor_text_entries", json::array({entry("Hojas afiladas.", "es")})}});
+}
+
+// The request targets of a full, uncached bulbasaur search, in order.
+inline std::vector<std::string> bulbasaur_search_targets() {
+    return {"/api/v2/pokemon/bulbasaur/", "/api/v2/ability/65/", "/api/v2/ability/34/",
+            "/sprites/pokemon/1.png", "/api/v2/pokemon-species/1/", "/api/v2/evolution-chain/1/",
+            stage_picture_path(1), stage_picture_path(2), stage_picture_path(3),
+            "/api/v2/pokemon/1/encounters"};
+}
+
+// Pikachu: one type, one ability, a single-stage chain, no capture places.
+inline void serve_pikachu(FakeServer& server) {
+    answer_json(server, "/api/v2/pokemon/pikachu/",
+                {{"id", 25},
+                 {"name", "pikachu"},
+                 {"types", json::array({{{"slot", 1}, {"type", {{"name", "electric"}}}}})},
+                 {"sprites", {{"front_default", nullptr}}},
+                 {"stats", json::array({stat("hp", 35), stat("speed", 90)})},
+                 {"abilities",
+                  json::array({{{"ability", {{"name", "static"}, {"url", server.url("api/v2/ability/9/")}}},
+                                {"is_hidden", false}}})},
+                 {"moves", json::array({level_up(server, "thunder-shock", 84, 1)})},
+                 {"species", {{"url", server.url("api/v2/pokemon-species/25/")}}}});
+    answer_json(server, "/api/v2/ability/9/",
+                {{"effect_entries", json::array({entry("Puede paralizar.", "es", "effect")})}});
+    answer_json(server, "/api/v2/pokemon-species/25/",
+                {{"flavor_text_entries", json::array({entry("Ratón eléctrico.", "es")})},
+                 {"evolution_chain", {{"url", server.url("api/v2/evolution-chain/10/")}}}});
+    answer_json(server, "/api/v2/evolution-chain/10/",
+                {{"chain", chain_node(server, "pikachu", 25, json::array())}});
+    answer_png(server, stage_picture_path(25), 96, 96);
+    answer_json(server, "/api/v2/pokemon/25/encounters", json::array());
+}
+
+// The request targets of a full, uncached pikachu search (no head picture), in order.
+inline std::vector<std::string> pikachu_search_targets() {
+    return {"/api/v2/pokemon/pikachu/", "/api/v2/ability/9/", "/api/v2/pokemon-species/25/",
+            "/api/v2/evolution-chain/10/", stage_picture_path(25), "/api/v2/pokemon/25/encounters"};
+}
+
+}  // namespace velmoria::testing

@@ -27,6 +27,14 @@ HttpCounters counters;
 struct Transfer {
     std::string body;
     bool over_cap = false;
+
+    // Stall watch: the moment the request went out (or the last byte came in).
+    std::chrono::steady_clock::time_point started;
+    std::chrono::seconds stall_limit{0};
+    std::chrono::steady_clock::time_point last_data;
+    curl_off_t received = -1;
+    bool stalled = false;
+    CURL* handle = nullptr;
 };
 
 std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* user) {
@@ -42,6 +50,30 @@ std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* 
         return 0;
     }
     return bytes;
+}
+
+// Aborts the transfer once no byte has come in for the time-out, counted from the
+// moment the request went out. libcurl calls this at least once a second.
+int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const auto now = std::chrono::steady_clock::now();
+    if (transfer->received < 0) {
+        curl_off_t sent_after_us = 0;
+        curl_easy_getinfo(transfer->handle, CURLINFO_PRETRANSFER_TIME_T, &sent_after_us);
+        if (sent_after_us == 0) {
+            return 0;  // still connecting: the connect time-out applies
+        }
+        transfer->last_data = transfer->started + std::chrono::microseconds(sent_after_us);
+        transfer->received = received;
+    }
+    if (received != transfer->received) {
+        transfer->received = received;
+        transfer->last_data = now;
+    } else if (now - transfer->last_data > transfer->stall_limit) {
+        transfer->stalled = true;
+        return 1;
+    }
+    return 0;
 }
 
 bool starts_with_https(std::string_view url) {
@@ -75,6 +107,8 @@ HttpResponse http_get(const std::string& url, int timeout_seconds) {
     curl_easy_reset(curl);
 
     Transfer transfer;
+    transfer.handle = curl;
+    transfer.stall_limit = std::chrono::seconds(timeout_seconds);
     char error_text[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
@@ -95,11 +129,13 @@ HttpResponse http_get(const std::string& url, int timeout_seconds) {
     // The time-out bounds the connection and each wait for data (no byte for that
     // long); the total bound stops a server that trickles bytes for ever.
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeout_seconds));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeout_seconds));
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &on_progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeout_seconds) * TOTAL_TIME_FACTOR);
 
     const auto started = std::chrono::steady_clock::now();
+    transfer.started = started;
     const CURLcode code = curl_easy_perform(curl);
     ++counters.requests;
     counters.seconds_in_requests +=
@@ -112,6 +148,10 @@ HttpResponse http_get(const std::string& url, int timeout_seconds) {
     if (transfer.over_cap || code == CURLE_FILESIZE_EXCEEDED) {
         throw HttpError("response body larger than " + std::to_string(MAX_BODY_BYTES) +
                         " bytes: " + url);
+    }
+    if (transfer.stalled) {
+        throw HttpError("no data received for " + std::to_string(timeout_seconds) +
+                        " s: " + url);
     }
     if (code != CURLE_OK) {
         std::string description = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);

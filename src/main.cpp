@@ -5,6 +5,8 @@
 #include "settings.h"
 #include "velmora_app.h"
 
+#include <QIcon>
+
 #include <memory>
 
 int main(int argc, char** argv) {
@@ -12,6 +14,9 @@ int main(int argc, char** argv) {
     velmoria::resolve_data_files();
 
     velmoria::VelmoriaApplication app(argc, argv);
+    app.setDesktopFileName(QStringLiteral("io.github.velmoria.Velmoria"));
+    app.setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.velmoria.Velmoria"),
+                                       QIcon(QStringLiteral(":/icons/256.png"))));
     try {
         const QString light_sheet = velmoria::load_stylesheet(velmoria::LIGHT_STYLE_FILE);
         if (!light_sheet.isEmpty()) {

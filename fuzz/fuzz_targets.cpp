@@ -1,0 +1,61 @@
+// libFuzzer entry points for every function that shapes the service's JSON and for
+// the names cache reader. Each build of this file defines one target, chosen by
+// VELMORIA_FUZZ_TARGET; a failure is anything but a clean result or a std::exception.
+#include "encounters.h"
+#include "evolution.h"
+#include "flavor_text.h"
+#include "json_reading.h"
+#include "move_details.h"
+#include "pokemon_list.h"
+#include "pokemon_record.h"
+#include "type_members.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace velmoria;
+
+void shape(std::string_view text) {
+    const std::string_view target = VELMORIA_FUZZ_TARGET;
+    if (target == "name_cache") {
+        (void)parse_name_cache(text);
+        return;
+    }
+    if (target == "name_listing") {
+        (void)parse_name_listing(text);
+        return;
+    }
+    const json answer = parse_json(text);
+    if (target == "pokemon_record") {
+        (void)shape_pokemon(answer, [](const std::string& url) { return url; });
+    } else if (target == "ability_desc") {
+        (void)select_ability_desc(answer);
+    } else if (target == "flavor_text") {
+        (void)get_flavor_text_entry(answer);
+    } else if (target == "species") {
+        (void)shape_species(answer);
+    } else if (target == "evolution_chain") {
+        (void)shape_evolution_chain(answer);
+    } else if (target == "encounters") {
+        (void)shape_encounters(answer);
+    } else if (target == "move_details") {
+        (void)shape_move_details(answer);
+    } else if (target == "type_members") {
+        (void)shape_type_members(answer);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    try {
+        shape(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const std::exception&) {
+        // A refused answer is a correct outcome.
+    }
+    return 0;
+}

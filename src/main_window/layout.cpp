@@ -166,6 +166,7 @@ void VelmoraApp::init_ui() {
     moves_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     moves_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     moves_table->setMinimumHeight(200);
+    moves_table->verticalHeader()->hide();
     connect(moves_table, &QTableWidget::cellClicked, this, &VelmoraApp::on_move_clicked);
     results_layout->addWidget(moves_table);
     sep5 = create_sep();
@@ -223,6 +224,9 @@ void VelmoraApp::clear_layout(QLayout* layout) {
     }
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            // Out of sight at once: until the event loop deletes it, a widget taken
+            // out of its layout would still be drawn where it was.
+            widget->hide();
             widget->deleteLater();
         } else if (QLayout* nested = item->layout()) {
             clear_layout(nested);

@@ -18,7 +18,11 @@ void VelmoraApp::apply_theme() {
         theme_button->setText(QStringLiteral("🌙 Modo noche"));
         sheet = load_stylesheet(LIGHT_STYLE_FILE);
     }
-    qApp->setStyleSheet(sheet);
+    // Setting the sheet the application already has would only re-polish every
+    // widget for the same result (start-up applies the light sheet twice).
+    if (sheet != qApp->styleSheet()) {
+        qApp->setStyleSheet(sheet);
+    }
 }
 
 void VelmoraApp::toggle_theme() {

@@ -24,6 +24,30 @@
 namespace velmoria {
 namespace {
 
+// Fills the result page out of sight and shows it again when done. A widget added to
+// a visible page is shown on its own and makes the whole page lay itself out anew;
+// added to a hidden page, all of them are shown with one layout pass. No event runs
+// in between, so nothing is ever painted while the page is hidden.
+class PageFill {
+public:
+    explicit PageFill(QWidget* page) : page_(page), was_visible_(page->isVisible()) {
+        if (was_visible_) {
+            page_->hide();
+        }
+    }
+    ~PageFill() {
+        if (was_visible_) {
+            page_->show();
+        }
+    }
+    PageFill(const PageFill&) = delete;
+    PageFill& operator=(const PageFill&) = delete;
+
+private:
+    QWidget* page_;
+    bool was_visible_;
+};
+
 QWidget* centred_column(QWidget* top, QWidget* bottom) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
@@ -69,14 +93,19 @@ void VelmoraApp::run_search() {
             status_bar->showMessage(QStringLiteral("No encontrado."));
             return;
         }
-        display_pokemon_info(*record);
-        display_stats(record->stats);
-        display_moves(record->moves);
+        {
+            PageFill fill(results_widget);
+            display_pokemon_info(*record);
+            display_stats(record->stats);
+            display_moves(record->moves);
+        }
         QApplication::processEvents();
-
-        show_weaknesses(record->types);
-        show_entry_and_evolution(record->species_url);
-        show_capture_places(record->id);
+        {
+            PageFill fill(results_widget);
+            show_weaknesses(record->types);
+            show_entry_and_evolution(record->species_url);
+            show_capture_places(record->id);
+        }
         status_bar->showMessage(QStringLiteral("Mostrando: %1").arg(qs(record->name)));
         return;
     } catch (const std::exception& error) {

@@ -1,9 +1,9 @@
 // Draws Velmoria's banner: an emblem (a magnifying glass with a four-pointed spark in
-// its lens) beside the wordmark "Velmoria", on a transparent 500 x 200 canvas. The
-// window shows it scaled to 250 x 100, over the light and the dark page alike, so
-// every shape carries its own dark outline (for light backgrounds) and a light rim
-// outside that (for dark ones). With --icon it draws the application icon instead:
-// the emblem alone on a rounded indigo square, SIZE pixels wide.
+// its lens) beside the wordmark "Velmoria", on a transparent 5:2 canvas. The window
+// shows it at 250 x 100 (the size the file holds it at), over the light and the dark
+// page alike, so every shape carries its own dark outline (for light backgrounds)
+// and a light rim outside that (for dark ones). With --icon it draws the application
+// icon instead: the emblem alone on a rounded indigo square, SIZE pixels wide.
 //
 //   velmoria_logo [-platform offscreen] OUTPUT.png
 //   velmoria_logo [-platform offscreen] --icon SIZE OUTPUT.png
@@ -183,11 +183,14 @@ void draw_wordmark(QPainter& painter) {
     painter.drawPath(text);
 }
 
+// Drawn at the size the window shows it (250 x 100), so that showing it costs no
+// scaling; the shapes are designed on the 500 x 200 grid.
 QImage draw_banner() {
-    QImage image(WIDTH, HEIGHT, QImage::Format_ARGB32_Premultiplied);
+    QImage image(WIDTH / 2, HEIGHT / 2, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(0.5, 0.5);
     draw_emblem(painter);
     draw_wordmark(painter);
     return image;

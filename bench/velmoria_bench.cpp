@@ -1,0 +1,354 @@
+// Velmoria's benchmarks, in one run: shaping a large answer, the program's own time in
+// a search, start-up and peak memory against a bare Qt program, and a search at 20 ms
+// of latency against the curl floor. Prints medians beside their targets.
+#include "bench_fixtures.h"
+#include "failure_report.h"
+#include "http_client.h"
+#include "pokemon_record.h"
+#include "settings.h"
+#include "probe_common.h"
+#include "resources.h"
+#include "velmora_app.h"
+
+#include <QLineEdit>
+
+#include <curl/curl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+extern char** environ;
+
+namespace velmoria::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0.0 : (n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+struct Row {
+    std::string measure;
+    std::string value;
+    std::string target;
+    bool met;
+};
+std::vector<Row> rows;
+
+std::string fixed(double value, int digits = 2) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
+}
+
+void report(const std::string& measure, const std::string& value, const std::string& target,
+            bool met) {
+    rows.push_back({measure, value, target, met});
+    std::cout << "  " << measure << ": " << value << "  (target " << target << ")"
+              << (met ? "" : "  MISSED") << std::endl;
+}
+
+// --- 1. Shaping -------------------------------------------------------------------
+
+void bench_shaping() {
+    const std::string body = large_pokemon_answer("http://127.0.0.1:1/", "bulbasaur", 1, 600 * 1024);
+    std::vector<double> times;
+    std::size_t moves = 0;
+    for (int run = 0; run < 60; ++run) {
+        const auto start = Clock::now();
+        const PokemonInfo info =
+            shape_pokemon(parse_json(body), [](const std::string&) { return std::string("x"); });
+        times.push_back(ms_since(start));
+        moves = info.moves.size();
+    }
+    report("shaping a " + std::to_string(body.size() / 1024) + " KB answer (" + std::to_string(moves) +
+               " level-up moves), median",
+           fixed(median(times), 3) + " ms", "<= 5 ms", median(times) <= 5.0);
+}
+
+// --- 2. Search, in process, local server answering at once --------------------------
+
+struct SearchTimes {
+    std::vector<double> total_ms;    // search_pokemon, start to return
+    std::vector<double> network_ms;  // of which waiting in requests
+    std::vector<double> own_ms;      // of which the program's own work
+    std::vector<double> after_ms;    // then: the event loop painting the finished page
+};
+
+void timed_search(VelmoraApp& window, const std::string& name, SearchTimes& times) {
+    window.search_input->setText(QString::fromStdString(name));
+    const double network_before = http_counters().seconds_in_requests;
+    const auto start = Clock::now();
+    window.search_pokemon();
+    const double total = ms_since(start);
+    const double network = (http_counters().seconds_in_requests - network_before) * 1000.0;
+    // What the search leaves for the event loop: laying out and painting the last
+    // sections, deleting the previous page's widgets.
+    const auto after_start = Clock::now();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    times.after_ms.push_back(ms_since(after_start));
+    times.total_ms.push_back(total);
+    times.network_ms.push_back(network);
+    times.own_ms.push_back(total - network);
+}
+
+void point_at(const std::string& base) {
+    POKEAPI_BASE_URL = base + "api/v2/";
+    SPRITE_BASE_URL = base;
+    UPDATE_CHECK_URL = base + "velmora/version.txt";
+}
+
+void bench_search(VelmoraApp& window, BenchServer& server) {
+    server.take_connection_count();
+    SearchTimes uncached;
+    SearchTimes cached;
+    for (int run = 0; run < 40; ++run) {
+        CACHE.clear();
+        timed_search(window, "bulbasaur", uncached);
+    }
+    for (int run = 0; run < 40; ++run) {
+        timed_search(window, "bulbasaur", cached);
+    }
+    const bool one_connection = server.take_connection_count() <= 1;
+    const double own = median(uncached.own_ms);
+    report("uncached search, program's own time, median",
+           fixed(own) + " ms (network wait " + fixed(median(uncached.network_ms)) + " ms, whole call " +
+               fixed(median(uncached.total_ms)) + " ms; then painting " +
+               fixed(median(uncached.after_ms)) + " ms)",
+           "<= 25 ms", own <= 25.0);
+    const double own_cached = median(cached.own_ms);
+    report("cached search, program's own time, median",
+           fixed(own_cached) + " ms (network wait " + fixed(median(cached.network_ms)) +
+               " ms; then painting " + fixed(median(cached.after_ms)) + " ms)",
+           "<= 10 ms", own_cached <= 10.0);
+    report("connections for 80 searches to one host", one_connection ? "1" : "more than 1", "1",
+           one_connection);
+}
+
+// --- 3 and 4. Start-up and memory, as separate processes ----------------------------
+
+struct ProbeResult {
+    double shown_ms = -1;
+    long peak_kb = -1;
+};
+
+ProbeResult run_probe(const std::vector<std::string>& arguments, const std::string& cwd) {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) {
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const long long started = monotonic_ns();
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_fds[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t count = 0;
+    while ((count = read(pipe_fds[0], buffer, sizeof buffer)) > 0) {
+        output.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(pipe_fds[0]);
+    if (spawned != 0) {
+        return {};
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ProbeResult result;
+    std::istringstream lines(output);
+    std::string key;
+    while (lines >> key) {
+        if (key == "shown_ns") {
+            long long shown = 0;
+            lines >> shown;
+            result.shown_ms = static_cast<double>(shown - started) / 1e6;
+        } else if (key == "peak_kb") {
+            lines >> result.peak_kb;
+        }
+    }
+    return result;
+}
+
+void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) {
+    TempDirectory cwd;
+    {
+        std::ofstream names(cwd.path() + "/pokemon_names.json", std::ios::binary);
+        names << names_cache(1351);
+    }
+    const std::string probe = bin_dir + "/velmoria_probe";
+    const std::string bare = bin_dir + "/bare_probe";
+    std::vector<double> program_ms;
+    std::vector<double> bare_ms;
+    for (int run = 0; run < 21; ++run) {
+        program_ms.push_back(run_probe({probe, server.base()}, cwd.path()).shown_ms);
+        bare_ms.push_back(run_probe({bare}, cwd.path()).shown_ms);
+    }
+    const double ratio = median(program_ms) / median(bare_ms);
+    report("start-up to window shown, velmoria vs bare Qt label, medians",
+           fixed(median(program_ms), 1) + " ms vs " + fixed(median(bare_ms), 1) + " ms, ratio " +
+               fixed(ratio),
+           "ratio <= 1.3", ratio <= 1.3);
+
+    std::vector<std::string> arguments = {probe, server.base()};
+    for (int i = 0; i < 50; ++i) {
+        const std::string name = "pokemon-" + std::to_string(i);
+        server.add(search_answers(server.base(), name, 100 + i, 150 * 1024 + 9000 * i));
+        arguments.push_back(name);
+    }
+    const ProbeResult program = run_probe(arguments, cwd.path());
+    const ProbeResult yardstick = run_probe({bare}, cwd.path());
+    const double extra_mb = static_cast<double>(program.peak_kb - yardstick.peak_kb) / 1024.0;
+    report("peak resident size after 50 searches vs bare Qt label",
+           fixed(static_cast<double>(program.peak_kb) / 1024.0, 1) + " MB vs " +
+               fixed(static_cast<double>(yardstick.peak_kb) / 1024.0, 1) + " MB (+" + fixed(extra_mb, 1) +
+               " MB)",
+           "<= bare + 40 MB", extra_mb <= 40.0);
+}
+
+// --- 5. Network: 20 ms per answer and per new connection ---------------------------
+
+std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+
+// The floor: curl fetching the same addresses one after another over one kept-alive
+// connection.
+double curl_floor_ms(const std::string& base, const std::vector<std::string>& paths) {
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    const auto start = Clock::now();
+    for (const std::string& path : paths) {
+        const std::string url = base + path.substr(1);
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_perform(curl);
+    }
+    const double elapsed = ms_since(start);
+    curl_easy_cleanup(curl);
+    return elapsed;
+}
+
+void bench_network(VelmoraApp& window) {
+    std::vector<double> search_ms;
+    std::vector<double> floor_ms;
+    std::size_t most_connections = 0;
+    bool gzip = true;
+    for (int run = 0; run < 15; ++run) {
+        // A new server each time, so that every search starts with a new connection.
+        BenchServer server(std::chrono::milliseconds(20));
+        server.add(search_answers(server.base(), "bulbasaur", 1, 600 * 1024));
+        point_at(server.base());
+        CACHE.clear();
+        SearchTimes times;
+        timed_search(window, "bulbasaur", times);
+        search_ms.push_back(times.total_ms.back() + times.after_ms.back());
+        most_connections = std::max(most_connections, server.take_connection_count());
+        gzip = gzip && server.all_requests_accepted_gzip();
+        floor_ms.push_back(curl_floor_ms(server.base(), search_paths("bulbasaur", 1)));
+    }
+    const double ratio = median(search_ms) / median(floor_ms);
+    report("search at 20 ms latency vs curl floor, medians",
+           fixed(median(search_ms), 1) + " ms vs " + fixed(median(floor_ms), 1) + " ms, ratio " +
+               fixed(ratio),
+           "ratio <= 1.10", ratio <= 1.10);
+    report("connections per search", std::to_string(most_connections), "1 per host",
+           most_connections <= 1);
+    report("compressed answers accepted", gzip ? "yes" : "no", "yes", gzip);
+}
+
+}  // namespace
+}  // namespace velmoria::bench
+
+int main(int argc, char** argv) {
+    using namespace velmoria;
+    using namespace velmoria::bench;
+    // One part alone (shaping, search, network, start-up) when named, e.g. to profile it.
+    const std::string only = argc > 1 ? argv[1] : "";
+    const auto wanted = [&only](const char* part) { return only.empty() || only == part; };
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);  // also for the probes started from here
+    const std::string bin_dir =
+        std::filesystem::absolute(std::filesystem::path(argv[0])).parent_path().string();
+
+    std::cout << "Velmoria benchmarks (medians)\n";
+    if (wanted("shaping")) {
+        bench_shaping();
+    }
+
+    BenchServer server;
+    server.add(search_answers(server.base(), "bulbasaur", 1, 600 * 1024));
+    server.add({{"/velmora/version.txt", {"3.3", "text/plain"}}});
+    point_at(server.base());
+    LIGHT_STYLE_FILE = VELMORIA_SOURCE_DIR "/styles/light.qss";
+    DARK_STYLE_FILE = VELMORIA_SOURCE_DIR "/styles/dark.qss";
+    LOGO_FILE = VELMORIA_SOURCE_DIR "/assets/Velmora.png";
+    TempDirectory cwd;
+    std::filesystem::current_path(cwd.path());
+    {
+        std::ofstream names("pokemon_names.json", std::ios::binary);
+        names << names_cache(1351);
+    }
+
+    if (wanted("search") || wanted("network") || only.starts_with("profile-")) {
+        int qt_argc = 1;
+        VelmoriaApplication app(qt_argc, argv);
+        app.setStyleSheet(load_stylesheet(LIGHT_STYLE_FILE));
+        VelmoraApp window;
+        window.show();
+        QCoreApplication::processEvents();
+        if (wanted("search")) {
+            bench_search(window, server);
+        }
+        if (only == "profile-cached" || only == "profile-uncached") {
+            // For a profiler: one kind of search alone, repeated.
+            SearchTimes times;
+            for (int run = 0; run < 21; ++run) {
+                if (only == "profile-uncached") {
+                    CACHE.clear();
+                }
+                timed_search(window, "bulbasaur", times);
+            }
+            report(only + ", program's own time, median", fixed(median(times.own_ms)) + " ms", "-",
+                   true);
+        }
+        if (wanted("network")) {
+            bench_network(window);
+        }
+    }
+    if (wanted("start-up")) {
+        bench_start_up_and_memory(bin_dir, server);
+    }
+
+    const bool all_met = std::all_of(rows.begin(), rows.end(), [](const Row& row) { return row.met; });
+    std::cout << "\n| measure | median | target | met |\n|---|---|---|---|\n";
+    for (const Row& row : rows) {
+        std::cout << "| " << row.measure << " | " << row.value << " | " << row.target << " | "
+                  << (row.met ? "yes" : "NO") << " |\n";
+    }
+    std::cout << (all_met ? "\nAll targets met.\n" : "\nSome targets missed.\n");
+    return 0;
+}

@@ -21,8 +21,12 @@ build: configure
 run: build
 	@bash tools/run-velmoria.sh $(BUILD_DIR)/velmoria
 
+# Many cases wait for a time-out rather than compute, so more run at once than there
+# are processors.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 4 )))
+
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(TEST_JOBS)
 
 # Benchmarks (not part of the tests): a Release build, then every figure beside its
 # target. See bench/README.md.

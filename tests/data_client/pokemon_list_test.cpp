@@ -134,6 +134,18 @@ TEST_F(PokemonListTest, UnwritableDirectoryStillGivesTheList) {
     EXPECT_FALSE(std::filesystem::exists(POKEMON_LIST_CACHE_FILE));
 }
 
+TEST_F(PokemonListTest, HugeFileIsUnusableAndReplaced) {
+    std::string huge = "[";
+    while (huge.size() <= MAX_NAME_CACHE_BYTES) {
+        huge += "\"pokemon-with-a-long-made-up-name\",";
+    }
+    huge += "\"abra\"]";
+    write_file(POKEMON_LIST_CACHE_FILE, huge);
+    serve_listing();
+    EXPECT_EQ(fetch_pokemon_list(), SORTED);
+    EXPECT_EQ(read_file(POKEMON_LIST_CACHE_FILE), SORTED_FILE);
+}
+
 TEST_F(PokemonListTest, DirectoryNamedLikeTheFileIsLeftAlone) {
     std::filesystem::create_directory(POKEMON_LIST_CACHE_FILE);
     serve_listing();

@@ -4,22 +4,24 @@
 
 namespace velmoria::testing {
 
-FakeServer::FakeServer() : server_(std::make_unique<httplib::Server>()) { start(); }
+FakeServer::FakeServer(bool keep_alive) : server_(std::make_unique<httplib::Server>()) {
+    start(keep_alive);
+}
 
-FakeServer::FakeServer(const TlsFiles& tls)
+FakeServer::FakeServer(const TlsFiles& tls, bool keep_alive)
     : server_(std::make_unique<httplib::SSLServer>(tls.certificate.c_str(),
                                                    tls.private_key.c_str())),
       tls_(true) {
-    start();
+    start(keep_alive);
 }
 
-void FakeServer::start() {
+void FakeServer::start(bool keep_alive) {
     if (!server_->is_valid()) {
         throw std::runtime_error("fake server could not be set up");
     }
     // Idle keep-alive connections hold the server's shutdown until they time out.
     server_->set_keep_alive_timeout(1);
-    server_->set_keep_alive_max_count(100000);
+    server_->set_keep_alive_max_count(keep_alive ? 100000 : 1);
     // Headers and body leave in separate writes; without this each small answer waits
     // for a delayed acknowledgement.
     server_->set_tcp_nodelay(true);

@@ -44,8 +44,10 @@ struct TlsFiles {
 
 class FakeServer {
 public:
-    FakeServer();
-    explicit FakeServer(const TlsFiles& tls);
+    // `keep_alive` false closes every connection after its answer: the server then
+    // stops at once, where idle kept-alive connections would hold it for a second.
+    explicit FakeServer(bool keep_alive = true);
+    explicit FakeServer(const TlsFiles& tls, bool keep_alive = true);
     ~FakeServer();
     FakeServer(const FakeServer&) = delete;
     FakeServer& operator=(const FakeServer&) = delete;
@@ -72,7 +74,7 @@ public:
     bool stopping() const;
 
 private:
-    void start();
+    void start(bool keep_alive);
     void dispatch(const httplib::Request& request, httplib::Response& response);
 
     std::unique_ptr<httplib::Server> server_;

@@ -1,0 +1,379 @@
+// Every look-up against a broken or hostile service, through the real HTTP client:
+// answers that are no JSON or JSON of the wrong shape, absurd nesting, huge, endless
+// and compressed-bomb bodies, stalls, hangs, trickles, dropped connections, redirect
+// loops and redirects elsewhere, error statuses and an untrusted certificate. Each
+// call must give its own failure result, within its time-out, with memory bounded.
+#include "encounters.h"
+#include "evolution.h"
+#include "fake_server.h"
+#include "http_client.h"
+#include "modal_answerer.h"
+#include "move_details.h"
+#include "page_widgets.h"
+#include "pokemon_list.h"
+#include "pokemon_record.h"
+#include "settings.h"
+#include "temp_dir.h"
+#include "tls_certificate.h"
+#include "type_members.h"
+#include "velmora_app.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+namespace velmoria {
+namespace {
+
+using testing::FakeServer;
+using testing::Reply;
+using Clock = std::chrono::steady_clock;
+
+// --- The calls, each reduced to a word for its outcome ------------------------------
+
+struct Call {
+    std::string name;
+    int timeout_seconds;
+    std::string path;  // where the call asks the server
+    std::function<std::string(const std::string& base)> run;
+};
+
+void PrintTo(const Call& call, std::ostream* out) { *out << call.name; }
+
+std::string address(const std::string& base, const std::string& path) {
+    return base + path.substr(1);
+}
+
+const std::vector<Call>& calls() {
+    static const std::vector<Call> all = {
+        {"NameList", 5, "/api/v2/pokemon",
+         [](const std::string&) {
+             testing::TempWorkingDir cwd;
+             const bool fetched = !fetch_pokemon_list().empty();
+             return fetched ? "names" : std::filesystem::exists(POKEMON_LIST_CACHE_FILE) ? "file written"
+                                                                                       : "failure";
+         }},
+        {"PokemonRecord", 8, "/api/v2/pokemon/bulbasaur/",
+         [](const std::string&) {
+             CACHE.clear();
+             ::testing::internal::CaptureStdout();
+             const bool found = fetch_pokemon_data("bulbasaur") != nullptr;
+             const std::string out = ::testing::internal::GetCapturedStdout();
+             const bool cached = !CACHE.empty();
+             return found || cached ? "record"
+                    : out.starts_with("Error data: ") ? "failure"
+                                                      : (out.empty() ? "nothing" : "unexpected output");
+         }},
+        {"AbilityDescription", 3, "/api/v2/ability/65/",
+         [](const std::string& base) {
+             const std::string text = fetch_ability_desc(address(base, "/api/v2/ability/65/"));
+             return text == ABILITY_INFO_UNAVAILABLE ? "failure" : "text";
+         }},
+        {"Species", 8, "/api/v2/pokemon-species/1/",
+         [](const std::string& base) {
+             const SpeciesInfo info = fetch_species_info(address(base, "/api/v2/pokemon-species/1/"));
+             return !info.entry_text && !info.chain_url ? "failure" : "species";
+         }},
+        {"EvolutionChain", 8, "/api/v2/evolution-chain/1/",
+         [](const std::string& base) {
+             return fetch_evolution_chain(address(base, "/api/v2/evolution-chain/1/")).empty()
+                        ? "failure"
+                        : "stages";
+         }},
+        {"Encounters", 10, "/api/v2/pokemon/1/encounters",
+         [](const std::string&) {
+             const auto places = fetch_pokemon_location_data(1);
+             return !places ? "failure" : places->empty() ? "empty" : "places";
+         }},
+        {"MoveDetails", 4, "/api/v2/move/33/",
+         [](const std::string& base) {
+             return fetch_move_details_data(address(base, "/api/v2/move/33/")) ? "details" : "failure";
+         }},
+        {"TypeMembers", 5, "/api/v2/type/fire/",
+         [](const std::string&) { return fetch_type_data("fire").empty() ? "failure" : "names"; }},
+        {"Picture", 3, "/sprites/1.png",
+         [](const std::string& base) {
+             try {
+                 return fetch_picture(address(base, "/sprites/1.png"), 3).isNull() ? "blank" : "picture";
+             } catch (const HttpError&) {
+                 return "failure";
+             }
+         }},
+        {"UpdateCheck", 2, "/velmora/version.txt",
+         [](const std::string&) {
+             // A window without names makes no check of its own at construction.
+             POKEAPI_BASE_URL = "http://127.0.0.1:1/api/v2/";
+             testing::TempWorkingDir cwd;
+             VelmoraApp window;
+             testing::ModalAnswerer answerer({QMessageBox::No});
+             ::testing::internal::CaptureStdout();
+             window.check_for_updates();
+             const std::string out = ::testing::internal::GetCapturedStdout();
+             return !answerer.boxes().empty()                               ? "question"
+                    : out.find("No se pudo comprobar actualización: ") != std::string::npos ? "failure"
+                    : out.find("Versión servidor") != std::string::npos                   ? "version"
+                                                                                          : "silent";
+         }},
+    };
+    return all;
+}
+
+// What each call gives when the server answers nothing usable (a transport failure),
+// answers 200 with an unusable body, answers 404, or answers another error status.
+struct Expected {
+    std::string transport = "failure";
+    std::string content = "failure";
+    std::string not_found = "failure";
+    std::string other_status = "failure";
+};
+
+Expected expected_for(const std::string& call) {
+    if (call == "PokemonRecord") {
+        return {.not_found = "nothing"};
+    }
+    if (call == "Encounters") {
+        return {.not_found = "empty"};
+    }
+    if (call == "Picture") {
+        return {.content = "blank", .not_found = "blank", .other_status = "blank"};
+    }
+    if (call == "UpdateCheck") {
+        return {.not_found = "silent", .other_status = "silent"};
+    }
+    return {};
+}
+
+// --- The faults ---------------------------------------------------------------------
+
+enum class Kind { transport, content, not_found, other_status };
+
+struct Fault {
+    std::string name;
+    Kind kind;
+    // Longest allowed time as a multiple of the call's time-out, plus two seconds.
+    int timeout_multiple;
+    std::function<void(FakeServer&, const std::string& path)> install;
+};
+
+// `size` zeros, gzip-compressed in pieces so that they are never held whole.
+std::string gzip_of_zeros(std::size_t size) {
+    static const std::string zeros(1 << 20, '0');
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    std::string out;
+    char buffer[1 << 16];
+    for (std::size_t fed = 0; fed <= size; fed += zeros.size()) {
+        const bool last = fed + zeros.size() > size;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        stream.avail_in = last ? 0 : static_cast<uInt>(zeros.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof buffer;
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            out.append(buffer, sizeof buffer - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
+// A body streamed in pieces (never held whole by the server), as octets so that the
+// server library sends each piece as it comes.
+void stream(FakeServer& server, const std::string& path,
+            std::function<bool(FakeServer&, httplib::DataSink&)> write) {
+    server.handle(path, [&server, write](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider(
+            "application/octet-stream",
+            [&server, write](size_t, httplib::DataSink& sink) { return write(server, sink); });
+    });
+}
+
+Fault answering(std::string name, Kind kind, int status, std::string body,
+                std::string type = "application/json") {
+    return {std::move(name), kind, 0, [=](FakeServer& server, const std::string& path) {
+                server.answer(path, Reply{.status = status, .body = body, .content_type = type});
+            }};
+}
+
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
+std::vector<Fault> faults() {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    return {
+        answering("NotJson", Kind::content, 200, "<html><body>Service Unavailable</body></html>",
+                  "text/html"),
+        answering("JsonText", Kind::content, 200, "\"just text\""),
+        answering("JsonNull", Kind::content, 200, "null"),
+        answering("JsonTrue", Kind::content, 200, "true"),
+        answering("ArrayOfArrays", Kind::content, 200, "[[]]"),
+        answering("Nested100000Deep", Kind::content, 200, deep),
+        {"Body64MiB", Kind::transport, 0,
+         [](FakeServer& server, const std::string& path) {
+             stream(server, path, [sent = std::make_shared<std::size_t>(0)](FakeServer&, httplib::DataSink& sink) {
+                 static const std::string block(1 << 20, ' ');
+                 if (*sent >= (64u << 20)) {
+                     sink.write("{}", 2);
+                     sink.done();
+                     return true;
+                 }
+                 *sent += block.size();
+                 return sink.write(block.data(), block.size());
+             });
+         }},
+        {"EndlessChunkedBody", Kind::transport, 0,
+         [](FakeServer& server, const std::string& path) {
+             stream(server, path, [](FakeServer& s, httplib::DataSink& sink) {
+                 static const std::string block(64 << 10, '[');
+                 return !s.stopping() && sink.write(block.data(), block.size());
+             });
+         }},
+        {"GzipBomb", Kind::transport, 0,
+         [](FakeServer& server, const std::string& path) {
+             static const std::string bomb = gzip_of_zeros(256u << 20);
+             server.answer(path, Reply{.body = bomb, .content_type = "application/octet-stream",
+                                       .headers = {{"Content-Encoding", "gzip"}}});
+         }},
+        {"StallsMidBody", Kind::transport, 1,
+         [](FakeServer& server, const std::string& path) {
+             stream(server, path, [](FakeServer& s, httplib::DataSink& sink) {
+                 sink.write("{\"name\":", 8);
+                 s.wait(std::chrono::seconds(60));
+                 return false;
+             });
+         }},
+        {"NeverAnswers", Kind::transport, 1,
+         [](FakeServer& server, const std::string& path) {
+             server.answer(path, Reply{.body = "{}", .delay = std::chrono::seconds(60)});
+         }},
+        {"TricklesForever", Kind::transport, 4,
+         [](FakeServer& server, const std::string& path) {
+             stream(server, path, [](FakeServer& s, httplib::DataSink& sink) {
+                 while (!s.stopping() && sink.write(" ", 1)) {
+                     s.wait(std::chrono::milliseconds(500));
+                 }
+                 return false;
+             });
+         }},
+        {"DropsConnectionMidBody", Kind::transport, 0,
+         [](FakeServer& server, const std::string& path) {
+             stream(server, path, [](FakeServer&, httplib::DataSink& sink) {
+                 sink.write("{\"results\":[{\"na", 16);
+                 return false;  // the server closes the connection here
+             });
+         }},
+        {"RedirectLoop", Kind::transport, 0,
+         [](FakeServer& server, const std::string& path) {
+             server.answer(path, Reply{.status = 302, .headers = {{"Location", path}}});
+         }},
+        {"RedirectToFile", Kind::transport, 0,
+         [](FakeServer& server, const std::string& path) {
+             server.answer(path, Reply{.status = 301, .headers = {{"Location", "file:///etc/passwd"}}});
+         }},
+        {"RedirectToFtp", Kind::transport, 0,
+         [](FakeServer& server, const std::string& path) {
+             server.answer(path, Reply{.status = 301, .headers = {{"Location", "ftp://127.0.0.1/x"}}});
+         }},
+        answering("Status301WithoutLocation", Kind::other_status, 301, ""),
+        answering("Status404WithoutBody", Kind::not_found, 404, ""),
+        answering("Status404WithPage", Kind::not_found, 404, "<h1>Not Found</h1>", "text/html"),
+        answering("Status500WithoutBody", Kind::other_status, 500, ""),
+        answering("Status500WithPage", Kind::other_status, 500, "<h1>Oops</h1>", "text/html"),
+        answering("Status503WithoutBody", Kind::other_status, 503, ""),
+        answering("Status503WithPage", Kind::other_status, 503, "Service Unavailable", "text/plain"),
+    };
+}
+
+const std::string& expected_outcome(const Expected& expected, Kind kind) {
+    switch (kind) {
+        case Kind::transport:
+            return expected.transport;
+        case Kind::content:
+            return expected.content;
+        case Kind::not_found:
+            return expected.not_found;
+        case Kind::other_status:
+            return expected.other_status;
+    }
+    return expected.transport;
+}
+
+long peak_resident_kb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
+void point_everything_at(const std::string& base) {
+    POKEAPI_BASE_URL = base + "api/v2/";
+    SPRITE_BASE_URL = base;
+    UPDATE_CHECK_URL = base + "velmora/version.txt";
+}
+
+// --- The matrix ---------------------------------------------------------------------
+
+using Case = std::tuple<Call, Fault>;
+
+class HostileServiceTest : public ::testing::TestWithParam<Case> {
+protected:
+    static void SetUpTestSuite() { server_ = new FakeServer(false); }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    static FakeServer* server_;
+};
+FakeServer* HostileServiceTest::server_ = nullptr;
+
+TEST_P(HostileServiceTest, GivesTheFailureResultInTimeWithMemoryBounded) {
+    const auto& [call, fault] = GetParam();
+    server_->reset();
+    point_everything_at(server_->url());
+    fault.install(*server_, call.path);
+    const long peak_before = peak_resident_kb();
+
+    const auto start = Clock::now();
+    const std::string outcome = call.run(server_->url());
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+    EXPECT_EQ(outcome, expected_outcome(expected_for(call.name), fault.kind));
+    EXPECT_LT(seconds, call.timeout_seconds * fault.timeout_multiple + 2.0);
+    // Bodies are capped at 32 MiB after decompression, whatever the server sends.
+    EXPECT_LT(peak_resident_kb() - peak_before, 100 * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, HostileServiceTest,
+                         ::testing::Combine(::testing::ValuesIn(calls()), ::testing::ValuesIn(faults())),
+                         [](const auto& test_case) {
+                             return std::get<0>(test_case.param).name + "_" +
+                                    std::get<1>(test_case.param).name;
+                         });
+
+// --- An untrusted certificate ---------------------------------------------------------
+
+class UntrustedCertificateTest : public ::testing::TestWithParam<Call> {};
+
+TEST_P(UntrustedCertificateTest, IsRefused) {
+    testing::TempDir dir;
+    FakeServer server(testing::make_self_signed_certificate(dir.path()), false);
+    // A body every call would accept, were the server trusted.
+    server.answer(GetParam().path, Reply{.body = "{}"});
+    point_everything_at(server.url());
+    EXPECT_EQ(GetParam().run(server.url()), expected_for(GetParam().name).transport);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, UntrustedCertificateTest, ::testing::ValuesIn(calls()),
+                         [](const auto& test_case) { return test_case.param.name; });
+
+}  // namespace
+}  // namespace velmoria

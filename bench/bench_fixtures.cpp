@@ -12,7 +12,9 @@ namespace {
 
 using nlohmann::json;
 
-json named(const std::string& name, const std::string& url) { return {{"name", name}, {"url", url}}; }
+json named(const std::string& name, const std::string& url) {
+    return {{"name", name}, {"url", url}};
+}
 
 std::string png(int size) {
     QImage image(size, size, QImage::Format_ARGB32);
@@ -44,7 +46,8 @@ std::string gzip(const std::string& data) {
 }
 
 json flavor(const std::string& text, const std::string& language) {
-    return {{"flavor_text", text}, {"language", named(language, "")}, {"version", named("red", "")}};
+    return {
+        {"flavor_text", text}, {"language", named(language, "")}, {"version", named("red", "")}};
 }
 
 }  // namespace
@@ -58,9 +61,11 @@ std::string large_pokemon_answer(const std::string& base, const std::string& nam
                     {"front_shiny", nullptr}};
     json record = {
         {"abilities", json::array({{{"ability", named("ability-a", api + "ability/1/")},
-                                    {"is_hidden", false}, {"slot", 1}},
+                                    {"is_hidden", false},
+                                    {"slot", 1}},
                                    {{"ability", named("ability-b", api + "ability/2/")},
-                                    {"is_hidden", true}, {"slot", 3}}})},
+                                    {"is_hidden", true},
+                                    {"slot", 3}}})},
         {"base_experience", 64},
         {"height", 7},
         {"id", id},
@@ -75,19 +80,22 @@ std::string large_pokemon_answer(const std::string& base, const std::string& nam
                                {{"slot", 2}, {"type", named("poison", api + "type/4/")}}})},
         {"weight", 69},
         {"moves", json::array()}};
-    for (const char* stat : {"hp", "attack", "defense", "special-attack", "special-defense", "speed"}) {
-        record["stats"].push_back({{"base_stat", 60}, {"effort", 0}, {"stat", named(stat, api + "stat/1/")}});
+    for (const char* stat :
+         {"hp", "attack", "defense", "special-attack", "special-defense", "speed"}) {
+        record["stats"].push_back(
+            {{"base_stat", 60}, {"effort", 0}, {"stat", named(stat, api + "stat/1/")}});
     }
     std::size_t size = record.dump().size();
     for (int move = 1; size < target_bytes; ++move) {
         json details = json::array();
         for (int group = 0; group < 18; ++group) {
             const char* method = methods[(move + group) % 4];
-            details.push_back({{"level_learned_at", (move * 3 + group) % 100},
-                               {"move_learn_method", named(method, api + "move-learn-method/1/")},
-                               {"order", nullptr},
-                               {"version_group", named("version-group-" + std::to_string(group),
-                                                       api + "version-group/" + std::to_string(group) + "/")}});
+            details.push_back(
+                {{"level_learned_at", (move * 3 + group) % 100},
+                 {"move_learn_method", named(method, api + "move-learn-method/1/")},
+                 {"order", nullptr},
+                 {"version_group", named("version-group-" + std::to_string(group),
+                                         api + "version-group/" + std::to_string(group) + "/")}});
         }
         json entry = {{"move", named("move-number-" + std::to_string(move),
                                      api + "move/" + std::to_string(move) + "/")},
@@ -104,9 +112,10 @@ std::map<std::string, Answer> search_answers(const std::string& base, const std:
     const std::string sid = std::to_string(id);
     std::map<std::string, Answer> answers;
     answers["/api/v2/pokemon/" + name + "/"] = {large_pokemon_answer(base, name, id, record_bytes)};
-    const json effects = {{"effect_entries", json::array({{{"effect", "Sube el ataque."},
-                                                           {"language", named("es", "")}}})},
-                          {"flavor_text_entries", json::array({flavor("Texto.", "es")})}};
+    const json effects = {
+        {"effect_entries",
+         json::array({{{"effect", "Sube el ataque."}, {"language", named("es", "")}}})},
+        {"flavor_text_entries", json::array({flavor("Texto.", "es")})}};
     answers["/api/v2/ability/1/"] = {effects.dump()};
     answers["/api/v2/ability/2/"] = {effects.dump()};
     static const std::string picture = png(96);
@@ -115,25 +124,26 @@ std::map<std::string, Answer> search_answers(const std::string& base, const std:
     for (const char* language : {"ja", "en", "fr", "de", "es"}) {
         entries.push_back(flavor("Una semilla extraña\nfue plantada en su lomo.", language));
     }
-    answers["/api/v2/pokemon-species/" + sid + "/"] = {
-        json{{"flavor_text_entries", entries},
-             {"evolution_chain", {{"url", api + "evolution-chain/" + sid + "/"}}}}
-            .dump()};
+    answers["/api/v2/pokemon-species/" + sid + "/"] = {json{
+        {"flavor_text_entries", entries},
+        {"evolution_chain",
+         {{"url", api + "evolution-chain/" + sid + "/"}}}}.dump()};
     auto node = [&](const std::string& species, int number, json details, json next) {
-        return json{{"species", named(species, api + "pokemon-species/" + std::to_string(number) + "/")},
-                    {"evolution_details", std::move(details)},
-                    {"evolves_to", std::move(next)}};
+        return json{
+            {"species", named(species, api + "pokemon-species/" + std::to_string(number) + "/")},
+            {"evolution_details", std::move(details)},
+            {"evolves_to", std::move(next)}};
     };
     const json level = json::array({{{"min_level", 16}, {"trigger", named("level-up", "")}}});
     const int first = 1000 + id * 3;
-    const json chain = node(name, first, json::array(),
-                            json::array({node(name + "-two", first + 1, level,
-                                              json::array({node(name + "-three", first + 2, level,
-                                                                json::array())}))}));
+    const json chain = node(
+        name, first, json::array(),
+        json::array({node(name + "-two", first + 1, level,
+                          json::array({node(name + "-three", first + 2, level, json::array())}))}));
     answers["/api/v2/evolution-chain/" + sid + "/"] = {json{{"chain", chain}}.dump()};
     for (int stage = first; stage < first + 3; ++stage) {
-        answers["/PokeAPI/sprites/master/sprites/pokemon/" + std::to_string(stage) + ".png"] = {picture,
-                                                                                               "image/png"};
+        answers["/PokeAPI/sprites/master/sprites/pokemon/" + std::to_string(stage) + ".png"] = {
+            picture, "image/png"};
     }
     json encounters = json::array();
     for (int area = 0; area < 12; ++area) {
@@ -141,8 +151,9 @@ std::map<std::string, Answer> search_answers(const std::string& base, const std:
         for (const char* version : {"red", "blue", "yellow", "firered", "leafgreen"}) {
             versions.push_back({{"version", named(version, "")}, {"max_chance", 10}});
         }
-        encounters.push_back({{"location_area", named("route-" + std::to_string(area) + "-area", "")},
-                              {"version_details", versions}});
+        encounters.push_back(
+            {{"location_area", named("route-" + std::to_string(area) + "-area", "")},
+             {"version_details", versions}});
     }
     answers["/api/v2/pokemon/" + sid + "/encounters"] = {encounters.dump()};
     return answers;
@@ -151,12 +162,15 @@ std::map<std::string, Answer> search_answers(const std::string& base, const std:
 std::vector<std::string> search_paths(const std::string& name, int id) {
     const std::string sid = std::to_string(id);
     const int first = 1000 + id * 3;
-    std::vector<std::string> paths = {"/api/v2/pokemon/" + name + "/", "/api/v2/ability/1/",
-                                      "/api/v2/ability/2/", "/sprites/pokemon/" + sid + ".png",
+    std::vector<std::string> paths = {"/api/v2/pokemon/" + name + "/",
+                                      "/api/v2/ability/1/",
+                                      "/api/v2/ability/2/",
+                                      "/sprites/pokemon/" + sid + ".png",
                                       "/api/v2/pokemon-species/" + sid + "/",
                                       "/api/v2/evolution-chain/" + sid + "/"};
     for (int stage = first; stage < first + 3; ++stage) {
-        paths.push_back("/PokeAPI/sprites/master/sprites/pokemon/" + std::to_string(stage) + ".png");
+        paths.push_back("/PokeAPI/sprites/master/sprites/pokemon/" + std::to_string(stage) +
+                        ".png");
     }
     paths.push_back("/api/v2/pokemon/" + sid + "/encounters");
     return paths;
@@ -251,6 +265,8 @@ TempDirectory::TempDirectory() {
     path_ = mkdtemp(pattern.data()) != nullptr ? pattern : QDir::tempPath().toStdString();
 }
 
-TempDirectory::~TempDirectory() { QDir(QString::fromStdString(path_)).removeRecursively(); }
+TempDirectory::~TempDirectory() {
+    QDir(QString::fromStdString(path_)).removeRecursively();
+}
 
 }  // namespace velmoria::bench

@@ -5,9 +5,9 @@
 #include "failure_report.h"
 #include "http_client.h"
 #include "pokemon_record.h"
-#include "settings.h"
 #include "probe_common.h"
 #include "resources.h"
+#include "settings.h"
 #include "velmora_app.h"
 
 #include <QLineEdit>
@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -66,7 +66,8 @@ void report(const std::string& measure, const std::string& value, const std::str
 // --- 1. Shaping -------------------------------------------------------------------
 
 void bench_shaping() {
-    const std::string body = large_pokemon_answer("http://127.0.0.1:1/", "bulbasaur", 1, 600 * 1024);
+    const std::string body =
+        large_pokemon_answer("http://127.0.0.1:1/", "bulbasaur", 1, 600 * 1024);
     std::vector<double> times;
     std::size_t moves = 0;
     for (int run = 0; run < 60; ++run) {
@@ -76,8 +77,8 @@ void bench_shaping() {
         times.push_back(ms_since(start));
         moves = info.moves.size();
     }
-    report("shaping a " + std::to_string(body.size() / 1024) + " KB answer (" + std::to_string(moves) +
-               " level-up moves), median",
+    report("shaping a " + std::to_string(body.size() / 1024) + " KB answer (" +
+               std::to_string(moves) + " level-up moves), median",
            fixed(median(times), 3) + " ms", "<= 5 ms", median(times) <= 5.0);
 }
 
@@ -128,8 +129,8 @@ void bench_search(VelmoraApp& window, BenchServer& server) {
     const bool one_connection = server.take_connection_count() <= 1;
     const double own = median(uncached.own_ms);
     report("uncached search, program's own time, median",
-           fixed(own) + " ms (network wait " + fixed(median(uncached.network_ms)) + " ms, whole call " +
-               fixed(median(uncached.total_ms)) + " ms; then painting " +
+           fixed(own) + " ms (network wait " + fixed(median(uncached.network_ms)) +
+               " ms, whole call " + fixed(median(uncached.total_ms)) + " ms; then painting " +
                fixed(median(uncached.after_ms)) + " ms)",
            "<= 25 ms", own <= 25.0);
     const double own_cached = median(cached.own_ms);
@@ -226,14 +227,16 @@ void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) 
     const double extra_mb = static_cast<double>(program.peak_kb - yardstick.peak_kb) / 1024.0;
     report("peak resident size after 50 searches vs bare Qt label",
            fixed(static_cast<double>(program.peak_kb) / 1024.0, 1) + " MB vs " +
-               fixed(static_cast<double>(yardstick.peak_kb) / 1024.0, 1) + " MB (+" + fixed(extra_mb, 1) +
-               " MB)",
+               fixed(static_cast<double>(yardstick.peak_kb) / 1024.0, 1) + " MB (+" +
+               fixed(extra_mb, 1) + " MB)",
            "<= bare + 40 MB", extra_mb <= 40.0);
 }
 
 // --- 5. Network: 20 ms per answer and per new connection ---------------------------
 
-std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+std::size_t discard(char*, std::size_t size, std::size_t count, void*) {
+    return size * count;
+}
 
 // The floor: curl fetching the same addresses one after another over one kept-alive
 // connection.
@@ -343,7 +346,8 @@ int main(int argc, char** argv) {
         bench_start_up_and_memory(bin_dir, server);
     }
 
-    const bool all_met = std::all_of(rows.begin(), rows.end(), [](const Row& row) { return row.met; });
+    const bool all_met =
+        std::all_of(rows.begin(), rows.end(), [](const Row& row) { return row.met; });
     std::cout << "\n| measure | median | target | met |\n|---|---|---|---|\n";
     for (const Row& row : rows) {
         std::cout << "| " << row.measure << " | " << row.value << " | " << row.target << " | "

@@ -150,8 +150,7 @@ HttpResponse http_get(const std::string& url, int timeout_seconds) {
                         " bytes: " + url);
     }
     if (transfer.stalled) {
-        throw HttpError("no data received for " + std::to_string(timeout_seconds) +
-                        " s: " + url);
+        throw HttpError("no data received for " + std::to_string(timeout_seconds) + " s: " + url);
     }
     if (code != CURLE_OK) {
         std::string description = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
@@ -169,6 +168,8 @@ void ensure_success(const HttpResponse& response, const std::string& url) {
     }
 }
 
-const HttpCounters& http_counters() { return counters; }
+const HttpCounters& http_counters() {
+    return counters;
+}
 
 }  // namespace velmoria

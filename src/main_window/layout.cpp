@@ -190,8 +190,9 @@ void VelmoraApp::init_ui() {
 
     status_bar = new QStatusBar(this);
     setStatusBar(status_bar);
-    status_bar->showMessage(pokemon_names.isEmpty() ? QStringLiteral("Modo sin conexión o error de red.")
-                                                    : QStringLiteral("Listo."));
+    status_bar->showMessage(pokemon_names.isEmpty()
+                                ? QStringLiteral("Modo sin conexión o error de red.")
+                                : QStringLiteral("Listo."));
 }
 
 QFrame* VelmoraApp::create_sep() {
@@ -209,10 +210,20 @@ void VelmoraApp::setup_fallback_banner() {
 }
 
 void VelmoraApp::hide_results() {
-    const std::initializer_list<QWidget*> in_order = {
-        pokedex_entry_label, abilities_title, stats_title, weaknesses_title, counters_title,
-        evo_title,           moves_title,     moves_table, capture_info_title,
-        sep1,                sep2,            sep3,        sep4,           sep5};
+    const std::initializer_list<QWidget*> in_order = {pokedex_entry_label,
+                                                      abilities_title,
+                                                      stats_title,
+                                                      weaknesses_title,
+                                                      counters_title,
+                                                      evo_title,
+                                                      moves_title,
+                                                      moves_table,
+                                                      capture_info_title,
+                                                      sep1,
+                                                      sep2,
+                                                      sep3,
+                                                      sep4,
+                                                      sep5};
     for (QWidget* widget : in_order) {
         widget->hide();
     }

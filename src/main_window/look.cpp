@@ -26,8 +26,8 @@ void VelmoraApp::apply_theme() {
 }
 
 void VelmoraApp::toggle_theme() {
-    current_theme = current_theme == QLatin1String("light") ? QStringLiteral("dark")
-                                                            : QStringLiteral("light");
+    current_theme =
+        current_theme == QLatin1String("light") ? QStringLiteral("dark") : QStringLiteral("light");
     apply_theme();
 }
 

@@ -22,7 +22,9 @@ QString plain_tool_tip(const QString& text);
 QPixmap fetch_picture(const std::string& url, int timeout_seconds);
 
 // A UTF-8 text from the data client, as a QString.
-inline QString qs(const std::string& text) { return QString::fromStdString(text); }
+inline QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // A multiplier in its shortest decimal form with at least one digit after the point:
 // 2.0, 4.0, 0.25.

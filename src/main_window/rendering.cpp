@@ -39,8 +39,9 @@ constexpr int MAX_BASE_VALUE = 255;
 }  // namespace
 
 void VelmoraApp::display_pokemon_info(const PokemonInfo& record) {
-    pokemon_name_label->setText(QStringLiteral("Pokémon: <strong>%1</strong> (#%2)")
-                                    .arg(qs(record.name).toHtmlEscaped(), QString::number(record.id)));
+    pokemon_name_label->setText(
+        QStringLiteral("Pokémon: <strong>%1</strong> (#%2)")
+            .arg(qs(record.name).toHtmlEscaped(), QString::number(record.id)));
 
     clear_layout(pokemon_types_layout);
     for (const std::string& type : record.types) {
@@ -87,14 +88,16 @@ void VelmoraApp::display_stats(const StatMap& stats) {
     stats_title->show();
     sep2->show();
     for (const auto& [identifier, base_value] : stats) {
-        const auto style = std::find_if(STAT_STYLES.begin(), STAT_STYLES.end(),
-                                        [&](const StatStyle& s) { return s.identifier == identifier; });
+        const auto style =
+            std::find_if(STAT_STYLES.begin(), STAT_STYLES.end(),
+                         [&](const StatStyle& s) { return s.identifier == identifier; });
         const bool known = style != STAT_STYLES.end();
 
         auto* row = new QWidget;
         auto* row_layout = new QHBoxLayout(row);
         row_layout->setContentsMargins(0, 2, 0, 2);
-        row_layout->addWidget(plain_label(known ? QString::fromUtf8(style->label) : qs(identifier)));
+        row_layout->addWidget(
+            plain_label(known ? QString::fromUtf8(style->label) : qs(identifier)));
         auto* bar = new QProgressBar;
         bar->setRange(0, MAX_BASE_VALUE);
         // The service has no base value above 255; a bar shows one as full, with its

@@ -186,10 +186,10 @@ void VelmoraApp::show_capture_places(int pokemon_id) {
         for (const std::string& version : versions) {
             labels.append(qs(version));
         }
-        capture_info_layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>: %2")
-                                                      .arg(qs(place).toHtmlEscaped(),
-                                                           labels.join(QStringLiteral(", "))
-                                                               .toHtmlEscaped())));
+        capture_info_layout->addWidget(
+            new QLabel(QStringLiteral("<b>%1</b>: %2")
+                           .arg(qs(place).toHtmlEscaped(),
+                                labels.join(QStringLiteral(", ")).toHtmlEscaped())));
     }
 }
 

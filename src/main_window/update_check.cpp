@@ -37,12 +37,11 @@ void VelmoraApp::check_for_updates() {
         if (compare_versions(*server, *parse_version(CURRENT_VERSION)) <= 0) {
             return;
         }
-        const QString question =
-            QStringLiteral(
-                "Hay una nueva versión de la Velmoria disponible (%1).\n"
-                "Tienes la versión %2.\n\n"
-                "¿Quieres descargarla ahora?")
-                .arg(server_version, current_version);
+        const QString question = QStringLiteral(
+                                     "Hay una nueva versión de la Velmoria disponible (%1).\n"
+                                     "Tienes la versión %2.\n\n"
+                                     "¿Quieres descargarla ahora?")
+                                     .arg(server_version, current_version);
         const auto answer =
             QMessageBox::question(this, QStringLiteral("¡Nueva versión disponible!"), question,
                                   QMessageBox::Yes | QMessageBox::No);

@@ -101,7 +101,9 @@ void handle_current_exception() {
     handle_exception(kind, message, trace_of_calls());
 }
 
-void install_failure_hook() { std::set_terminate(&report_then_abort); }
+void install_failure_hook() {
+    std::set_terminate(&report_then_abort);
+}
 
 VelmoriaApplication::VelmoriaApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

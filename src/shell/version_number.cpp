@@ -20,10 +20,10 @@ std::optional<std::vector<std::string>> parse_version(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = text.find('.', start);
-        const std::string_view piece =
-            text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-        if (piece.empty() || !std::all_of(piece.begin(), piece.end(),
-                                          [](char c) { return c >= '0' && c <= '9'; })) {
+        const std::string_view piece = text.substr(
+            start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        if (piece.empty() ||
+            !std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             return std::nullopt;
         }
         const std::size_t first_significant = piece.find_first_not_of('0');

@@ -99,8 +99,7 @@ TEST_P(HttpStatusTest, ReturnsStatusAndBodyWhateverTheStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Statuses, HttpStatusTest,
                          ::testing::Values(StatusCase{200, R"({"name":"pikachu"})"},
-                                           StatusCase{404, "Not Found"},
-                                           StatusCase{500, ""},
+                                           StatusCase{404, "Not Found"}, StatusCase{500, ""},
                                            StatusCase{503, "<html>busy</html>"}));
 
 TEST_F(HttpClientTest, EnsureSuccessFailsFromStatus400) {
@@ -143,11 +142,12 @@ TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOut) {
 
 TEST_F(HttpClientTest, BodyThatStallsTimesOut) {
     server().handle("/stall", [&](const httplib::Request&, httplib::Response& response) {
-        response.set_chunked_content_provider("application/octet-stream", [&](size_t, httplib::DataSink& sink) {
-            sink.write("{\"a\":", 5);
-            server().wait(std::chrono::seconds(30));
-            return false;
-        });
+        response.set_chunked_content_provider("application/octet-stream",
+                                              [&](size_t, httplib::DataSink& sink) {
+                                                  sink.write("{\"a\":", 5);
+                                                  server().wait(std::chrono::seconds(30));
+                                                  return false;
+                                              });
     });
     const auto start = Clock::now();
     EXPECT_THROW(http_get(server().url("stall"), 1), HttpError);
@@ -157,15 +157,16 @@ TEST_F(HttpClientTest, BodyThatStallsTimesOut) {
 TEST_F(HttpClientTest, TricklingBodyIsCutAtFourTimesTheTimeOut) {
     server().handle("/trickle", [&](const httplib::Request&, httplib::Response& response) {
         // Not a compressible type, so that each byte leaves at once.
-        response.set_chunked_content_provider("application/octet-stream", [&](size_t, httplib::DataSink& sink) {
-            while (!server().stopping()) {
-                if (!sink.write(" ", 1)) {
-                    return false;
-                }
-                server().wait(std::chrono::milliseconds(500));
-            }
-            return false;
-        });
+        response.set_chunked_content_provider("application/octet-stream",
+                                              [&](size_t, httplib::DataSink& sink) {
+                                                  while (!server().stopping()) {
+                                                      if (!sink.write(" ", 1)) {
+                                                          return false;
+                                                      }
+                                                      server().wait(std::chrono::milliseconds(500));
+                                                  }
+                                                  return false;
+                                              });
     });
     const auto start = Clock::now();
     EXPECT_THROW(http_get(server().url("trickle"), 1), HttpError);
@@ -210,14 +211,14 @@ TEST_F(HttpClientTest, BodyOverTheCapFails) {
 
 TEST_F(HttpClientTest, CompressedBodyIsDecodedAndCappedAfterDecoding) {
     server().answer("/small.gz", Reply{.body = gzip(R"({"ok":true})"),
-                                      .content_type = "application/octet-stream",
-                                      .headers = {{"Content-Encoding", "gzip"}}});
+                                       .content_type = "application/octet-stream",
+                                       .headers = {{"Content-Encoding", "gzip"}}});
     EXPECT_EQ(http_get(server().url("small.gz"), 2).body, R"({"ok":true})");
 
     // 64 MiB of zeros compress to a few dozen kilobytes: a gzip bomb.
     server().answer("/bomb.gz", Reply{.body = gzip(std::string(64u << 20, '0')),
-                                     .content_type = "application/octet-stream",
-                                     .headers = {{"Content-Encoding", "gzip"}}});
+                                      .content_type = "application/octet-stream",
+                                      .headers = {{"Content-Encoding", "gzip"}}});
     EXPECT_THROW(http_get(server().url("bomb.gz"), 5), HttpError);
 }
 

@@ -15,9 +15,9 @@ namespace velmoria {
 namespace {
 
 using testing::FakeServer;
+using testing::read_file;
 using testing::Reply;
 using testing::TempWorkingDir;
-using testing::read_file;
 using testing::write_file;
 
 const std::string LISTING_PATH = "/api/v2/pokemon";
@@ -26,7 +26,8 @@ const std::string LISTING = R"({"count":4,"next":null,"results":[
     {"name":"porygon2","url":"u"},{"name":"porygon-z","url":"u"},
     {"name":"flabébé","url":"u"},{"name":"abra","url":"u"}]})";
 const std::vector<std::string> SORTED = {"abra", "flabébé", "porygon-z", "porygon2"};
-const std::string SORTED_FILE = "[\n  \"abra\",\n  \"flabébé\",\n  \"porygon-z\",\n  \"porygon2\"\n]";
+const std::string SORTED_FILE =
+    "[\n  \"abra\",\n  \"flabébé\",\n  \"porygon-z\",\n  \"porygon2\"\n]";
 
 class PokemonListTest : public ::testing::Test {
 protected:
@@ -87,11 +88,11 @@ TEST_P(UnusableFileTest, StaysAsItWasWhenTheServiceIsUnreachable) {
     EXPECT_EQ(read_file(POKEMON_LIST_CACHE_FILE), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Contents, UnusableFileTest,
-    ::testing::Values("[]", "", "not json", "\xEF\xBB\xBF[\"abra\"]", "{}", "null", "0", "false",
-                      "\"\"", "{\"a\": 1}", "42", "[1, 2]", "[\"abra\", null]",
-                      "[\"ab\xFF\"]", "[\"abra\"", std::string(10000, '[')));
+INSTANTIATE_TEST_SUITE_P(Contents, UnusableFileTest,
+                         ::testing::Values("[]", "", "not json", "\xEF\xBB\xBF[\"abra\"]", "{}",
+                                           "null", "0", "false", "\"\"", "{\"a\": 1}", "42",
+                                           "[1, 2]", "[\"abra\", null]", "[\"ab\xFF\"]",
+                                           "[\"abra\"", std::string(10000, '[')));
 
 TEST_F(PokemonListTest, NoFileAndNoServiceGivesEmptyListAndNoFile) {
     service_unreachable();
@@ -101,8 +102,12 @@ TEST_F(PokemonListTest, NoFileAndNoServiceGivesEmptyListAndNoFile) {
 
 TEST_F(PokemonListTest, FailedFetchesWriteNothing) {
     const std::vector<std::pair<int, std::string>> answers = {
-        {500, LISTING}, {404, LISTING}, {200, "<html>"}, {200, R"({"count":1})"},
-        {200, R"({"results":[{"url":"u"}]})"}, {200, R"({"results":[{"name":7}]})"},
+        {500, LISTING},
+        {404, LISTING},
+        {200, "<html>"},
+        {200, R"({"count":1})"},
+        {200, R"({"results":[{"url":"u"}]})"},
+        {200, R"({"results":[{"name":7}]})"},
         {200, R"({"results":{"name":"abra"}})"}};
     for (const auto& [status, body] : answers) {
         serve_listing(body, status);
@@ -126,8 +131,8 @@ TEST_F(PokemonListTest, UnwritableDirectoryStillGivesTheList) {
         unwritable = "/proc";
     } else {
         std::filesystem::create_directory(unwritable);
-        std::filesystem::permissions(unwritable, std::filesystem::perms::owner_read |
-                                                     std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(
+            unwritable, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     }
     std::filesystem::current_path(unwritable);
     EXPECT_EQ(fetch_pokemon_list(), SORTED);

@@ -9,8 +9,8 @@ FakeServer::FakeServer(bool keep_alive) : server_(std::make_unique<httplib::Serv
 }
 
 FakeServer::FakeServer(const TlsFiles& tls, bool keep_alive)
-    : server_(std::make_unique<httplib::SSLServer>(tls.certificate.c_str(),
-                                                   tls.private_key.c_str())),
+    : server_(
+          std::make_unique<httplib::SSLServer>(tls.certificate.c_str(), tls.private_key.c_str())),
       tls_(true) {
     start(keep_alive);
 }

@@ -28,8 +28,8 @@ struct Reply {
 
 struct ReceivedRequest {
     std::string method;
-    std::string target;  // as sent: path and query, still percent-encoded
-    std::string path;    // the target without its query
+    std::string target;    // as sent: path and query, still percent-encoded
+    std::string path;      // the target without its query
     int remote_port = -1;  // one value per connection
     httplib::Headers headers;
 };

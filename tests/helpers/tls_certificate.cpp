@@ -48,7 +48,8 @@ TlsFiles make_self_signed_certificate(const std::filesystem::path& dir) {
     check(X509_sign(certificate.get(), key.get(), EVP_sha256()) > 0, "signature");
 
     TlsFiles files{(dir / "certificate.pem").string(), (dir / "key.pem").string()};
-    std::unique_ptr<std::FILE, FileClose> certificate_file(std::fopen(files.certificate.c_str(), "w"));
+    std::unique_ptr<std::FILE, FileClose> certificate_file(
+        std::fopen(files.certificate.c_str(), "w"));
     check(certificate_file && PEM_write_X509(certificate_file.get(), certificate.get()) == 1,
           "certificate file");
     std::unique_ptr<std::FILE, FileClose> key_file(std::fopen(files.private_key.c_str(), "w"));

@@ -65,12 +65,11 @@ TEST_P(LastResortTest, ReportsOnStandardOutputAndInTheBoxThenGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, LastResortTest,
-    ::testing::Values(
-        FailureCase{"StandardException", [] { throw std::runtime_error("boom"); },
-                    "std::runtime_error", "boom"},
-        FailureCase{"LogicError", [] { throw std::out_of_range("fuera de rango"); },
-                    "std::out_of_range", "fuera de rango"},
-        FailureCase{"NotAnException", [] { throw 42; }, "int", ""}),
+    ::testing::Values(FailureCase{"StandardException", [] { throw std::runtime_error("boom"); },
+                                  "std::runtime_error", "boom"},
+                      FailureCase{"LogicError", [] { throw std::out_of_range("fuera de rango"); },
+                                  "std::out_of_range", "fuera de rango"},
+                      FailureCase{"NotAnException", [] { throw 42; }, "int", ""}),
     [](const auto& test_case) { return test_case.param.name; });
 
 TEST_F(WindowTest, WindowStaysUsableAfterAFailingButtonHandler) {

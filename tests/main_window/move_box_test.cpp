@@ -37,13 +37,14 @@ struct MoveCase {
 class MoveValuesTest : public MoveBoxTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(MoveValuesTest, BoxShowsTheDetailsWithDashesForMissingValues) {
-    json move = {{"name", "double-edge"},
-                 {"type", {{"name", "normal"}}},
-                 {"damage_class", {{"name", "physical"}}},
-                 {"flavor_text_entries", json::array({testing::entry("Un placaje\ntemerario.", "es")})}};
-    for (const auto& [member, value] : {std::pair{"power", GetParam().power},
-                                        std::pair{"accuracy", GetParam().accuracy},
-                                        std::pair{"pp", GetParam().pp}}) {
+    json move = {
+        {"name", "double-edge"},
+        {"type", {{"name", "normal"}}},
+        {"damage_class", {{"name", "physical"}}},
+        {"flavor_text_entries", json::array({testing::entry("Un placaje\ntemerario.", "es")})}};
+    for (const auto& [member, value] :
+         {std::pair{"power", GetParam().power}, std::pair{"accuracy", GetParam().accuracy},
+          std::pair{"pp", GetParam().pp}}) {
         if (!value.is_discarded()) {
             move[member] = value;
         }
@@ -67,14 +68,15 @@ TEST_P(MoveValuesTest, BoxShowsTheDetailsWithDashesForMissingValues) {
 
 const json MISSING = json(json::value_t::discarded);
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, MoveValuesTest,
-    ::testing::Values(MoveCase{"AllValues", 120, 100, 15, "120", "100", "15"},
-                      MoveCase{"StatusMoveWithoutPowerOrAccuracy", nullptr, nullptr, 20, "-", "-", "20"},
-                      MoveCase{"ZeroPowerAndAccuracy", 0, 0, 5, "-", "-", "5"},
-                      MoveCase{"NullPp", 40, 90, nullptr, "40", "90", "-"},
-                      MoveCase{"MissingMembers", MISSING, MISSING, MISSING, "-", "-", "-"}),
-    [](const auto& test_case) { return test_case.param.name; });
+INSTANTIATE_TEST_SUITE_P(Values, MoveValuesTest,
+                         ::testing::Values(MoveCase{"AllValues", 120, 100, 15, "120", "100", "15"},
+                                           MoveCase{"StatusMoveWithoutPowerOrAccuracy", nullptr,
+                                                    nullptr, 20, "-", "-", "20"},
+                                           MoveCase{"ZeroPowerAndAccuracy", 0, 0, 5, "-", "-", "5"},
+                                           MoveCase{"NullPp", 40, 90, nullptr, "40", "90", "-"},
+                                           MoveCase{"MissingMembers", MISSING, MISSING, MISSING,
+                                                    "-", "-", "-"}),
+                         [](const auto& test_case) { return test_case.param.name; });
 
 TEST_F(MoveBoxTest, EveryCellOfARowOpensItsMoveAndEveryClickFetchesAgain) {
     answer_json(server(), MOVE_PATH,

@@ -35,14 +35,14 @@ TEST_P(TypedQueryTest, GoesOutAsOnePathSegment) {
 INSTANTIATE_TEST_SUITE_P(
     Queries, TypedQueryTest,
     ::testing::Values(
-        TypedCase{"ParentDirectory", "..", "%2E%2E"},
-        TypedCase{"CurrentDirectory", ".", "%2E"},
+        TypedCase{"ParentDirectory", "..", "%2E%2E"}, TypedCase{"CurrentDirectory", ".", "%2E"},
         TypedCase{"EncodedParentDirectory", "%2e%2e", "%252e%252e"},
-        TypedCase{"Slash", "a/b", "a%2Fb"},
-        TypedCase{"Query", "?x=1", "%3Fx%3D1"},
-        TypedCase{"Fragment", "#", "%23"},
-        TypedCase{"Backslash", "..\\..", "..%5C.."},
-        TypedCase{"ControlCharacters", QString::fromUtf8("a\x01\x1b" "b"), "a%01%1Bb"},
+        TypedCase{"Slash", "a/b", "a%2Fb"}, TypedCase{"Query", "?x=1", "%3Fx%3D1"},
+        TypedCase{"Fragment", "#", "%23"}, TypedCase{"Backslash", "..\\..", "..%5C.."},
+        TypedCase{"ControlCharacters",
+                  QString::fromUtf8("a\x01\x1b"
+                                    "b"),
+                  "a%01%1Bb"},
         TypedCase{"Emoji", QString::fromUtf8("pika🐉"), "pika%F0%9F%90%89"},
         TypedCase{"RightToLeft", QString::fromUtf8("بيكا"), "%D8%A8%D9%8A%D9%83%D8%A7"},
         TypedCase{"SurroundingWhiteSpaceAndCapitals", " \t Ho-Oh  ", "ho-oh"},

@@ -125,8 +125,9 @@ TEST_F(SearchTest, DrawsAbilityChipsWithTheirToolTips) {
         EXPECT_EQ(chip->text(), texts[i]);
         EXPECT_EQ(shown_tool_tip(chip), tips[i]);
         EXPECT_EQ(chip->objectName(), "ResultValueLabel");
-        EXPECT_EQ(chip->styleSheet(), "padding: 5px; background-color: #f0f0f0; border-radius: 5px; "
-                                      "border: 1px solid #ccc;");
+        EXPECT_EQ(chip->styleSheet(),
+                  "padding: 5px; background-color: #f0f0f0; border-radius: 5px; "
+                  "border: 1px solid #ccc;");
         EXPECT_EQ(chip->cursor().shape(), Qt::PointingHandCursor);
     }
     EXPECT_NE(w.abilities_layout->itemAt(2)->spacerItem(), nullptr);
@@ -198,7 +199,8 @@ TEST_F(SearchTest, ShowsWeaknessRowsFromTheChart) {
 
 TEST_F(SearchTest, QuadrupleWeaknessesComeFirst) {
     json record = testing::bulbasaur_record(server());
-    record["types"] = json::array({{{"type", {{"name", "rock"}}}}, {{"type", {{"name", "ground"}}}}});
+    record["types"] =
+        json::array({{{"type", {{"name", "rock"}}}}, {{"type", {{"name", "ground"}}}}});
     answer_json(server(), "/api/v2/pokemon/bulbasaur/", record);
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
@@ -206,8 +208,8 @@ TEST_F(SearchTest, QuadrupleWeaknessesComeFirst) {
     for (QWidget* row : widgets_of(w.weaknesses_layout)) {
         multipliers << label_texts(row).join(' ');
     }
-    EXPECT_EQ(multipliers, QStringList({"Water (x4.0)", "Grass (x4.0)", "Steel (x2.0)", "Ice (x2.0)",
-                                        "Ground (x2.0)", "Fighting (x2.0)"}));
+    EXPECT_EQ(multipliers, QStringList({"Water (x4.0)", "Grass (x4.0)", "Steel (x2.0)",
+                                        "Ice (x2.0)", "Ground (x2.0)", "Fighting (x2.0)"}));
 }
 
 TEST_F(SearchTest, ShowsTheEntryTextBetweenStraightQuotes) {
@@ -302,8 +304,8 @@ TEST_F(SearchTest, PictureFailuresShowTheirMarks) {
     // A picture that times out: "No img" in the head block, "?" in a stage box; one
     // answered with an error page: an empty picture area, without a mark.
     server().answer("/sprites/pokemon/1.png", Reply{.delay = std::chrono::seconds(5)});
-    server().answer(testing::stage_picture_path(2), Reply{.status = 404, .body = "Not Found",
-                                                          .content_type = "text/plain"});
+    server().answer(testing::stage_picture_path(2),
+                    Reply{.status = 404, .body = "Not Found", .content_type = "text/plain"});
     server().answer(testing::stage_picture_path(3), Reply{.delay = std::chrono::seconds(5)});
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
@@ -365,14 +367,17 @@ TEST_F(SearchTest, ServiceTextIsShownLiterally) {
     record["name"] = "<i>bulba</i>&co";
     record["abilities"][0]["ability"]["name"] = "<b>over</b>";
     answer_json(server(), "/api/v2/pokemon/bulbasaur/", record);
-    answer_json(server(), "/api/v2/ability/65/",
-                {{"effect_entries", json::array({testing::entry("<b>bold</b> & <br>", "es", "effect")})}});
-    answer_json(server(), "/api/v2/pokemon-species/1/",
-                {{"flavor_text_entries", json::array({testing::entry("<h1>Grande</h1> &amp;", "es")})},
-                 {"evolution_chain", {{"url", server().url("api/v2/evolution-chain/1/")}}}});
-    answer_json(server(), "/api/v2/pokemon/1/encounters",
-                json::array({{{"location_area", {{"name", "<b>cave</b>&"}}},
-                              {"version_details", json::array({{{"version", {{"name", "<i>red"}}}}})}}}));
+    answer_json(
+        server(), "/api/v2/ability/65/",
+        {{"effect_entries", json::array({testing::entry("<b>bold</b> & <br>", "es", "effect")})}});
+    answer_json(
+        server(), "/api/v2/pokemon-species/1/",
+        {{"flavor_text_entries", json::array({testing::entry("<h1>Grande</h1> &amp;", "es")})},
+         {"evolution_chain", {{"url", server().url("api/v2/evolution-chain/1/")}}}});
+    answer_json(
+        server(), "/api/v2/pokemon/1/encounters",
+        json::array({{{"location_area", {{"name", "<b>cave</b>&"}}},
+                      {"version_details", json::array({{{"version", {{"name", "<i>red"}}}}})}}}));
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
 

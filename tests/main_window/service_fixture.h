@@ -34,11 +34,11 @@ inline void answer_png(FakeServer& server, const std::string& path, int width, i
 }
 
 inline json level_up(const FakeServer& server, const std::string& name, int id, int level) {
-    return {{"move", {{"name", name}, {"url", server.url("api/v2/move/" + std::to_string(id) + "/")}}},
-            {"version_group_details",
-             json::array({{{"level_learned_at", level},
-                           {"move_learn_method", {{"name", "level-up"}}},
-                           {"version_group", {{"name", "red-blue"}}}}})}};
+    return {
+        {"move", {{"name", name}, {"url", server.url("api/v2/move/" + std::to_string(id) + "/")}}},
+        {"version_group_details", json::array({{{"level_learned_at", level},
+                                                {"move_learn_method", {{"name", "level-up"}}},
+                                                {"version_group", {{"name", "red-blue"}}}}})}};
 }
 
 inline json stat(const std::string& name, int value) {
@@ -77,82 +77,94 @@ inline json bulbasaur_record(const FakeServer& server) {
         {"types", json::array({{{"slot", 1}, {"type", {{"name", "grass"}}}},
                                {{"slot", 2}, {"type", {{"name", "poison"}}}}})},
         {"sprites", {{"front_default", server.url("sprites/pokemon/1.png")}}},
-        {"stats", json::array({stat("hp", 45), stat("attack", 49), stat("defense", 49),
-                               stat("special-attack", 65), stat("special-defense", 65),
-                               stat("speed", 45)})},
+        {"stats",
+         json::array({stat("hp", 45), stat("attack", 49), stat("defense", 49),
+                      stat("special-attack", 65), stat("special-defense", 65), stat("speed", 45)})},
         {"abilities",
-         json::array({{{"ability", {{"name", "overgrow"}, {"url", server.url("api/v2/ability/65/")}}},
-                       {"is_hidden", false}},
-                      {{"ability", {{"name", "chlorophyll"}, {"url", server.url("api/v2/ability/34/")}}},
-                       {"is_hidden", true}}})},
-        {"moves", json::array({level_up(server, "razor-leaf", 75, 27), level_up(server, "tackle", 33, 1),
-                               level_up(server, "growl", 45, 1),
-                               {{"move", {{"name", "swords-dance"}, {"url", server.url("api/v2/move/14/")}}},
-                                {"version_group_details",
-                                 json::array({{{"level_learned_at", 0},
-                                               {"move_learn_method", {{"name", "machine"}}}}})}}})},
+         json::array(
+             {{{"ability", {{"name", "overgrow"}, {"url", server.url("api/v2/ability/65/")}}},
+               {"is_hidden", false}},
+              {{"ability", {{"name", "chlorophyll"}, {"url", server.url("api/v2/ability/34/")}}},
+               {"is_hidden", true}}})},
+        {"moves",
+         json::array({level_up(server, "razor-leaf", 75, 27),
+                      level_up(server, "tackle", 33, 1),
+                      level_up(server, "growl", 45, 1),
+                      {{"move", {{"name", "swords-dance"}, {"url", server.url("api/v2/move/14/")}}},
+                       {"version_group_details",
+                        json::array({{{"level_learned_at", 0},
+                                      {"move_learn_method", {{"name", "machine"}}}}})}}})},
         {"species", {{"name", "bulbasaur"}, {"url", server.url("api/v2/pokemon-species/1/")}}}};
 }
 
 inline void serve_bulbasaur(FakeServer& server) {
     answer_json(server, "/api/v2/pokemon/bulbasaur/", bulbasaur_record(server));
-    answer_json(server, "/api/v2/ability/65/",
-                {{"effect_entries", json::array({entry("Powers up Grass moves.", "en", "effect")})}});
-    answer_json(server, "/api/v2/ability/34/",
-                {{"effect_entries", json::array()},
-                 {"flavor_text_entries", json::array({entry("Sube la velocidad\ncon sol.", "es")})}});
+    answer_json(
+        server, "/api/v2/ability/65/",
+        {{"effect_entries", json::array({entry("Powers up Grass moves.", "en", "effect")})}});
+    answer_json(
+        server, "/api/v2/ability/34/",
+        {{"effect_entries", json::array()},
+         {"flavor_text_entries", json::array({entry("Sube la velocidad\ncon sol.", "es")})}});
     answer_png(server, "/sprites/pokemon/1.png", 96, 96);
-    answer_json(server, "/api/v2/pokemon-species/1/",
-                {{"flavor_text_entries",
-                  json::array({entry("A seed.", "en"), entry("Lleva una semilla\fen el lomo.", "es")})},
-                 {"evolution_chain", {{"url", server.url("api/v2/evolution-chain/1/")}}}});
+    answer_json(
+        server, "/api/v2/pokemon-species/1/",
+        {{"flavor_text_entries",
+          json::array({entry("A seed.", "en"), entry("Lleva una semilla\fen el lomo.", "es")})},
+         {"evolution_chain", {{"url", server.url("api/v2/evolution-chain/1/")}}}});
     answer_json(
         server, "/api/v2/evolution-chain/1/",
         {{"chain",
           chain_node(server, "bulbasaur", 1, json::array(),
                      json::array({chain_node(
                          server, "ivysaur", 2, level_details(16),
-                         json::array({chain_node(
-                             server, "venusaur", 3,
-                             level_details(32))}))}))}});
+                         json::array({chain_node(server, "venusaur", 3, level_details(32))}))}))}});
     for (int id : {1, 2, 3}) {
         answer_png(server, stage_picture_path(id), 96, 96);
     }
-    answer_json(server, "/api/v2/pokemon/1/encounters",
-                json::array({{{"location_area", {{"name", "pallet-town-area"}}},
-                              {"version_details", json::array({{{"version", {{"name", "red"}}}},
-                                                               {{"version", {{"name", "blue"}}}}})}},
-                             {{"location_area", {{"name", "cerulean-cave-1f"}}},
-                              {"version_details", json::array()}},
-                             {{"location_area", {{"name", "pallet-town-area"}}},
-                              {"version_details", json::array({{{"version", {{"name", "lets-go-pikachu"}}}}})}}}));
+    answer_json(
+        server, "/api/v2/pokemon/1/encounters",
+        json::array(
+            {{{"location_area", {{"name", "pallet-town-area"}}},
+              {"version_details",
+               json::array({{{"version", {{"name", "red"}}}}, {{"version", {{"name", "blue"}}}}})}},
+             {{"location_area", {{"name", "cerulean-cave-1f"}}},
+              {"version_details", json::array()}},
+             {{"location_area", {{"name", "pallet-town-area"}}},
+              {"version_details", json::array({{{"version", {{"name", "lets-go-pikachu"}}}}})}}}));
     answer_json(server, "/api/v2/move/75/",
-                {{"name", "razor-leaf"}, {"accuracy", 95}, {"power", 55}, {"pp", 25},
-                 {"type", {{"name", "grass"}}}, {"damage_class", {{"name", "physical"}}},
+                {{"name", "razor-leaf"},
+                 {"accuracy", 95},
+                 {"power", 55},
+                 {"pp", 25},
+                 {"type", {{"name", "grass"}}},
+                 {"damage_class", {{"name", "physical"}}},
                  {"flavor_text_entries", json::array({entry("Hojas afiladas.", "es")})}});
 }
 
 // The request targets of a full, uncached bulbasaur search, in order.
 inline std::vector<std::string> bulbasaur_search_targets() {
-    return {"/api/v2/pokemon/bulbasaur/", "/api/v2/ability/65/", "/api/v2/ability/34/",
-            "/sprites/pokemon/1.png", "/api/v2/pokemon-species/1/", "/api/v2/evolution-chain/1/",
-            stage_picture_path(1), stage_picture_path(2), stage_picture_path(3),
-            "/api/v2/pokemon/1/encounters"};
+    return {"/api/v2/pokemon/bulbasaur/", "/api/v2/ability/65/",
+            "/api/v2/ability/34/",        "/sprites/pokemon/1.png",
+            "/api/v2/pokemon-species/1/", "/api/v2/evolution-chain/1/",
+            stage_picture_path(1),        stage_picture_path(2),
+            stage_picture_path(3),        "/api/v2/pokemon/1/encounters"};
 }
 
 // Pikachu: one type, one ability, a single-stage chain, no capture places.
 inline void serve_pikachu(FakeServer& server) {
-    answer_json(server, "/api/v2/pokemon/pikachu/",
-                {{"id", 25},
-                 {"name", "pikachu"},
-                 {"types", json::array({{{"slot", 1}, {"type", {{"name", "electric"}}}}})},
-                 {"sprites", {{"front_default", nullptr}}},
-                 {"stats", json::array({stat("hp", 35), stat("speed", 90)})},
-                 {"abilities",
-                  json::array({{{"ability", {{"name", "static"}, {"url", server.url("api/v2/ability/9/")}}},
-                                {"is_hidden", false}}})},
-                 {"moves", json::array({level_up(server, "thunder-shock", 84, 1)})},
-                 {"species", {{"url", server.url("api/v2/pokemon-species/25/")}}}});
+    answer_json(
+        server, "/api/v2/pokemon/pikachu/",
+        {{"id", 25},
+         {"name", "pikachu"},
+         {"types", json::array({{{"slot", 1}, {"type", {{"name", "electric"}}}}})},
+         {"sprites", {{"front_default", nullptr}}},
+         {"stats", json::array({stat("hp", 35), stat("speed", 90)})},
+         {"abilities",
+          json::array({{{"ability", {{"name", "static"}, {"url", server.url("api/v2/ability/9/")}}},
+                        {"is_hidden", false}}})},
+         {"moves", json::array({level_up(server, "thunder-shock", 84, 1)})},
+         {"species", {{"url", server.url("api/v2/pokemon-species/25/")}}}});
     answer_json(server, "/api/v2/ability/9/",
                 {{"effect_entries", json::array({entry("Puede paralizar.", "es", "effect")})}});
     answer_json(server, "/api/v2/pokemon-species/25/",
@@ -166,7 +178,7 @@ inline void serve_pikachu(FakeServer& server) {
 
 // The request targets of a full, uncached pikachu search (no head picture), in order.
 inline std::vector<std::string> pikachu_search_targets() {
-    return {"/api/v2/pokemon/pikachu/", "/api/v2/ability/9/", "/api/v2/pokemon-species/25/",
+    return {"/api/v2/pokemon/pikachu/",    "/api/v2/ability/9/",   "/api/v2/pokemon-species/25/",
             "/api/v2/evolution-chain/10/", stage_picture_path(25), "/api/v2/pokemon/25/encounters"};
 }
 

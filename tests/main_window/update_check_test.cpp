@@ -55,8 +55,9 @@ struct AnswerCase {
 class UpdateAnswerTest : public WindowTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(UpdateAnswerTest, WritesItsLinesAndAsksOnlyForANewerVersion) {
-    server().answer(VERSION_PATH, Reply{.status = GetParam().status, .body = GetParam().body,
-                                        .content_type = "text/plain"});
+    server().answer(
+        VERSION_PATH,
+        Reply{.status = GetParam().status, .body = GetParam().body, .content_type = "text/plain"});
     BrowserStandIn browser;
     ModalAnswerer answerer({QMessageBox::No});
     ::testing::internal::CaptureStdout();
@@ -83,15 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AnswerCase{"NewerWithLineEnd", 200, "3.4\n", CHECKING + server_line("3.4"), true, "3.4"},
         AnswerCase{"Same", 200, "3.3", CHECKING + server_line("3.3"), false, ""},
-        AnswerCase{"SameWithZeroComponent", 200, " 3.3.0\r\n", CHECKING + server_line("3.3.0"), false, ""},
+        AnswerCase{"SameWithZeroComponent", 200, " 3.3.0\r\n", CHECKING + server_line("3.3.0"),
+                   false, ""},
         AnswerCase{"Older", 200, "3.2", CHECKING + server_line("3.2"), false, ""},
-        AnswerCase{"NewerAsNumberThoughNotAsText", 200, "3.10", CHECKING + server_line("3.10"), true, "3.10"},
+        AnswerCase{"NewerAsNumberThoughNotAsText", 200, "3.10", CHECKING + server_line("3.10"),
+                   true, "3.10"},
         AnswerCase{"NewerMajor", 200, "10.0", CHECKING + server_line("10.0"), true, "10.0"},
         AnswerCase{"NewerPatch", 200, "3.3.1", CHECKING + server_line("3.3.1"), true, "3.3.1"},
         AnswerCase{"NewerSingleNumber", 200, "4", CHECKING + server_line("4"), true, "4"},
         AnswerCase{"Empty", 200, "", CHECKING + NOT_A_VERSION, false, ""},
         AnswerCase{"WhiteSpace", 200, " \t\n", CHECKING + NOT_A_VERSION, false, ""},
-        AnswerCase{"WebPage", 200, "<html><body>3.4</body></html>", CHECKING + NOT_A_VERSION, false, ""},
+        AnswerCase{"WebPage", 200, "<html><body>3.4</body></html>", CHECKING + NOT_A_VERSION, false,
+                   ""},
         AnswerCase{"TrailingDot", 200, "3.4.", CHECKING + NOT_A_VERSION, false, ""},
         AnswerCase{"NotFound", 404, "3.4", CHECKING, false, ""},
         AnswerCase{"ServerError", 500, "3.4", CHECKING, false, ""}),

@@ -23,19 +23,30 @@ using testing::Reply;
 using testing::WindowTest;
 
 std::vector<QLabel*> section_titles(VelmoraApp& w) {
-    return {w.abilities_title, w.stats_title, w.weaknesses_title, w.counters_title,
-            w.evo_title, w.moves_title, w.capture_info_title};
+    return {w.abilities_title, w.stats_title, w.weaknesses_title,  w.counters_title,
+            w.evo_title,       w.moves_title, w.capture_info_title};
 }
 
 std::vector<QWidget*> hidden_after_clearing(VelmoraApp& w) {
-    return {w.pokedex_entry_label, w.abilities_title, w.stats_title, w.weaknesses_title,
-            w.counters_title, w.evo_title, w.moves_title, w.moves_table, w.capture_info_title,
-            w.sep1, w.sep2, w.sep3, w.sep4, w.sep5};
+    return {w.pokedex_entry_label,
+            w.abilities_title,
+            w.stats_title,
+            w.weaknesses_title,
+            w.counters_title,
+            w.evo_title,
+            w.moves_title,
+            w.moves_table,
+            w.capture_info_title,
+            w.sep1,
+            w.sep2,
+            w.sep3,
+            w.sep4,
+            w.sep5};
 }
 
 std::vector<QLayout*> lists(VelmoraApp& w) {
-    return {w.pokemon_types_layout, w.abilities_layout, w.stats_layout, w.weaknesses_layout,
-            w.counters_layout, w.evo_layout, w.capture_info_layout};
+    return {w.pokemon_types_layout, w.abilities_layout, w.stats_layout,       w.weaknesses_layout,
+            w.counters_layout,      w.evo_layout,       w.capture_info_layout};
 }
 
 void expect_empty_page(VelmoraApp& w) {
@@ -93,16 +104,48 @@ TEST_F(WindowTest, ResultPageEntriesInOrderWithTheirTextsAndHooks) {
     EXPECT_EQ(w.scroll_area->widget(), w.results_widget);
     EXPECT_EQ(w.results_layout->alignment(), Qt::AlignTop);
 
-    const std::vector<QLayoutItem*> expected_layouts = {
-        w.h_info, nullptr, nullptr, w.abilities_layout, nullptr, nullptr, w.stats_layout,
-        nullptr, nullptr, w.weaknesses_layout, nullptr, w.counters_layout, nullptr,
-        nullptr, w.evo_layout, nullptr, nullptr, nullptr, nullptr, nullptr,
-        w.capture_info_layout};
-    const std::vector<QWidget*> expected_widgets = {
-        nullptr, w.pokedex_entry_label, w.abilities_title, nullptr, w.sep1, w.stats_title,
-        nullptr, w.sep2, w.weaknesses_title, nullptr, w.counters_title, nullptr, w.sep3,
-        w.evo_title, nullptr, w.sep4, w.moves_title, w.moves_table, w.sep5,
-        w.capture_info_title, nullptr};
+    const std::vector<QLayoutItem*> expected_layouts = {w.h_info,
+                                                        nullptr,
+                                                        nullptr,
+                                                        w.abilities_layout,
+                                                        nullptr,
+                                                        nullptr,
+                                                        w.stats_layout,
+                                                        nullptr,
+                                                        nullptr,
+                                                        w.weaknesses_layout,
+                                                        nullptr,
+                                                        w.counters_layout,
+                                                        nullptr,
+                                                        nullptr,
+                                                        w.evo_layout,
+                                                        nullptr,
+                                                        nullptr,
+                                                        nullptr,
+                                                        nullptr,
+                                                        nullptr,
+                                                        w.capture_info_layout};
+    const std::vector<QWidget*> expected_widgets = {nullptr,
+                                                    w.pokedex_entry_label,
+                                                    w.abilities_title,
+                                                    nullptr,
+                                                    w.sep1,
+                                                    w.stats_title,
+                                                    nullptr,
+                                                    w.sep2,
+                                                    w.weaknesses_title,
+                                                    nullptr,
+                                                    w.counters_title,
+                                                    nullptr,
+                                                    w.sep3,
+                                                    w.evo_title,
+                                                    nullptr,
+                                                    w.sep4,
+                                                    w.moves_title,
+                                                    w.moves_table,
+                                                    w.sep5,
+                                                    w.capture_info_title,
+                                                    nullptr};
     ASSERT_EQ(w.results_layout->count(), static_cast<int>(expected_widgets.size()));
     for (int i = 0; i < w.results_layout->count(); ++i) {
         QLayoutItem* item = w.results_layout->itemAt(i);

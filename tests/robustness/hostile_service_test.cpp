@@ -43,7 +43,9 @@ struct Call {
     std::function<std::string(const std::string& base)> run;
 };
 
-void PrintTo(const Call& call, std::ostream* out) { *out << call.name; }
+void PrintTo(const Call& call, std::ostream* out) {
+    *out << call.name;
+}
 
 std::string address(const std::string& base, const std::string& path) {
     return base + path.substr(1);
@@ -55,8 +57,9 @@ const std::vector<Call>& calls() {
          [](const std::string&) {
              testing::TempWorkingDir cwd;
              const bool fetched = !fetch_pokemon_list().empty();
-             return fetched ? "names" : std::filesystem::exists(POKEMON_LIST_CACHE_FILE) ? "file written"
-                                                                                       : "failure";
+             return fetched                                            ? "names"
+                    : std::filesystem::exists(POKEMON_LIST_CACHE_FILE) ? "file written"
+                                                                       : "failure";
          }},
         {"PokemonRecord", 8, "/api/v2/pokemon/bulbasaur/",
          [](const std::string&) {
@@ -66,8 +69,9 @@ const std::vector<Call>& calls() {
              const std::string out = ::testing::internal::GetCapturedStdout();
              const bool cached = !CACHE.empty();
              return found || cached ? "record"
-                    : out.starts_with("Error data: ") ? "failure"
-                                                      : (out.empty() ? "nothing" : "unexpected output");
+                    : out.starts_with("Error data: ")
+                        ? "failure"
+                        : (out.empty() ? "nothing" : "unexpected output");
          }},
         {"AbilityDescription", 3, "/api/v2/ability/65/",
          [](const std::string& base) {
@@ -76,7 +80,8 @@ const std::vector<Call>& calls() {
          }},
         {"Species", 8, "/api/v2/pokemon-species/1/",
          [](const std::string& base) {
-             const SpeciesInfo info = fetch_species_info(address(base, "/api/v2/pokemon-species/1/"));
+             const SpeciesInfo info =
+                 fetch_species_info(address(base, "/api/v2/pokemon-species/1/"));
              return !info.entry_text && !info.chain_url ? "failure" : "species";
          }},
         {"EvolutionChain", 8, "/api/v2/evolution-chain/1/",
@@ -92,14 +97,16 @@ const std::vector<Call>& calls() {
          }},
         {"MoveDetails", 4, "/api/v2/move/33/",
          [](const std::string& base) {
-             return fetch_move_details_data(address(base, "/api/v2/move/33/")) ? "details" : "failure";
+             return fetch_move_details_data(address(base, "/api/v2/move/33/")) ? "details"
+                                                                               : "failure";
          }},
         {"TypeMembers", 5, "/api/v2/type/fire/",
          [](const std::string&) { return fetch_type_data("fire").empty() ? "failure" : "names"; }},
         {"Picture", 3, "/sprites/1.png",
          [](const std::string& base) {
              try {
-                 return fetch_picture(address(base, "/sprites/1.png"), 3).isNull() ? "blank" : "picture";
+                 return fetch_picture(address(base, "/sprites/1.png"), 3).isNull() ? "blank"
+                                                                                   : "picture";
              } catch (const HttpError&) {
                  return "failure";
              }
@@ -114,10 +121,11 @@ const std::vector<Call>& calls() {
              ::testing::internal::CaptureStdout();
              window.check_for_updates();
              const std::string out = ::testing::internal::GetCapturedStdout();
-             return !answerer.boxes().empty()                               ? "question"
-                    : out.find("No se pudo comprobar actualización: ") != std::string::npos ? "failure"
-                    : out.find("Versión servidor") != std::string::npos                   ? "version"
-                                                                                          : "silent";
+             return !answerer.boxes().empty() ? "question"
+                    : out.find("No se pudo comprobar actualización: ") != std::string::npos
+                        ? "failure"
+                    : out.find("Versión servidor") != std::string::npos ? "version"
+                                                                        : "silent";
          }},
     };
     return all;
@@ -200,7 +208,9 @@ Fault answering(std::string name, Kind kind, int status, std::string body,
             }};
 }
 
-void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+void PrintTo(const Fault& fault, std::ostream* out) {
+    *out << fault.name;
+}
 
 std::vector<Fault> faults() {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
@@ -214,16 +224,18 @@ std::vector<Fault> faults() {
         answering("Nested100000Deep", Kind::content, 200, deep),
         {"Body64MiB", Kind::transport, 0,
          [](FakeServer& server, const std::string& path) {
-             stream(server, path, [sent = std::make_shared<std::size_t>(0)](FakeServer&, httplib::DataSink& sink) {
-                 static const std::string block(1 << 20, ' ');
-                 if (*sent >= (64u << 20)) {
-                     sink.write("{}", 2);
-                     sink.done();
-                     return true;
-                 }
-                 *sent += block.size();
-                 return sink.write(block.data(), block.size());
-             });
+             stream(
+                 server, path,
+                 [sent = std::make_shared<std::size_t>(0)](FakeServer&, httplib::DataSink& sink) {
+                     static const std::string block(1 << 20, ' ');
+                     if (*sent >= (64u << 20)) {
+                         sink.write("{}", 2);
+                         sink.done();
+                         return true;
+                     }
+                     *sent += block.size();
+                     return sink.write(block.data(), block.size());
+                 });
          }},
         {"EndlessChunkedBody", Kind::transport, 0,
          [](FakeServer& server, const std::string& path) {
@@ -235,7 +247,8 @@ std::vector<Fault> faults() {
         {"GzipBomb", Kind::transport, 0,
          [](FakeServer& server, const std::string& path) {
              static const std::string bomb = gzip_of_zeros(256u << 20);
-             server.answer(path, Reply{.body = bomb, .content_type = "application/octet-stream",
+             server.answer(path, Reply{.body = bomb,
+                                       .content_type = "application/octet-stream",
                                        .headers = {{"Content-Encoding", "gzip"}}});
          }},
         {"StallsMidBody", Kind::transport, 1,
@@ -272,11 +285,13 @@ std::vector<Fault> faults() {
          }},
         {"RedirectToFile", Kind::transport, 0,
          [](FakeServer& server, const std::string& path) {
-             server.answer(path, Reply{.status = 301, .headers = {{"Location", "file:///etc/passwd"}}});
+             server.answer(path,
+                           Reply{.status = 301, .headers = {{"Location", "file:///etc/passwd"}}});
          }},
         {"RedirectToFtp", Kind::transport, 0,
          [](FakeServer& server, const std::string& path) {
-             server.answer(path, Reply{.status = 301, .headers = {{"Location", "ftp://127.0.0.1/x"}}});
+             server.answer(path,
+                           Reply{.status = 301, .headers = {{"Location", "ftp://127.0.0.1/x"}}});
          }},
         answering("Status301WithoutLocation", Kind::other_status, 301, ""),
         answering("Status404WithoutBody", Kind::not_found, 404, ""),
@@ -284,7 +299,8 @@ std::vector<Fault> faults() {
         answering("Status500WithoutBody", Kind::other_status, 500, ""),
         answering("Status500WithPage", Kind::other_status, 500, "<h1>Oops</h1>", "text/html"),
         answering("Status503WithoutBody", Kind::other_status, 503, ""),
-        answering("Status503WithPage", Kind::other_status, 503, "Service Unavailable", "text/plain"),
+        answering("Status503WithPage", Kind::other_status, 503, "Service Unavailable",
+                  "text/plain"),
     };
 }
 
@@ -352,7 +368,8 @@ TEST_P(HostileServiceTest, GivesTheFailureResultInTimeWithMemoryBounded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, HostileServiceTest,
-                         ::testing::Combine(::testing::ValuesIn(calls()), ::testing::ValuesIn(faults())),
+                         ::testing::Combine(::testing::ValuesIn(calls()),
+                                            ::testing::ValuesIn(faults())),
                          [](const auto& test_case) {
                              return std::get<0>(test_case.param).name + "_" +
                                     std::get<1>(test_case.param).name;

@@ -40,15 +40,16 @@ TEST_P(ResourceBaseTest, PicksTheDirectoryHoldingTheDataFolders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ResourceBaseTest,
-    ::testing::Values(
-        BaseCase{"StylesBesideExecutable", {"prefix/bin/styles"}, "exe"},
-        BaseCase{"AssetsBesideExecutable", {"prefix/bin/assets"}, "exe"},
-        BaseCase{"BesideWinsOverInstalled", {"prefix/bin/styles", "prefix/share/velmoria/styles"}, "exe"},
-        BaseCase{"InstalledStyles", {"prefix/share/velmoria/styles"}, "installed"},
-        BaseCase{"InstalledAssets", {"prefix/share/velmoria/assets"}, "installed"},
-        BaseCase{"NothingAnywhere", {}, "cwd"},
-        BaseCase{"EmptyShareFolder", {"prefix/share/velmoria"}, "cwd"},
-        BaseCase{"FolderInWorkingDirOnly", {"somewhere/styles"}, "cwd"}),
+    ::testing::Values(BaseCase{"StylesBesideExecutable", {"prefix/bin/styles"}, "exe"},
+                      BaseCase{"AssetsBesideExecutable", {"prefix/bin/assets"}, "exe"},
+                      BaseCase{"BesideWinsOverInstalled",
+                               {"prefix/bin/styles", "prefix/share/velmoria/styles"},
+                               "exe"},
+                      BaseCase{"InstalledStyles", {"prefix/share/velmoria/styles"}, "installed"},
+                      BaseCase{"InstalledAssets", {"prefix/share/velmoria/assets"}, "installed"},
+                      BaseCase{"NothingAnywhere", {}, "cwd"},
+                      BaseCase{"EmptyShareFolder", {"prefix/share/velmoria"}, "cwd"},
+                      BaseCase{"FolderInWorkingDirOnly", {"somewhere/styles"}, "cwd"}),
     [](const auto& test_case) { return test_case.param.name; });
 
 TEST(ResourcePath, IsAbsoluteAndEndsInTheRelativePath) {
@@ -78,14 +79,18 @@ TEST_P(LoadStylesheetTest, ReadsUtf8TextOrGivesEmpty) {
     EXPECT_EQ(load_stylesheet((dir / "sheet.qss").string()), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Contents, LoadStylesheetTest,
-    ::testing::Values(SheetCase{"Ascii", "QLabel { color: red; }", "QLabel { color: red; }"},
-                      SheetCase{"Utf8", "/* ñ */ QLabel {}", QString::fromUtf8("/* ñ */ QLabel {}")},
-                      SheetCase{"Empty", "", ""},
-                      SheetCase{"InvalidUtf8", "QLabel { color: r\xE9" "d; }", ""},
-                      SheetCase{"TruncatedSequence", "QLabel {} \xC3", ""}),
-    [](const auto& test_case) { return test_case.param.name; });
+INSTANTIATE_TEST_SUITE_P(Contents, LoadStylesheetTest,
+                         ::testing::Values(SheetCase{"Ascii", "QLabel { color: red; }",
+                                                     "QLabel { color: red; }"},
+                                           SheetCase{"Utf8", "/* ñ */ QLabel {}",
+                                                     QString::fromUtf8("/* ñ */ QLabel {}")},
+                                           SheetCase{"Empty", "", ""},
+                                           SheetCase{"InvalidUtf8",
+                                                     "QLabel { color: r\xE9"
+                                                     "d; }",
+                                                     ""},
+                                           SheetCase{"TruncatedSequence", "QLabel {} \xC3", ""}),
+                         [](const auto& test_case) { return test_case.param.name; });
 
 TEST(LoadStylesheet, MissingFileOrDirectoryGivesEmpty) {
     TempDir dir;

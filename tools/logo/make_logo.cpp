@@ -26,8 +26,8 @@ namespace {
 constexpr int WIDTH = 500;
 constexpr int HEIGHT = 200;
 
-const QColor OUTLINE(0x1b, 0x23, 0x5e);        // deep navy
-const QColor RIM(0xff, 0xff, 0xff, 0xe6);       // light rim, seen on dark pages
+const QColor OUTLINE(0x1b, 0x23, 0x5e);    // deep navy
+const QColor RIM(0xff, 0xff, 0xff, 0xe6);  // light rim, seen on dark pages
 const QColor SHADOW(0x0b, 0x10, 0x33, 0x60);
 const QColor GOLD_TOP(0xff, 0xe7, 0x7a);
 const QColor GOLD_BOTTOM(0xff, 0xa9, 0x1f);

@@ -5,45 +5,22 @@
 namespace velmoria {
 namespace {
 
-std::string kind_of(const json& value) { return value.type_name(); }
+std::string kind_of(const json& value) {
+    return value.type_name();
+}
 
 [[noreturn]] void wrong_kind(const json& value, std::string_view wanted) {
     throw JsonShapeError("expected " + std::string(wanted) + ", got " + kind_of(value));
 }
 
-void check_nesting(std::string_view text) {
-    int depth = 0;
-    bool in_string = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (in_string) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                in_string = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > MAX_JSON_DEPTH) {
-                throw JsonShapeError("JSON nested deeper than " + std::to_string(MAX_JSON_DEPTH) +
-                                     " levels");
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-}
-
 }  // namespace
 
 json parse_json(std::string_view text) {
-    check_nesting(text);
-    return json::parse(text.begin(), text.end(), nullptr, true, false);
+    return parse_json_text(text);
+}
+
+json parse_json(std::string_view text, std::span<const std::string_view> skipped_keys) {
+    return parse_json_text(text, skipped_keys);
 }
 
 const json& member(const json& object, std::string_view key) {

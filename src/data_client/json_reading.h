@@ -1,31 +1,31 @@
-// Reading the service's JSON answers: parsing with a nesting bound, and strict typed
-// access that turns a missing member or a value of the wrong kind into an exception
-// (which each look-up turns into its own failure result).
+// Reading the service's JSON answers: parsing with a nesting bound (json_parser.h), and
+// strict typed access that turns a missing member or a value of the wrong kind into an
+// exception (which each look-up turns into its own failure result).
 #pragma once
+
+#include "json_parser.h"
 
 #include <nlohmann/json.hpp>
 
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace velmoria {
 
-using nlohmann::json;
-
-// Deeper nesting than this is rejected before parsing, so no hostile answer can
-// build a tree that recursion over it would overflow the stack on.
-inline constexpr int MAX_JSON_DEPTH = 256;
-
-// A JSON answer that can't be used: not JSON, too deep, or of the wrong shape.
+// A parsed JSON answer that can't be used: of the wrong shape.
 class JsonShapeError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Parses `text` (UTF-8, no byte-order mark skipping beyond what JSON allows).
-// Throws JsonShapeError or nlohmann::json::exception.
+// Parses `text` as parse_json_text does; throws JsonSyntaxError for text that is not
+// JSON or is nested deeper than MAX_JSON_DEPTH.
 json parse_json(std::string_view text);
+// The same, leaving out every member named one of `skipped_keys` at any depth (their
+// values are still checked): for answers with large parts the caller never reads.
+json parse_json(std::string_view text, std::span<const std::string_view> skipped_keys);
 
 // The member `key` of `object`; throws when `object` is not an object or lacks it.
 const json& member(const json& object, std::string_view key);

@@ -8,13 +8,29 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
 #include <iostream>
+#include <string_view>
 
 namespace velmoria {
 namespace {
 
 constexpr int POKEMON_TIMEOUT_SECONDS = 8;
 constexpr int ABILITY_TIMEOUT_SECONDS = 3;
+
+// Members of a Pokémon answer that are left out while it is parsed (their text is still
+// checked): the bulk of a large answer is version groups and sprite sets nobody reads. A
+// name may be listed only if shape_pokemon reads no member of that name anywhere in the
+// answer, whatever its parent.
+constexpr std::array<std::string_view, 25> UNREAD_POKEMON_MEMBERS = {
+    // Top-level members (an order is also in every version-group detail).
+    "base_experience", "cries", "forms", "game_indices", "height", "held_items", "is_default",
+    "location_area_encounters", "order", "past_abilities", "past_stats", "past_types", "weight",
+    // Inside stats, abilities, types and moves.
+    "effort", "slot", "version_group",
+    // Inside sprites, beside front_default.
+    "back_default", "back_female", "back_shiny", "back_shiny_female", "front_female", "front_shiny",
+    "front_shiny_female", "other", "versions"};
 
 // A stat that occurs twice keeps the position of its first occurrence and the value
 // of its last.
@@ -115,6 +131,10 @@ PokemonInfo shape_pokemon(const json& answer, const AbilityDescriber& describe) 
     return record;
 }
 
+PokemonInfo shape_pokemon_answer(std::string_view text, const AbilityDescriber& describe) {
+    return shape_pokemon(parse_json(text, UNREAD_POKEMON_MEMBERS), describe);
+}
+
 std::string select_ability_desc(const json& answer) {
     std::string text = get_flavor_text_entry(member_or_null(answer, "effect_entries"), "es");
     if (is_fixed_text(text)) {
@@ -149,9 +169,8 @@ std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_i
             return nullptr;
         }
         ensure_success(response, url);
-        const json answer = parse_json(response.body);
         auto record = std::make_shared<const PokemonInfo>(
-            shape_pokemon(answer, [](const std::string& ability_url) {
+            shape_pokemon_answer(response.body, [](const std::string& ability_url) {
                 // Keeps the window painted during the look-ups; input dispatched here
                 // may start a nested search, even for this same query.
                 QCoreApplication::processEvents();

@@ -39,6 +39,9 @@ using AbilityDescriber = std::function<std::string(const std::string& url)>;
 // of the wrong kind. `stats` and `moves` are read before any ability is described,
 // `name`, `id`, `types`, `sprites` and `species` only after every one of them.
 PokemonInfo shape_pokemon(const json& answer, const AbilityDescriber& describe);
+// The same from the answer's text, leaving out while parsing the members that
+// shape_pokemon never reads; also throws on text that is not JSON.
+PokemonInfo shape_pokemon_answer(std::string_view text, const AbilityDescriber& describe);
 // The description chosen from a parsed ability answer; throws on a bad shape.
 std::string select_ability_desc(const json& answer);
 

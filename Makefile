@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test test-plain test-sanitized bench package fuzz clean
 
 all: build
 
@@ -25,8 +25,17 @@ run: build
 # are processors.
 TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 4 )))
 
-test: build
+# Every test, then every test again built with AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer.
+test: test-plain test-sanitized
+
+test-plain: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(TEST_JOBS)
+
+test-sanitized: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIA_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build build-asan -j $(JOBS)
+	ctest --test-dir build-asan --output-on-failure -j $(TEST_JOBS)
 
 # Benchmarks (not part of the tests): a Release build, then every figure beside its
 # target. See bench/README.md.
@@ -35,5 +44,22 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	cd build-bench && ./bench/velmoria_bench
 
+# The Debian package: build-package/velmoria_<version>_<arch>.deb
+package:
+	@bash tools/install-deps.sh dpkg-dev file
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DVELMORIA_BUILD_TESTS=OFF
+	cmake --build build-package -j $(JOBS)
+	cd build-package && cpack
+
+# libFuzzer runs of every fuzz target (clang), FUZZ_SECONDS each, on copies of the
+# seed corpora; whatever they find is left in build-fuzz/.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DVELMORIA_BUILD_FUZZ=ON -DVELMORIA_BUILD_TESTS=OFF \
+		-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined"
+	cmake --build build-fuzz -j $(JOBS)
+	@bash tools/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) build-bench
+	rm -rf $(BUILD_DIR) build-bench build-package build-fuzz build-asan

@@ -73,7 +73,7 @@ void bench_shaping() {
     for (int run = 0; run < 60; ++run) {
         const auto start = Clock::now();
         const PokemonInfo info =
-            shape_pokemon(parse_json(body), [](const std::string&) { return std::string("x"); });
+            shape_pokemon_answer(body, [](const std::string&) { return std::string("x"); });
         times.push_back(ms_since(start));
         moves = info.moves.size();
     }

@@ -11,7 +11,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-noto-color-emoji
     clang libclang-rt-14-dev clang-format
-    openssl curl
+    desktop-file-utils appstream
+
 )
 if [ "$#" -gt 0 ]; then
     packages+=("$@")

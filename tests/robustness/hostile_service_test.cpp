@@ -318,6 +318,13 @@ const std::string& expected_outcome(const Expected& expected, Kind kind) {
     return expected.transport;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer keeps freed memory in quarantine, so peak sizes say nothing there.
+constexpr bool MEMORY_IS_MEASURABLE = false;
+#else
+constexpr bool MEMORY_IS_MEASURABLE = true;
+#endif
+
 long peak_resident_kb() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -364,7 +371,9 @@ TEST_P(HostileServiceTest, GivesTheFailureResultInTimeWithMemoryBounded) {
     EXPECT_EQ(outcome, expected_outcome(expected_for(call.name), fault.kind));
     EXPECT_LT(seconds, call.timeout_seconds * fault.timeout_multiple + 2.0);
     // Bodies are capped at 32 MiB after decompression, whatever the server sends.
-    EXPECT_LT(peak_resident_kb() - peak_before, 100 * 1024);
+    if (MEMORY_IS_MEASURABLE) {
+        EXPECT_LT(peak_resident_kb() - peak_before, 100 * 1024);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, HostileServiceTest,

@@ -12,7 +12,6 @@ packages=(
     xvfb xauth fonts-noto-color-emoji
     clang libclang-rt-14-dev clang-format
     desktop-file-utils appstream
-
 )
 if [ "$#" -gt 0 ]; then
     packages+=("$@")

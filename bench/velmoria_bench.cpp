@@ -260,13 +260,13 @@ void bench_network(VelmoraApp& window) {
     std::vector<double> floor_ms;
     std::size_t most_connections = 0;
     bool gzip = true;
+    SearchTimes times;
     for (int run = 0; run < 15; ++run) {
         // A new server each time, so that every search starts with a new connection.
         BenchServer server(std::chrono::milliseconds(20));
         server.add(search_answers(server.base(), "bulbasaur", 1, 600 * 1024));
         point_at(server.base());
         CACHE.clear();
-        SearchTimes times;
         timed_search(window, "bulbasaur", times);
         search_ms.push_back(times.total_ms.back() + times.after_ms.back());
         most_connections = std::max(most_connections, server.take_connection_count());
@@ -275,8 +275,8 @@ void bench_network(VelmoraApp& window) {
     }
     const double ratio = median(search_ms) / median(floor_ms);
     report("search at 20 ms latency vs curl floor, medians",
-           fixed(median(search_ms), 1) + " ms vs " + fixed(median(floor_ms), 1) + " ms, ratio " +
-               fixed(ratio),
+           fixed(median(search_ms), 1) + " ms (waiting " + fixed(median(times.network_ms), 1) +
+               " ms) vs " + fixed(median(floor_ms), 1) + " ms, ratio " + fixed(ratio),
            "ratio <= 1.10", ratio <= 1.10);
     report("connections per search", std::to_string(most_connections), "1 per host",
            most_connections <= 1);

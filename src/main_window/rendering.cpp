@@ -88,9 +88,10 @@ void VelmoraApp::display_stats(const StatMap& stats) {
     stats_title->show();
     sep2->show();
     for (const auto& [identifier, base_value] : stats) {
+        const std::string_view name = identifier;
         const auto style =
             std::find_if(STAT_STYLES.begin(), STAT_STYLES.end(),
-                         [&](const StatStyle& s) { return s.identifier == identifier; });
+                         [name](const StatStyle& s) { return s.identifier == name; });
         const bool known = style != STAT_STYLES.end();
 
         auto* row = new QWidget;

@@ -16,8 +16,9 @@ set(CPACK_PACKAGE_NAME velmoria)
 set(CPACK_PACKAGE_VENDOR "The Velmoria developers")
 set(CPACK_PACKAGE_CONTACT "The Velmoria developers <maintainers@users.noreply.c-seed-ccf64e88.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop look-up tool for Pokémon data")
+# The synopsis comes from the summary; this is the extended description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Desktop look-up tool for Pokémon data\n Type a Pokémon's name or number and get one page with its types, picture,\n entry text, abilities, base stats, weaknesses, evolution chain, level-up\n moves and capture places. Spanish interface; data from the PokeAPI service.")
+    "Type a Pokémon's name or number and get one page with its types, picture,\nentry text, abilities, base stats, weaknesses, evolution chain, level-up\nmoves and capture places. Spanish interface; data from the PokeAPI service.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

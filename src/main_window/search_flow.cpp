@@ -48,10 +48,15 @@ private:
     bool was_visible_;
 };
 
+// Capture lines longer than this many characters may not fit the window's width.
+constexpr qsizetype LONG_CAPTURE_LINE = 60;
+
 QWidget* centred_column(QWidget* top, QWidget* bottom) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setAlignment(Qt::AlignCenter);
+    // No margins of its own, so that a chain of three or four stages fits the window.
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(top);
     layout->addWidget(bottom);
     return column;
@@ -186,10 +191,13 @@ void VelmoraApp::show_capture_places(int pokemon_id) {
         for (const std::string& version : versions) {
             labels.append(qs(version));
         }
-        capture_info_layout->addWidget(
-            new QLabel(QStringLiteral("<b>%1</b>: %2")
-                           .arg(qs(place).toHtmlEscaped(),
-                                labels.join(QStringLiteral(", ")).toHtmlEscaped())));
+        const QString versions_text = labels.join(QStringLiteral(", "));
+        auto* line = new QLabel(QStringLiteral("<b>%1</b>: %2")
+                                    .arg(qs(place).toHtmlEscaped(), versions_text.toHtmlEscaped()));
+        // A long list of versions wraps instead of widening the whole page; short lines,
+        // most of them, skip the costlier layout of wrapped rich text.
+        line->setWordWrap(place.size() + versions_text.size() > LONG_CAPTURE_LINE);
+        capture_info_layout->addWidget(line);
     }
 }
 

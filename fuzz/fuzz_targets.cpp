@@ -158,7 +158,7 @@ void shape(std::string_view text) {
         (void)select_ability_desc(answer);
     } else if (target == "flavor_text") {
         (void)get_flavor_text_entry(answer);
-    } else if (target == "species") {
+    } else if (target == "pokemon_species") {
         (void)shape_species(answer);
     } else if (target == "evolution_chain") {
         (void)shape_evolution_chain(answer);

@@ -3,6 +3,7 @@
 #include "http_client.h"
 
 #include "fake_server.h"
+#include "server_test.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -71,17 +72,7 @@ private:
     int fillers_[3] = {-1, -1, -1};
 };
 
-class HttpClientTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { server_ = new FakeServer; }
-    static void TearDownTestSuite() { delete server_; }
-    void SetUp() override { server().reset(); }
-    static FakeServer& server() { return *server_; }
-
-private:
-    static FakeServer* server_;
-};
-FakeServer* HttpClientTest::server_ = nullptr;
+class HttpClientTest : public testing::ServerTest {};
 
 struct StatusCase {
     int status;

@@ -3,6 +3,7 @@
 #include "pokemon_list.h"
 
 #include "fake_server.h"
+#include "server_test.h"
 #include "settings.h"
 #include "temp_dir.h"
 
@@ -29,26 +30,19 @@ const std::vector<std::string> SORTED = {"abra", "flabébé", "porygon-z", "pory
 const std::string SORTED_FILE =
     "[\n  \"abra\",\n  \"flabébé\",\n  \"porygon-z\",\n  \"porygon2\"\n]";
 
-class PokemonListTest : public ::testing::Test {
+class PokemonListTest : public testing::ServerTest {
 protected:
-    static void SetUpTestSuite() { server_ = new FakeServer; }
-    static void TearDownTestSuite() { delete server_; }
     void SetUp() override {
-        server().reset();
+        ServerTest::SetUp();
         POKEAPI_BASE_URL = server().url("api/v2/");
     }
-    static FakeServer& server() { return *server_; }
     static void serve_listing(const std::string& body = LISTING, int status = 200) {
         server().answer(LISTING_PATH, Reply{.status = status, .body = body});
     }
     static void service_unreachable() { POKEAPI_BASE_URL = "http://127.0.0.1:1/api/v2/"; }
 
     TempWorkingDir cwd_;
-
-private:
-    static FakeServer* server_;
 };
-FakeServer* PokemonListTest::server_ = nullptr;
 
 TEST_F(PokemonListTest, FetchesSortsAndWritesTheFileWhenThereIsNone) {
     serve_listing();

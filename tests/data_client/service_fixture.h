@@ -5,6 +5,7 @@
 
 #include "fake_server.h"
 #include "json_reading.h"
+#include "server_test.h"
 #include "settings.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +14,13 @@
 
 namespace velmoria::testing {
 
-class ServiceTest : public ::testing::Test {
+class ServiceTest : public ServerTest {
 protected:
-    static void SetUpTestSuite() { server_ = new FakeServer; }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override {
-        server().reset();
+        ServerTest::SetUp();
         POKEAPI_BASE_URL = api_url();
         SPRITE_BASE_URL = "http://sprites.test/";
     }
-
-    static FakeServer& server() { return *server_; }
 
     // The absolute address of `path` under the service's "api/v2/".
     static std::string api_url(const std::string& path = "") {
@@ -54,9 +48,6 @@ protected:
     static std::string unreachable_url(const std::string& path = "") {
         return "http://127.0.0.1:1/api/v2/" + path;
     }
-
-private:
-    static inline FakeServer* server_ = nullptr;
 };
 
 }  // namespace velmoria::testing

@@ -5,6 +5,7 @@
 #include "fake_server.h"
 #include "modal_answerer.h"
 #include "pokemon_record.h"
+#include "server_test.h"
 #include "settings.h"
 #include "temp_dir.h"
 #include "velmora_app.h"
@@ -22,13 +23,10 @@ inline const std::string LISTING_PATH = "/api/v2/pokemon";
 inline const std::string NAME_LISTING =
     R"({"results":[{"name":"pikachu"},{"name":"raichu"},{"name":"pichu"},{"name":"bulbasaur"}]})";
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ServerTest {
 protected:
-    static void SetUpTestSuite() { server_ = new FakeServer; }
-    static void TearDownTestSuite() { delete server_; }
-
     void SetUp() override {
-        server().reset();
+        ServerTest::SetUp();
         CACHE.clear();
         POKEAPI_BASE_URL = server().url("api/v2/");
         SPRITE_BASE_URL = server().url();
@@ -57,14 +55,9 @@ protected:
         return *window_;
     }
 
-    static FakeServer& server() { return *server_; }
-
     TempWorkingDir cwd_;
     TempDir data_;
     std::unique_ptr<VelmoraApp> window_;
-
-private:
-    static inline FakeServer* server_ = nullptr;
 };
 
 }  // namespace velmoria::testing

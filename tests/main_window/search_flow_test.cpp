@@ -258,6 +258,25 @@ TEST_F(SearchTest, ListsCapturePlacesWithTheirVersions) {
                                   "<b>Cerulean cave 1f</b>: "}));
 }
 
+TEST_F(SearchTest, OnAShownWindowTheFilledPageIsShown) {
+    VelmoraApp& w = make_window();
+    w.show();
+    search(w, "bulbasaur");
+    EXPECT_TRUE(w.results_widget->isVisible());
+    const std::vector<QWidget*> sections = {w.abilities_title, w.stats_title, w.weaknesses_title,
+                                            w.evo_title,       w.moves_table, w.capture_info_title};
+    for (QWidget* section : sections) {
+        EXPECT_TRUE(section->isVisible());
+    }
+    const std::vector<QLayout*> lists = {w.stats_layout, w.evo_layout, w.capture_info_layout};
+    for (QLayout* list : lists) {
+        for (QWidget* widget : widgets_of(list)) {
+            EXPECT_TRUE(widget->isVisible());
+        }
+    }
+    EXPECT_FALSE(w.counters_title->isVisible());
+}
+
 TEST_F(SearchTest, MakesItsRequestsInOrderAndReportsProgress) {
     VelmoraApp& w = make_window();
     const auto messages = record_status(w);

@@ -302,9 +302,11 @@ TEST_F(WindowTest, ClearResultsReturnsAFilledPageToItsEmptyState) {
 
     w.clear_results();
     expect_empty_page(w);
-    // The widgets taken out go once control returns to the event loop.
+    // The widgets taken out are out of sight at once, and go once control returns to
+    // the event loop.
     for (const auto& widget : added) {
-        EXPECT_FALSE(widget.isNull());
+        ASSERT_FALSE(widget.isNull());
+        EXPECT_TRUE(widget->isHidden());
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const auto& widget : added) {

@@ -500,8 +500,12 @@ TEST_F(EventPumpTest, EventsRunBeforeEachAbilityRequest) {
         at_next_pump(note);
     };
     at_next_pump(note);
-    ASSERT_NE(fetch_pokemon_data("pikachu"), nullptr);
+    const bool found = fetch_pokemon_data("pikachu") != nullptr;
+    // The last queued callback still refers to this test's locals: let it run (and
+    // stop) while they exist.
     recording = false;
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(found);
     EXPECT_EQ(seen, (std::vector<std::size_t>{1, 2}));
 }
 

@@ -2,6 +2,7 @@
 // time-outs, redirects, the body cap, compression and connection reuse.
 #include "http_client.h"
 
+#include "compression.h"
 #include "fake_server.h"
 #include "server_test.h"
 
@@ -9,7 +10,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <chrono>
 
@@ -17,25 +17,12 @@ namespace velmoria {
 namespace {
 
 using testing::FakeServer;
+using testing::gzip;
 using testing::Reply;
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string gzip(const std::string& data) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, data.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
 }
 
 // A listening socket that never accepts and whose queue is already full, so that a
@@ -207,7 +194,7 @@ TEST_F(HttpClientTest, CompressedBodyIsDecodedAndCappedAfterDecoding) {
     EXPECT_EQ(http_get(server().url("small.gz"), 2).body, R"({"ok":true})");
 
     // 64 MiB of zeros compress to a few dozen kilobytes: a gzip bomb.
-    server().answer("/bomb.gz", Reply{.body = gzip(std::string(64u << 20, '0')),
+    server().answer("/bomb.gz", Reply{.body = gzip(std::string(1 << 20, '0'), 64),
                                       .content_type = "application/octet-stream",
                                       .headers = {{"Content-Encoding", "gzip"}}});
     EXPECT_THROW(http_get(server().url("bomb.gz"), 5), HttpError);

@@ -3,6 +3,7 @@
 // and compressed-bomb bodies, stalls, hangs, trickles, dropped connections, redirect
 // loops and redirects elsewhere, error statuses and an untrusted certificate. Each
 // call must give its own failure result, within its time-out, with memory bounded.
+#include "compression.h"
 #include "encounters.h"
 #include "evolution.h"
 #include "fake_server.h"
@@ -19,7 +20,6 @@
 #include "velmora_app.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -168,28 +168,6 @@ struct Fault {
     std::function<void(FakeServer&, const std::string& path)> install;
 };
 
-// `size` zeros, gzip-compressed in pieces so that they are never held whole.
-std::string gzip_of_zeros(std::size_t size) {
-    static const std::string zeros(1 << 20, '0');
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
-    std::string out;
-    char buffer[1 << 16];
-    for (std::size_t fed = 0; fed <= size; fed += zeros.size()) {
-        const bool last = fed + zeros.size() > size;
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-        stream.avail_in = last ? 0 : static_cast<uInt>(zeros.size());
-        do {
-            stream.next_out = reinterpret_cast<Bytef*>(buffer);
-            stream.avail_out = sizeof buffer;
-            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
-            out.append(buffer, sizeof buffer - stream.avail_out);
-        } while (stream.avail_out == 0);
-    }
-    deflateEnd(&stream);
-    return out;
-}
-
 // A body streamed in pieces (never held whole by the server), as octets so that the
 // server library sends each piece as it comes.
 void stream(FakeServer& server, const std::string& path,
@@ -246,7 +224,7 @@ std::vector<Fault> faults() {
          }},
         {"GzipBomb", Kind::transport, 0,
          [](FakeServer& server, const std::string& path) {
-             static const std::string bomb = gzip_of_zeros(256u << 20);
+             static const std::string bomb = testing::gzip(std::string(1 << 20, '0'), 256);
              server.answer(path, Reply{.body = bomb,
                                        .content_type = "application/octet-stream",
                                        .headers = {{"Content-Encoding", "gzip"}}});

@@ -1,5 +1,6 @@
 // Building the window and keeping its result page: the constructor, init_ui and the
 // page-clearing operations.
+#include "page_widgets.h"
 #include "pokemon_list.h"
 #include "settings.h"
 #include "velmora_app.h"
@@ -99,7 +100,7 @@ void VelmoraApp::init_ui() {
 
     h_info = new QHBoxLayout;
     v_info = new QVBoxLayout;
-    pokemon_name_label = new QLabel(QStringLiteral("Pokémon:"));
+    pokemon_name_label = new OneLineLabel(QStringLiteral("Pokémon:"));
     pokemon_name_label->setObjectName(QStringLiteral("InfoLabel"));
     pokemon_types_widget = new QWidget;
     pokemon_types_layout = new QHBoxLayout(pokemon_types_widget);

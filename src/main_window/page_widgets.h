@@ -6,12 +6,46 @@
 #include <QPixmap>
 #include <QString>
 
+#include <optional>
 #include <string>
 
 namespace velmoria {
 
 // A label that never reads its text as markup.
 QLabel* plain_label(const QString& text);
+
+// A label for rich text on one line (no word wrap). Qt's label lays its rich text out
+// again for every size it is asked, and again to restore its previous width: about a
+// dozen layouts per text. This one answers the same size hints from a single layout per
+// text and shape (font, margins, indent, frame, alignment); plain text and word wrap take
+// Qt's own path.
+class OneLineLabel : public QLabel {
+  public:
+    explicit OneLineLabel(const QString& text = {}, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  private:
+    // Everything Qt's label sizes its text by.
+    struct Shape {
+        QString text;
+        QFont font;
+        QMargins contents_margins;
+        int margin = 0;
+        int indent = 0;
+        int frame_width = 0;
+        Qt::Alignment alignment;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool operator==(const Shape&) const = default;
+    };
+
+    bool takes_own_path() const;
+    Shape shape() const;
+
+    mutable std::optional<Shape> hint_shape_;
+    mutable QSize hint_;
+};
 
 // `text` as a tool tip that Qt shows literally, even when it looks like markup, and
 // wraps when it is long.

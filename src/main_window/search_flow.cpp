@@ -192,11 +192,17 @@ void VelmoraApp::show_capture_places(int pokemon_id) {
             labels.append(qs(version));
         }
         const QString versions_text = labels.join(QStringLiteral(", "));
-        auto* line = new QLabel(QStringLiteral("<b>%1</b>: %2")
-                                    .arg(qs(place).toHtmlEscaped(), versions_text.toHtmlEscaped()));
+        const QString text = QStringLiteral("<b>%1</b>: %2")
+                                 .arg(qs(place).toHtmlEscaped(), versions_text.toHtmlEscaped());
         // A long list of versions wraps instead of widening the whole page; short lines,
-        // most of them, skip the costlier layout of wrapped rich text.
-        line->setWordWrap(place.size() + versions_text.size() > LONG_CAPTURE_LINE);
+        // most of them, stay on one line and skip the costlier layouts of wrapped text.
+        QLabel* line = nullptr;
+        if (place.size() + versions_text.size() > LONG_CAPTURE_LINE) {
+            line = new QLabel(text);
+            line->setWordWrap(true);
+        } else {
+            line = new OneLineLabel(text);
+        }
         capture_info_layout->addWidget(line);
     }
 }

@@ -27,7 +27,7 @@ bool OneLineLabel::takes_own_path() const {
 }
 
 OneLineLabel::Shape OneLineLabel::shape() const {
-    return {text(),  font(),      contentsMargins(), margin(),
+    return {text(),   font(),       contentsMargins(), margin(),
             indent(), frameWidth(), alignment(),       layoutDirection()};
 }
 

@@ -20,13 +20,13 @@ QLabel* plain_label(const QString& text);
 // text and shape (font, margins, indent, frame, alignment); plain text and word wrap take
 // Qt's own path.
 class OneLineLabel : public QLabel {
-  public:
+public:
     explicit OneLineLabel(const QString& text = {}, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-  private:
+private:
     // Everything Qt's label sizes its text by.
     struct Shape {
         QString text;

@@ -12,7 +12,7 @@
 namespace velmoria {
 
 QLabel* plain_label(const QString& text) {
-    auto* label = new QLabel;
+    auto* label = new OneLineLabel;
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     return label;
@@ -21,14 +21,39 @@ QLabel* plain_label(const QString& text) {
 OneLineLabel::OneLineLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
 bool OneLineLabel::takes_own_path() const {
-    const bool rich = textFormat() == Qt::RichText ||
-                      (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
-    return rich && !wordWrap() && minimumWidth() == 0;
+    // A picture or movie leaves the text empty; a buddy makes "&" a mnemonic.
+    return !text().isEmpty() && !wordWrap() && buddy() == nullptr;
 }
 
 OneLineLabel::Shape OneLineLabel::shape() const {
-    return {text(),   font(),       contentsMargins(), margin(),
-            indent(), frameWidth(), alignment(),       layoutDirection()};
+    return {text(),   font(),       textFormat(), contentsMargins(), margin(),
+            indent(), frameWidth(), alignment(),  minimumSize()};
+}
+
+QSize OneLineLabel::text_size(const Shape& shape, int width_extra) const {
+    const bool rich = shape.format == Qt::RichText ||
+                      (shape.format == Qt::AutoText && Qt::mightBeRichText(shape.text));
+    if (!rich) {
+        // As Qt's label measures plain text: tabs expanded, centring left out, within
+        // the 2000-pixel box it measures unwrapped text in.
+        const int flags =
+            static_cast<int>(shape.alignment & ~(Qt::AlignVCenter | Qt::AlignHCenter)) |
+            Qt::TextExpandTabs;
+        const QMargins& margins = shape.contents_margins;
+        const int width = 2000 - width_extra - margins.left() - margins.right();
+        return fontMetrics().boundingRect(0, 0, width, 2000, flags, shape.text).size();
+    }
+    // The document as the label lays it out: its font, no document margin, no wrapping,
+    // at its natural width.
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(shape.font);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    document.setDefaultTextOption(option);
+    document.setHtml(shape.text);
+    const QSizeF size = document.size();
+    return {qCeil(size.width()), qCeil(size.height())};
 }
 
 QSize OneLineLabel::sizeHint() const {
@@ -40,17 +65,6 @@ QSize OneLineLabel::sizeHint() const {
     if (hint_shape_ == current) {
         return hint_;
     }
-    // The document as the label lays it out: its font, no document margin, no wrapping,
-    // at its natural width.
-    QTextDocument document;
-    document.setDocumentMargin(0);
-    document.setDefaultFont(current.font);
-    QTextOption option = document.defaultTextOption();
-    option.setWrapMode(QTextOption::NoWrap);
-    document.setDefaultTextOption(option);
-    document.setHtml(current.text);
-    const QSizeF size = document.size();
-
     // Qt's label adds its margin on every side and its indent beside the text; with a
     // frame and no indent set, the indent is the width of an "x", less the margins.
     int width_extra = 2 * current.margin;
@@ -60,7 +74,9 @@ QSize OneLineLabel::sizeHint() const {
             ? fontMetrics().horizontalAdvance(QLatin1Char('x')) - 2 * current.margin
             : current.indent;
     if (indent_width > 0) {
-        const Qt::Alignment align = QStyle::visualAlignment(current.direction, current.alignment);
+        // Without a horizontal alignment the text sits at the left. Left and right count
+        // alike, so the text's direction does not matter.
+        const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, current.alignment);
         if (align & (Qt::AlignLeft | Qt::AlignRight)) {
             width_extra += indent_width;
         }
@@ -68,9 +84,11 @@ QSize OneLineLabel::sizeHint() const {
             height_extra += indent_width;
         }
     }
+    const QSize text = text_size(current, width_extra);
     const QMargins& margins = current.contents_margins;
-    hint_ = QSize(qCeil(size.width()) + width_extra + margins.left() + margins.right(),
-                  qCeil(size.height()) + height_extra + margins.top() + margins.bottom());
+    hint_ = QSize(text.width() + width_extra + margins.left() + margins.right(),
+                  text.height() + height_extra + margins.top() + margins.bottom())
+                .expandedTo(current.minimum_size);
     hint_shape_ = std::move(current);
     return hint_;
 }

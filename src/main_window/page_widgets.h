@@ -11,14 +11,14 @@
 
 namespace velmoria {
 
-// A label that never reads its text as markup.
+// A one-line label that never reads its text as markup.
 QLabel* plain_label(const QString& text);
 
-// A label for rich text on one line (no word wrap). Qt's label lays its rich text out
-// again for every size it is asked, and again to restore its previous width: about a
-// dozen layouts per text. This one answers the same size hints from a single layout per
-// text and shape (font, margins, indent, frame, alignment); plain text and word wrap take
-// Qt's own path.
+// A label whose text stays on one line (no word wrap). Qt's label measures its text
+// three times for its two size hints, and a rich text each time twice more (once more to
+// restore its previous width): up to a dozen text layouts per label. This one answers the
+// same size hints from one measurement per text and shape (font, format, margins, indent,
+// frame, alignment, minimum size). Word wrap, a picture or a buddy take Qt's own path.
 class OneLineLabel : public QLabel {
 public:
     explicit OneLineLabel(const QString& text = {}, QWidget* parent = nullptr);
@@ -31,17 +31,19 @@ private:
     struct Shape {
         QString text;
         QFont font;
+        Qt::TextFormat format = Qt::AutoText;
         QMargins contents_margins;
         int margin = 0;
         int indent = 0;
         int frame_width = 0;
         Qt::Alignment alignment;
-        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QSize minimum_size;
         bool operator==(const Shape&) const = default;
     };
 
     bool takes_own_path() const;
     Shape shape() const;
+    QSize text_size(const Shape& shape, int width_extra) const;
 
     mutable std::optional<Shape> hint_shape_;
     mutable QSize hint_;

@@ -19,6 +19,7 @@ struct HintCase {
     const char* name;
     QString sheet;
     QString text;
+    Qt::TextFormat format = Qt::AutoText;
 };
 
 std::ostream& operator<<(std::ostream& out, const HintCase& c) {
@@ -30,10 +31,15 @@ protected:
     void TearDown() override { qApp->setStyleSheet(QString()); }
 
     // Both labels side by side in one shown page, with the same object name.
-    std::pair<QLabel*, OneLineLabel*> pair_in(QWidget& page, const QString& text) {
+    std::pair<QLabel*, OneLineLabel*> pair_in(QWidget& page, const QString& text,
+                                              Qt::TextFormat format = Qt::AutoText) {
         auto* layout = new QVBoxLayout(&page);
-        auto* reference = new QLabel(text);
-        auto* label = new OneLineLabel(text);
+        auto* reference = new QLabel;
+        auto* label = new OneLineLabel;
+        for (QLabel* l : {reference, static_cast<QLabel*>(label)}) {
+            l->setTextFormat(format);
+            l->setText(text);
+        }
         reference->setObjectName(QStringLiteral("InfoLabel"));
         label->setObjectName(QStringLiteral("InfoLabel"));
         layout->addWidget(reference);
@@ -49,7 +55,7 @@ TEST_P(OneLineLabelTest, AnswersQtsOwnSizeHints) {
     const HintCase& c = GetParam();
     qApp->setStyleSheet(c.sheet);
     QWidget page;
-    auto [reference, label] = pair_in(page, c.text);
+    auto [reference, label] = pair_in(page, c.text, c.format);
     EXPECT_EQ(label->sizeHint(), reference->sizeHint());
     EXPECT_EQ(label->minimumSizeHint(), reference->minimumSizeHint());
     // After both were painted at their laid-out widths.
@@ -67,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"name_line_in_look", LOOK, "Pokémon: <strong>pikachu</strong> (#25)"},
         HintCase{"escaped_markup", LOOK, "<b>&lt;i&gt;cave&lt;/i&gt; &amp; lake</b>: Red"},
         HintCase{"emoji_and_right_to_left", {}, "<b>🌙 שלום</b>: Ruby, Sapphire"},
-        HintCase{"plain_text", LOOK, "Pokémon:"}),
+        HintCase{"plain_text", LOOK, "Pokémon:"},
+        HintCase{"plain_with_tab_and_ampersand", {}, "Atq.\tEsp & Def"},
+        HintCase{"plain_arrow", {}, "➡"},
+        HintCase{"plain_format_markup", {}, "<b>Growl</b>", Qt::PlainText}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(OneLineLabelTest, HintsFollowEachChangeOfTextAndShape) {
@@ -76,6 +85,11 @@ TEST_F(OneLineLabelTest, HintsFollowEachChangeOfTextAndShape) {
     // Each step changes one thing on both labels, in turn.
     const std::vector<std::pair<const char*, std::function<void(QLabel*)>>> steps = {
         {"longer text", [](QLabel* l) { l->setText("<b>Cave of many rooms</b>: Red, Blue"); }},
+        {"a minimum width, and a longer text",
+         [](QLabel* l) {
+             l->setMinimumWidth(300);
+             l->setText("<b>Cave of very many rooms</b>: Red, Blue");
+         }},
         {"larger font",
          [](QLabel* l) {
              QFont font = l->font();
@@ -86,9 +100,20 @@ TEST_F(OneLineLabelTest, HintsFollowEachChangeOfTextAndShape) {
         {"margin", [](QLabel* l) { l->setMargin(2); }},
         {"frame, so an indent", [](QLabel* l) { l->setFrameStyle(QFrame::Box | QFrame::Plain); }},
         {"aligned at the bottom", [](QLabel* l) { l->setAlignment(Qt::AlignBottom); }},
+        {"shown as plain text", [](QLabel* l) { l->setTextFormat(Qt::PlainText); }},
         {"indent set", [](QLabel* l) { l->setIndent(9); }},
+        {"right to left",
+         [](QLabel* l) {
+             l->setLayoutDirection(Qt::RightToLeft);
+             l->setText("<b>מערה</b>: Red");
+         }},
+        {"centred", [](QLabel* l) { l->setAlignment(Qt::AlignCenter); }},
         {"sheet of the look", [](QLabel*) { qApp->setStyleSheet(LOOK); }},
-        {"plain text", [](QLabel* l) { l->setText("Pokémon:"); }},
+        {"no minimum width, plain text",
+         [](QLabel* l) {
+             l->setMinimumWidth(0);
+             l->setText("Pokémon:");
+         }},
         {"wrapped", [](QLabel* l) {
              l->setWordWrap(true);
              l->setText("<b>Cave</b>: Red, Blue, Yellow, Gold, Silver, Crystal, Ruby");

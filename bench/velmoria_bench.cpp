@@ -98,11 +98,12 @@ void timed_search(VelmoraApp& window, const std::string& name, SearchTimes& time
     window.search_pokemon();
     const double total = ms_since(start);
     const double network = (http_counters().seconds_in_requests - network_before) * 1000.0;
-    // What the search leaves for the event loop: laying out and painting the last
-    // sections, deleting the previous page's widgets.
+    // What the search leaves for the event loop, in the order Qt's loop takes it: the
+    // previous page's widgets, deleted at step 4, are deleted first; then the last
+    // sections are laid out and the page painted once.
     const auto after_start = Clock::now();
-    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     times.after_ms.push_back(ms_since(after_start));
     times.total_ms.push_back(total);
     times.network_ms.push_back(network);

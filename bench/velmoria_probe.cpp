@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         window->search_input->setText(QString::fromUtf8(argv[i]));
         window->search_pokemon();
-        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
     }
     std::cout << "peak_kb " << velmoria::bench::peak_resident_kb() << std::endl;
     return 0;

@@ -43,13 +43,13 @@ QSize OneLineLabel::text_size(const Shape& shape, int width_extra) const {
         const int width = 2000 - width_extra - margins.left() - margins.right();
         return fontMetrics().boundingRect(0, 0, width, 2000, flags, shape.text).size();
     }
-    // The document as the label lays it out: its font, no document margin, no wrapping,
-    // at its natural width.
+    // The document as the label lays it out: its font, no document margin, lines broken
+    // only where the text breaks them, at its natural width.
     QTextDocument document;
     document.setDocumentMargin(0);
     document.setDefaultFont(shape.font);
     QTextOption option = document.defaultTextOption();
-    option.setWrapMode(QTextOption::NoWrap);
+    option.setWrapMode(QTextOption::ManualWrap);
     document.setDefaultTextOption(option);
     document.setHtml(shape.text);
     const QSizeF size = document.size();

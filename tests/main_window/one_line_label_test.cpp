@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HintCase{"capture_line", {}, "<b>Route 1 Area</b>: Blue, Firered, Leafgreen, Red"},
         HintCase{"empty_versions", {}, "<b>Unknown</b>: "},
+        HintCase{"line_breaks_in_rich_text", {}, "<b>Cave</b><br>Red\u2028Blue"},
+        HintCase{"line_break_in_plain_text", {}, "Cave\nRed"},
         HintCase{"name_line_in_look", LOOK, "Pokémon: <strong>pikachu</strong> (#25)"},
         HintCase{"escaped_markup", LOOK, "<b>&lt;i&gt;cave&lt;/i&gt; &amp; lake</b>: Red"},
         HintCase{"emoji_and_right_to_left", {}, "<b>🌙 שלום</b>: Ruby, Sapphire"},

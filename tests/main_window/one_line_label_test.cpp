@@ -1,5 +1,5 @@
-// The one-line rich label answers the same size hints as Qt's own label for the same
-// text, font and sheet, and follows changes of text, font and margins.
+// The one-line label answers the same size hints as Qt's own label for the same plain or
+// rich text, font and sheet, and follows every change of its text and shape.
 #include "page_widgets.h"
 
 #include <gtest/gtest.h>

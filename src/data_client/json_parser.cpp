@@ -1,5 +1,6 @@
 #include "json_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -599,6 +600,36 @@ double Parser::read_float(const char* start) const {
 
 json parse_json_text(std::string_view text, std::span<const std::string_view> skipped_keys) {
     return Parser(text, skipped_keys).parse();
+}
+
+namespace {
+
+// Empties the containers within `value`, deepest first, then `value` itself.
+void release_contents(json& value, int depth) {
+    if (depth == MAX_JSON_DEPTH) {
+        return;
+    }
+    const auto release_child = [depth](json& child) {
+        if (child.is_structured()) {
+            release_contents(child, depth + 1);
+        }
+    };
+    if (auto* array = value.get_ptr<json::array_t*>()) {
+        std::for_each(array->begin(), array->end(), release_child);
+        array->clear();
+    } else if (auto* object = value.get_ptr<json::object_t*>()) {
+        for (auto& member : *object) {
+            release_child(member.second);
+        }
+        object->clear();
+    }
+}
+
+}  // namespace
+
+void release_json(json& value) {
+    release_contents(value, 0);
+    value = nullptr;
 }
 
 }  // namespace velmoria

@@ -132,7 +132,11 @@ PokemonInfo shape_pokemon(const json& answer, const AbilityDescriber& describe) 
 }
 
 PokemonInfo shape_pokemon_answer(std::string_view text, const AbilityDescriber& describe) {
-    return shape_pokemon(parse_json(text, UNREAD_POKEMON_MEMBERS), describe);
+    json answer = parse_json(text, UNREAD_POKEMON_MEMBERS);
+    PokemonInfo record = shape_pokemon(answer, describe);
+    // The largest answer there is: its tree is freed the faster way.
+    release_json(answer);
+    return record;
 }
 
 std::string select_ability_desc(const json& answer) {

@@ -395,6 +395,30 @@ TEST(Nesting, FarBeyondTheBoundIsRefusedWithoutExhaustingTheStack) {
     EXPECT_THROW(parse_json(nested(100000, R"({"a":)", "null", "}")), JsonSyntaxError);
 }
 
+// Released values are left null with everything freed (the sanitizer run checks the
+// freeing), however deep they are.
+TEST(Release, EmptiesValuesOfEveryShapeAndDepth) {
+    json far_too_deep = 1;
+    for (int level = 0; level < 1000000; ++level) {
+        json wrapper = json::array();
+        wrapper.push_back(std::move(far_too_deep));
+        far_too_deep = std::move(wrapper);
+    }
+    std::vector<std::pair<const char*, json>> cases;
+    cases.emplace_back("number", parse_json("7"));
+    cases.emplace_back("text", parse_json(R"("a text longer than the short-string buffer")"));
+    cases.emplace_back("empty containers", parse_json(R"([[], {}, [{}]])"));
+    cases.emplace_back("mixed",
+                       parse_json(R"({"b": [1, {"c": "x", "d": [null, true]}], "a": {}})"));
+    cases.emplace_back("deepest readable",
+                       parse_json(nested(MAX_JSON_DEPTH / 2, R"([{"a":)", "1", "}]")));
+    cases.emplace_back("far deeper than readable", std::move(far_too_deep));
+    for (auto& [name, value] : cases) {
+        release_json(value);
+        EXPECT_TRUE(value.is_null()) << name;
+    }
+}
+
 TEST(Nesting, CountsInsideSkippedMembers) {
     constexpr std::array<std::string_view, 1> SKIPPED = {"order"};
     const std::string deepest = R"({"order":)" + nested(MAX_JSON_DEPTH - 1, "[", "", "]") + "}";

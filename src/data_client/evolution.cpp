@@ -85,21 +85,24 @@ std::vector<EvolutionStage> shape_evolution_chain(const json& answer) {
     struct Pending {
         const json* node;
         int depth;
+        int parent;
     };
-    std::vector<Pending> pending{{&member(answer, "chain"), 1}};
+    std::vector<Pending> pending{{&member(answer, "chain"), 1, -1}};
     std::vector<EvolutionStage> stages;
     while (!pending.empty()) {
-        const auto [node, depth] = pending.back();
+        const auto [node, depth, parent] = pending.back();
         pending.pop_back();
         if (depth > MAX_EVOLUTION_DEPTH) {
             throw JsonShapeError("evolution chain nested deeper than " +
                                  std::to_string(MAX_EVOLUTION_DEPTH) + " stages");
         }
         stages.push_back(shape_stage(*node));
+        stages.back().parent = parent;
+        const int index = static_cast<int>(stages.size()) - 1;
         const json& children = as_array(member(*node, "evolves_to"));
         // Pushed last to first, so that the first child is walked next.
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            pending.push_back({&*child, depth + 1});
+            pending.push_back({&*child, depth + 1, index});
         }
     }
     return stages;

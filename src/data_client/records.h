@@ -50,12 +50,14 @@ struct PokemonInfo {
 
 // One stage of a flattened evolution chain (depth-first pre-order). `id` is the last
 // segment of the species address, kept as text; `details` tells how this stage is
-// reached and may be empty.
+// reached and may be empty. `parent` is the index of the stage this one evolves from
+// (always an earlier one), -1 for the root: what drawing the chain as a tree needs.
 struct EvolutionStage {
     std::string name;
     std::string id;
     std::string details;
     std::string sprite_url;
+    int parent = -1;
 
     friend bool operator==(const EvolutionStage&, const EvolutionStage&) = default;
 };

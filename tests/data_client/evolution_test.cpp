@@ -48,10 +48,10 @@ const std::string WURMPLE_CHAIN = R"({"id": 135, "chain": {
         "evolves_to": []}]}
   ]}})";
 
-EvolutionStage stage(std::string name, std::string id, std::string details) {
+EvolutionStage stage(std::string name, std::string id, std::string details, int parent = -1) {
     std::string sprite =
         "http://sprites.test/PokeAPI/sprites/master/sprites/pokemon/" + id + ".png";
-    return {std::move(name), std::move(id), std::move(details), std::move(sprite)};
+    return {std::move(name), std::move(id), std::move(details), std::move(sprite), parent};
 }
 
 // A chain node in the service's shape.
@@ -158,9 +158,9 @@ TEST_F(EvolutionTest, BranchedChainIsFlattenedDepthFirst) {
     serve("evolution-chain/135/", WURMPLE_CHAIN);
     EXPECT_EQ(fetch_evolution_chain(api_url("evolution-chain/135/")),
               (std::vector<EvolutionStage>{
-                  stage("Wurmple", "265", ""), stage("Silcoon", "266", "Lvl 7"),
-                  stage("Beautifly", "267", "Lvl 10"), stage("Cascoon", "268", "Lvl 7"),
-                  stage("Dustox", "269", "Lvl 10")}));
+                  stage("Wurmple", "265", ""), stage("Silcoon", "266", "Lvl 7", 0),
+                  stage("Beautifly", "267", "Lvl 10", 1), stage("Cascoon", "268", "Lvl 7", 0),
+                  stage("Dustox", "269", "Lvl 10", 3)}));
     EXPECT_EQ(server().request_targets(), std::vector<std::string>{"/api/v2/evolution-chain/135/"});
 }
 
@@ -175,9 +175,9 @@ TEST_F(EvolutionTest, ChildrenFollowInTheOrderOfTheAnswer) {
                                   node("flareon", 136, stone("fire-stone"))})));
     EXPECT_EQ(fetch_evolution_chain(api_url("evolution-chain/67/")),
               (std::vector<EvolutionStage>{stage("Eevee", "133", ""),
-                                           stage("Vaporeon", "134", "Obj: water-stone"),
-                                           stage("Jolteon", "135", "Obj: thunder-stone"),
-                                           stage("Flareon", "136", "Obj: fire-stone")}));
+                                           stage("Vaporeon", "134", "Obj: water-stone", 0),
+                                           stage("Jolteon", "135", "Obj: thunder-stone", 0),
+                                           stage("Flareon", "136", "Obj: fire-stone", 0)}));
 }
 
 TEST_F(EvolutionTest, SingleStageChainGivesOneStage) {
@@ -252,8 +252,8 @@ TEST_F(EvolutionTest, IdIsTheLastSegmentOfTheSpeciesAddress) {
     root["evolves_to"].push_back(child);
     serve_json("evolution-chain/1/", chain_answer(root));
     EXPECT_EQ(fetch_evolution_chain(api_url("evolution-chain/1/")),
-              (std::vector<EvolutionStage>{stage("Bulbasaur", "1", ""), stage("Ivysaur", "2", ""),
-                                           stage("Venusaur", "venusaur-form", "")}));
+              (std::vector<EvolutionStage>{stage("Bulbasaur", "1", ""), stage("Ivysaur", "2", "", 0),
+                                           stage("Venusaur", "venusaur-form", "", 1)}));
 }
 
 TEST_F(EvolutionTest, PicturesAreUnderTheSpriteHost) {

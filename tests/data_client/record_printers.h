@@ -37,7 +37,7 @@ inline void PrintTo(const SpeciesInfo& info, std::ostream* out) {
 
 inline void PrintTo(const EvolutionStage& stage, std::ostream* out) {
     *out << "{" << stage.name << ", " << stage.id << ", \"" << stage.details << "\", "
-         << stage.sprite_url << "}";
+         << stage.sprite_url << ", parent " << stage.parent << "}";
 }
 
 inline void PrintTo(const LevelUpMove& move, std::ostream* out) {

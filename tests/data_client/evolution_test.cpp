@@ -251,9 +251,10 @@ TEST_F(EvolutionTest, IdIsTheLastSegmentOfTheSpeciesAddress) {
     child["evolves_to"].push_back(grandchild);
     root["evolves_to"].push_back(child);
     serve_json("evolution-chain/1/", chain_answer(root));
-    EXPECT_EQ(fetch_evolution_chain(api_url("evolution-chain/1/")),
-              (std::vector<EvolutionStage>{stage("Bulbasaur", "1", ""), stage("Ivysaur", "2", "", 0),
-                                           stage("Venusaur", "venusaur-form", "", 1)}));
+    EXPECT_EQ(
+        fetch_evolution_chain(api_url("evolution-chain/1/")),
+        (std::vector<EvolutionStage>{stage("Bulbasaur", "1", ""), stage("Ivysaur", "2", "", 0),
+                                     stage("Venusaur", "venusaur-form", "", 1)}));
 }
 
 TEST_F(EvolutionTest, PicturesAreUnderTheSpriteHost) {

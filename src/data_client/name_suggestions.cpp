@@ -35,8 +35,8 @@ std::size_t edit_distance(std::u32string_view a, std::u32string_view b) {
         current[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t substitution = a[i - 1] == b[j - 1] ? 0 : 1;
-            current[j] = std::min(
-                {previous[j] + 1, current[j - 1] + 1, previous[j - 1] + substitution});
+            current[j] =
+                std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + substitution});
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
                 current[j] = std::min(current[j], before[j - 2] + 1);
             }
@@ -89,8 +89,8 @@ std::vector<std::string> get_name_suggestions(std::string_view query,
         return *left.second < *right.second;  // UTF-8 byte order is code-point order
     };
     const std::size_t kept = std::min(limit, close.size());
-    std::partial_sort(close.begin(), close.begin() + static_cast<std::ptrdiff_t>(kept),
-                      close.end(), closer);
+    std::partial_sort(close.begin(), close.begin() + static_cast<std::ptrdiff_t>(kept), close.end(),
+                      closer);
     std::vector<std::string> suggestions;
     suggestions.reserve(kept);
     for (std::size_t i = 0; i < kept; ++i) {

@@ -22,12 +22,18 @@ TEST(NameSuggestionsTest, EditDistanceCountsEachKindOfMistakeAsOneStep) {
         std::size_t expected;
     };
     const std::vector<Case> cases = {
-        {u32(U"pikachu"), u32(U"pikachu"), 0},    {u32(U"pikachuu"), u32(U"pikachu"), 1},
-        {u32(U"pikchu"), u32(U"pikachu"), 1},     {u32(U"pikacho"), u32(U"pikachu"), 1},
-        {u32(U"pikahcu"), u32(U"pikachu"), 1},    {u32(U"ipkachu"), u32(U"pikachu"), 1},
-        {u32(U"ab"), u32(U"ba"), 1},              {u32(U"ca"), u32(U"abc"), 3},
-        {u32(U""), u32(U"mew"), 3},               {u32(U"mew"), u32(U""), 3},
-        {u32(U"flabébé"), u32(U"flabebe"), 2},    {u32(U"kitten"), u32(U"sitting"), 3},
+        {u32(U"pikachu"), u32(U"pikachu"), 0},
+        {u32(U"pikachuu"), u32(U"pikachu"), 1},
+        {u32(U"pikchu"), u32(U"pikachu"), 1},
+        {u32(U"pikacho"), u32(U"pikachu"), 1},
+        {u32(U"pikahcu"), u32(U"pikachu"), 1},
+        {u32(U"ipkachu"), u32(U"pikachu"), 1},
+        {u32(U"ab"), u32(U"ba"), 1},
+        {u32(U"ca"), u32(U"abc"), 3},
+        {u32(U""), u32(U"mew"), 3},
+        {u32(U"mew"), u32(U""), 3},
+        {u32(U"flabébé"), u32(U"flabebe"), 2},
+        {u32(U"kitten"), u32(U"sitting"), 3},
         {u32(U"charmander"), u32(U"charmeleon"), 5},
     };
     for (const Case& c : cases) {
@@ -37,10 +43,10 @@ TEST(NameSuggestionsTest, EditDistanceCountsEachKindOfMistakeAsOneStep) {
 }
 
 TEST(NameSuggestionsTest, OffersCloseNamesClosestFirstThenByCodePoint) {
-    const Names names = {"pichu",  "pikachu", "raichu",   "pikachu-rock-star",
-                         "mew",    "mewtwo",  "charizard", "charmander",
-                         "zubat",  "golbat",  "crobat",    "abra",
-                         "kadabra", "alakazam", "eevee",   "flabébé"};
+    const Names names = {"pichu",   "pikachu",  "raichu",    "pikachu-rock-star",
+                         "mew",     "mewtwo",   "charizard", "charmander",
+                         "zubat",   "golbat",   "crobat",    "abra",
+                         "kadabra", "alakazam", "eevee",     "flabébé"};
     struct Case {
         const char* label;
         std::string query;

@@ -1,5 +1,6 @@
 // Velmoria's entry: the last-resort handler first, then the data files, the
-// application object, the light look, the main window and the event loop.
+// application object and the cache folder, the light look, the main window and the
+// event loop.
 #include "failure_report.h"
 #include "resources.h"
 #include "settings.h"
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
     velmoria::resolve_data_files();
 
     velmoria::VelmoriaApplication app(argc, argv);
+    // The program's name, whatever its file is called: it names its cache folder.
+    app.setApplicationName(QStringLiteral("velmoria"));
+    velmoria::resolve_cache_folder();
     app.setDesktopFileName(QStringLiteral("io.github.velmoria.Velmoria"));
     app.setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.velmoria.Velmoria"),
                                        QIcon(QStringLiteral(":/icons/256.png"))));

@@ -113,7 +113,7 @@ std::vector<std::string> fetch_pokemon_list() {
     std::vector<std::string> names;
     try {
         const std::string url = POKEAPI_BASE_URL + "pokemon?limit=1500&offset=0";
-        const HttpResponse response = http_get(url, 5);
+        const HttpResponse response = http_get(url, 5, DiskCache::bypass);
         ensure_success(response, url);
         names = parse_name_listing(response.body);
     } catch (const std::exception&) {

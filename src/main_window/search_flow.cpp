@@ -4,6 +4,7 @@
 // drawn, and inside the error box.
 #include "encounters.h"
 #include "evolution.h"
+#include "http_client.h"
 #include "page_widgets.h"
 #include "pokemon_record.h"
 #include "text_rules.h"
@@ -90,12 +91,14 @@ void VelmoraApp::run_search() {
     status_bar->showMessage(QStringLiteral("Buscando '%1'...").arg(query));
     QApplication::processEvents();
     clear_results();
+    const long stale_answers_before = http_counters().stale_while_offline;
 
     QString failure;
     try {
         const std::shared_ptr<const PokemonInfo> record = fetch_pokemon_data(query.toStdString());
         if (!record) {
             status_bar->showMessage(QStringLiteral("No encontrado."));
+            update_offline_note(stale_answers_before);
             return;
         }
         {
@@ -112,14 +115,20 @@ void VelmoraApp::run_search() {
             show_capture_places(record->id);
         }
         status_bar->showMessage(QStringLiteral("Mostrando: %1").arg(qs(record->name)));
+        update_offline_note(stale_answers_before);
         return;
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
+    update_offline_note(stale_answers_before);
     std::cout << "Error principal: " << failure.toStdString() << std::endl;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), failure, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void VelmoraApp::update_offline_note(long stale_answers_before) {
+    offline_note->setVisible(http_counters().stale_while_offline > stale_answers_before);
 }
 
 void VelmoraApp::show_weaknesses(const std::vector<std::string>& types) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QNetworkCacheMetaData>
 #include <QNetworkDiskCache>
 #include <QNetworkRequest>
@@ -248,16 +249,18 @@ std::optional<StoredAnswer> AnswerCache::look_up(const std::string& url) {
         // metaData() then answers, so both come from one version of the entry even
         // when another program replaces it meanwhile.
         const std::unique_ptr<QIODevice> device(store_->data(key));
-        if (device) {
-            body = device->readAll();
-            meta = store_->metaData(key);
+        if (!device) {
+            // None stored, one that can't be opened (replaced when the answer is stored
+            // again), or one whose header Qt refused (and removed).
+            return std::nullopt;
         }
+        body = device->readAll();
+        meta = store_->metaData(key);
     } catch (const std::bad_alloc&) {
         // A damaged count in the file's header can ask Qt for an impossible buffer.
         meta = QNetworkCacheMetaData();
     }
     if (!intact(meta, key, body)) {
-        // None stored, or one that can't be read whole: either way nothing is kept.
         store_->remove(key);
         return std::nullopt;
     }
@@ -294,6 +297,10 @@ void AnswerCache::store(const std::string& url, long status, const HeaderList& h
         QByteArray::fromRawData(body.data(), static_cast<qsizetype>(body.size()));
     meta.setAttributes(
         {{BODY_LENGTH, static_cast<qlonglong>(body.size())}, {BODY_CHECKSUM, checksum(bytes)}});
+    if (!QFileInfo::exists(store_->cacheDirectory())) {
+        // The folder was deleted while the program runs: its layout is made again.
+        store_->setCacheDirectory(store_->cacheDirectory());
+    }
     QIODevice* device = store_->prepare(meta);
     if (device == nullptr) {
         return;

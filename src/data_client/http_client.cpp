@@ -131,10 +131,10 @@ HeaderList answer_headers(CURL* curl) {
     return headers;
 }
 
-// One transfer: the request with `extra_headers`, and the answer with its header
-// fields when `headers` is not null.
+// One transfer: the request with `extra_headers`; the answer, with its header fields
+// in `headers`.
 HttpResponse perform_transfer(const std::string& url, int timeout_seconds,
-                              const HeaderList& extra_headers, HeaderList* headers) {
+                              const HeaderList& extra_headers, HeaderList& headers) {
     CURL* curl = shared_handle();
     if (curl == nullptr) {
         throw HttpError("libcurl could not be initialised");
@@ -178,6 +178,7 @@ HttpResponse perform_transfer(const std::string& url, int timeout_seconds,
         if (longer == nullptr) {
             throw HttpError("out of memory building the request: " + url);
         }
+        // The list's head, new for the first line: the list now belongs to it.
         static_cast<void>(header_lines.release());
         header_lines.reset(longer);
     }
@@ -209,9 +210,7 @@ HttpResponse perform_transfer(const std::string& url, int timeout_seconds,
     HttpResponse response;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     response.body = std::move(transfer.body);
-    if (headers != nullptr) {
-        *headers = answer_headers(curl);
-    }
+    headers = answer_headers(curl);
     return response;
 }
 
@@ -226,7 +225,7 @@ HttpResponse http_get(const std::string& url, int timeout_seconds, DiskCache dis
     HeaderList headers;
     HttpResponse response;
     try {
-        response = perform_transfer(url, timeout_seconds, cached.request_headers(), &headers);
+        response = perform_transfer(url, timeout_seconds, cached.request_headers(), headers);
     } catch (const HttpError& error) {
         if (!error.network_failure() || !cached.has_stored()) {
             throw;

@@ -336,7 +336,7 @@ const DamageCase DAMAGE_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedEntryTest, ::testing::ValuesIn(DAMAGE_CASES),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
-TEST_F(AnswerCacheTest, UnreadableEntryIsDropped) {
+TEST_F(AnswerCacheTest, UnreadableEntryCountsAsNoneAndIsReplaced) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "file permissions don't stop root from reading";
     }
@@ -346,7 +346,10 @@ TEST_F(AnswerCacheTest, UnreadableEntryIsDropped) {
     QFile::setPermissions(entry_files().front(), QFileDevice::Permissions());
     AnswerCache reopened(folder());
     EXPECT_FALSE(reopened.look_up(URL));
-    EXPECT_TRUE(entry_files().isEmpty());
+    reopened.store(URL, 200, {{"Cache-Control", "max-age=600"}}, "new");
+    const auto stored = reopened.look_up(URL);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->body, "new");
 }
 
 // ---- A folder that can't be used ----
@@ -410,6 +413,17 @@ TEST_F(AnswerCacheTest, FolderIsCreatedWhenMissing) {
     cache.store(URL, 200, {}, BODY);
     EXPECT_TRUE(cache.look_up(URL));
     EXPECT_TRUE(QDir(nested).exists());
+}
+
+TEST_F(AnswerCacheTest, FolderDeletedWhileInUseIsMadeAgain) {
+    AnswerCache cache(folder());
+    cache.store(URL, 200, {{"Cache-Control", "max-age=600"}}, BODY);
+    ASSERT_TRUE(QDir(folder()).removeRecursively());
+    EXPECT_FALSE(cache.look_up(URL));
+    cache.store(URL, 200, {{"Cache-Control", "max-age=600"}}, BODY);
+    const auto stored = cache.look_up(URL);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->body, BODY);
 }
 
 // ---- A full cache ----

@@ -20,15 +20,6 @@
 namespace velmoria {
 namespace {
 
-// Cases print as their names in failure messages.
-template <typename Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.name;
-}
-
 const std::string URL = "https://pokeapi.test/api/v2/pokemon/pikachu/";
 const std::string BODY = R"({"name":"pikachu","id":25})";
 
@@ -50,23 +41,26 @@ protected:
     QTemporaryDir dir_;
 };
 
-// ---- How long an answer stays fresh ----
+// ---- How long an answer stays fresh, and how it is asked about afterwards ----
 
 struct FreshnessCase {
     const char* name;
     HeaderList headers;
     bool fresh;
+    // If-None-Match / If-Modified-Since fields for asking about the stored answer.
+    HeaderList validators = {};
 };
 
 class FreshnessTest : public AnswerCacheTest,
                       public ::testing::WithParamInterface<FreshnessCase> {};
 
-TEST_P(FreshnessTest, AnswerIsFreshForItsLifetimeOnly) {
+TEST_P(FreshnessTest, AnswerIsFreshForItsLifetimeOnlyAndKeepsItsValidators) {
     AnswerCache cache(folder());
     cache.store(URL, 200, GetParam().headers, BODY);
     const auto stored = cache.look_up(URL);
     ASSERT_TRUE(stored) << "an answer with status 200 is kept, fresh or not";
     EXPECT_EQ(stored->fresh, GetParam().fresh);
+    EXPECT_EQ(stored->validators, GetParam().validators);
     EXPECT_EQ(stored->body, BODY);
 }
 
@@ -100,6 +94,18 @@ const FreshnessCase FRESHNESS_CASES[] = {
       {"Date", "Sun, 06 Nov 1994 08:49:37 GMT"},
       {"Expires", "Sun, 06 Nov 1994 09:49:37 GMT"}},
      false},
+    {"WeakEntityTag",
+     {{"Cache-Control", "max-age=0"}, {"ETag", "W/\"1ba1579e\""}},
+     false,
+     {{"If-None-Match", "W/\"1ba1579e\""}}},
+    {"LastModified",
+     {{"Last-Modified", "Sun, 06 Nov 1994 08:49:37 GMT"}},
+     false,
+     {{"If-Modified-Since", "Sun, 06 Nov 1994 08:49:37 GMT"}}},
+    {"BothValidators",
+     {{"etag", "\"abc\""}, {"Last-Modified", "Sun, 06 Nov 1994 08:49:37 GMT"}},
+     false,
+     {{"If-None-Match", "\"abc\""}, {"If-Modified-Since", "Sun, 06 Nov 1994 08:49:37 GMT"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lifetimes, FreshnessTest, ::testing::ValuesIn(FRESHNESS_CASES),
@@ -171,38 +177,7 @@ TEST_F(AnswerCacheTest, EntriesAreKeptPerAddressAndSurviveReopening) {
     EXPECT_FALSE(reopened.look_up("https://pokeapi.test/api/v2/pokemon/mew/"));
 }
 
-// ---- Validators and stored header fields ----
-
-struct ValidatorCase {
-    const char* name;
-    HeaderList answer;
-    HeaderList validators;
-};
-
-class ValidatorTest : public AnswerCacheTest,
-                      public ::testing::WithParamInterface<ValidatorCase> {};
-
-TEST_P(ValidatorTest, StaleAnswerIsAskedAboutWithItsValidators) {
-    AnswerCache cache(folder());
-    cache.store(URL, 200, GetParam().answer, BODY);
-    const auto stored = cache.look_up(URL);
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->validators, GetParam().validators);
-}
-
-const ValidatorCase VALIDATOR_CASES[] = {
-    {"WeakEntityTag", {{"ETag", "W/\"1ba1579e\""}}, {{"If-None-Match", "W/\"1ba1579e\""}}},
-    {"LastModified",
-     {{"Last-Modified", "Sun, 06 Nov 1994 08:49:37 GMT"}},
-     {{"If-Modified-Since", "Sun, 06 Nov 1994 08:49:37 GMT"}}},
-    {"Both",
-     {{"etag", "\"abc\""}, {"Last-Modified", "Sun, 06 Nov 1994 08:49:37 GMT"}},
-     {{"If-None-Match", "\"abc\""}, {"If-Modified-Since", "Sun, 06 Nov 1994 08:49:37 GMT"}}},
-    {"Neither", {{"Cache-Control", "max-age=0"}}, {}},
-};
-
-INSTANTIATE_TEST_SUITE_P(Answers, ValidatorTest, ::testing::ValuesIn(VALIDATOR_CASES),
-                         [](const auto& test_case) { return std::string(test_case.param.name); });
+// ---- Stored header fields ----
 
 TEST_F(AnswerCacheTest, FieldsOfTheTransferAreNotKept) {
     AnswerCache cache(folder());

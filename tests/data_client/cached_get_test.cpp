@@ -19,15 +19,6 @@
 namespace velmoria {
 namespace {
 
-// Cases print as their names in failure messages.
-template <typename Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.name;
-}
-
 using testing::FakeServer;
 using testing::Reply;
 

@@ -56,27 +56,34 @@ protected:
 
     // A new start of the program: a new window and an empty record cache; what is on
     // disk stays.
-    VelmoraApp& restart() {
+    void restart() {
         window_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CACHE.clear();
-        return make_window();
+        make_window();
+    }
+
+    // With the service sending `cache_control`: searches bulbasaur, restarts and
+    // searches it again. Returns the first page; the server holds the second search's
+    // requests and window_ its page.
+    QStringList search_before_and_after_restart(const std::string& cache_control) {
+        server().send_caching_headers(cache_control);
+        testing::serve_bulbasaur(server());
+        search(make_window(), "bulbasaur");
+        const QStringList page = page_digest(*window_);
+        EXPECT_EQ(window_->status_bar->currentMessage(), "Mostrando: Bulbasaur");
+        restart();
+        server().reset_requests();
+        search(*window_, "bulbasaur");
+        return page;
     }
 
     QTemporaryDir cache_dir_;
 };
 
 TEST_F(SavedAnswersTest, SearchAfterRestartIsAnsweredFromDiskWithoutRequests) {
-    server().send_caching_headers("public, max-age=86400");
-    testing::serve_bulbasaur(server());
-    VelmoraApp& first = make_window();
-    search(first, "bulbasaur");
-    const QStringList page = page_digest(first);
-    ASSERT_EQ(first.status_bar->currentMessage(), "Mostrando: Bulbasaur");
-
-    VelmoraApp& again = restart();
-    server().reset_requests();
-    search(again, "bulbasaur");
+    const QStringList page = search_before_and_after_restart("public, max-age=86400");
+    const VelmoraApp& again = *window_;
     EXPECT_TRUE(server().request_targets().empty());
     EXPECT_EQ(page_digest(again), page);
     EXPECT_EQ(again.status_bar->currentMessage(), "Mostrando: Bulbasaur");
@@ -84,15 +91,8 @@ TEST_F(SavedAnswersTest, SearchAfterRestartIsAnsweredFromDiskWithoutRequests) {
 }
 
 TEST_F(SavedAnswersTest, StaleAnswersAreOnlyConfirmedByTheService) {
-    server().send_caching_headers("max-age=0");
-    testing::serve_bulbasaur(server());
-    VelmoraApp& first = make_window();
-    search(first, "bulbasaur");
-    const QStringList page = page_digest(first);
-
-    VelmoraApp& again = restart();
-    server().reset_requests();
-    search(again, "bulbasaur");
+    const QStringList page = search_before_and_after_restart("max-age=0");
+    const VelmoraApp& again = *window_;
     const auto requests = server().requests();
     std::vector<std::string> targets;
     for (const auto& request : requests) {

@@ -98,18 +98,27 @@ std::vector<Query> read_names(const std::string& path) {
         throw std::runtime_error("cannot read " + path);
     }
     const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const json names = parse_json(content);
+    const JsonDocument document(content);
+    const JsonValue names = document.root();
     std::vector<Query> queries;
     if (names.is_array()) {
-        for (const json& name : names) {
-            queries.push_back({as_text(name), ""});
+        for (const JsonValue name : as_array(names)) {
+            queries.push_back({std::string(as_text(name)), ""});
         }
-    } else {
-        for (const auto& [name, number] : as_object(names).items()) {
-            queries.push_back({name, number.is_string()   ? number.get<std::string>()
-                                     : number.is_number() ? number.dump()
-                                                          : ""});
+        return queries;
+    }
+    if (!names.is_object()) {
+        throw std::runtime_error(path + " holds neither an array nor an object");
+    }
+    const simdjson::dom::object entries = names.get_object().value_unsafe();
+    for (const auto [name, number] : entries) {
+        std::string number_text;
+        if (number.is_string()) {
+            number_text = as_text(number);
+        } else if (number.is_number()) {
+            number_text = simdjson::to_string(number);
         }
+        queries.push_back({std::string(name), number_text});
     }
     return queries;
 }

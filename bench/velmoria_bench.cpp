@@ -79,7 +79,7 @@ void bench_shaping() {
     }
     report("shaping a " + std::to_string(body.size() / 1024) + " KB answer (" +
                std::to_string(moves) + " level-up moves), median",
-           fixed(median(times), 3) + " ms", "<= 5 ms", median(times) <= 5.0);
+           fixed(median(times), 3) + " ms", "<= 0.5 ms", median(times) <= 0.5);
 }
 
 // --- 2. Search, in process, local server answering at once --------------------------

@@ -307,8 +307,8 @@ int main(int argc, char** argv) {
     server.add(search_answers(server.base(), "bulbasaur", 1, 600 * 1024));
     server.add({{"/velmora/version.txt", {"3.3", "text/plain"}}});
     point_at(server.base());
-    LIGHT_STYLE_FILE = VELMORIA_SOURCE_DIR "/styles/light.qss";
-    DARK_STYLE_FILE = VELMORIA_SOURCE_DIR "/styles/dark.qss";
+    LIGHT_STYLE_FILE = VELMORIA_STYLES_DIR "/light.qss";
+    DARK_STYLE_FILE = VELMORIA_STYLES_DIR "/dark.qss";
     LOGO_FILE = VELMORIA_SOURCE_DIR "/assets/Velmora.png";
     TempDirectory cwd;
     std::filesystem::current_path(cwd.path());

@@ -1,6 +1,7 @@
 #include "page_widgets.h"
 
 #include "http_client.h"
+#include "text_rules.h"
 
 #include <QStyle>
 #include <QTextDocument>
@@ -97,6 +98,12 @@ QSize OneLineLabel::minimumSizeHint() const {
     // Without wrapping, the label's narrowest width is its whole line.
     ensurePolished();
     return takes_own_path() ? sizeHint() : QLabel::minimumSizeHint();
+}
+
+QLabel* type_chip(const std::string& type) {
+    QLabel* chip = plain_label(qs(capitalised(type)));
+    chip->setProperty("class", qs("type-" + type));
+    return chip;
 }
 
 QString plain_tool_tip(const QString& text) {

@@ -49,6 +49,11 @@ private:
     mutable QSize hint_;
 };
 
+// A type chip: the type identifier capitalised, on a label whose `class` property is
+// "type-{type}", set before the label is first shown so that the look's rules for that
+// type apply at its first polish.
+QLabel* type_chip(const std::string& type);
+
 // `text` as a tool tip that Qt shows literally, even when it looks like markup, and
 // wraps when it is long.
 QString plain_tool_tip(const QString& text);

@@ -45,9 +45,7 @@ void VelmoraApp::display_pokemon_info(const PokemonInfo& record) {
 
     clear_layout(pokemon_types_layout);
     for (const std::string& type : record.types) {
-        QLabel* chip = plain_label(qs(capitalised(type)));
-        chip->setProperty("class", qs("type-" + type));
-        pokemon_types_layout->addWidget(chip);
+        pokemon_types_layout->addWidget(type_chip(type));
     }
     pokemon_types_layout->addStretch();
 

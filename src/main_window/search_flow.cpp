@@ -134,9 +134,7 @@ void VelmoraApp::show_weaknesses(const std::vector<std::string>& types) {
         auto* row = new QWidget;
         auto* row_layout = new QHBoxLayout(row);
         row_layout->setContentsMargins(0, 0, 0, 0);
-        QLabel* type_label = plain_label(qs(capitalised(weakness.type)));
-        type_label->setProperty("class", qs("type-" + weakness.type));
-        row_layout->addWidget(type_label);
+        row_layout->addWidget(type_chip(weakness.type));
         row_layout->addWidget(
             plain_label(QStringLiteral("(x%1)").arg(format_multiplier(weakness.multiplier))));
         row_layout->addStretch();

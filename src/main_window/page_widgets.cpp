@@ -3,6 +3,7 @@
 #include "http_client.h"
 #include "text_rules.h"
 
+#include <QFontMetricsF>
 #include <QStyle>
 #include <QTextDocument>
 #include <QTextOption>
@@ -116,6 +117,16 @@ QPixmap fetch_picture(const std::string& url, int timeout_seconds) {
     picture.loadFromData(QByteArray::fromRawData(response.body.data(),
                                                  static_cast<qsizetype>(response.body.size())));
     return picture;
+}
+
+QFont with_colour_emoji(const QFont& font) {
+    QFont coloured = font;
+    coloured.setFamilies(QStringList{QStringLiteral("Noto Color Emoji")} + font.families());
+    const QFontMetricsF text(font);
+    const QFontMetricsF emoji(coloured);
+    coloured.setWordSpacing(font.wordSpacing() + text.horizontalAdvance(QLatin1Char(' ')) -
+                            emoji.horizontalAdvance(QLatin1Char(' ')));
+    return coloured;
 }
 
 QString format_multiplier(double multiplier) {

@@ -2,6 +2,7 @@
 // literally, pictures fetched from an address, and number formatting.
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
@@ -66,6 +67,14 @@ QPixmap fetch_picture(const std::string& url, int timeout_seconds);
 inline QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
+
+// `font` with the colour emoji font first, so that an emoji which the text font also
+// has is drawn in colour: Qt 6.4 takes each character from the first family that has
+// it and does not heed the emoji variation selector, so DejaVu Sans would draw "☀️" in
+// black and white. Everything else falls through to the text font, but for the space,
+// which the emoji font has too, and wider: the word spacing takes it back to the text
+// font's width.
+QFont with_colour_emoji(const QFont& font);
 
 // A multiplier in its shortest decimal form with at least one digit after the point:
 // 2.0, 4.0, 0.25.

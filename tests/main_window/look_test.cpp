@@ -4,9 +4,14 @@
 #include "window_fixture.h"
 
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRawFont>
+#include <QTextLayout>
 
 namespace velmoria {
 namespace {
@@ -18,6 +23,7 @@ const QString LIGHT = "QLabel { color: #111; }";
 const QString DARK = "QLabel { color: #eee; }";
 const QString MOON = "🌙 Modo noche";
 const QString SUN = "☀️ Modo claro";
+const QString EMOJI_FONT = "Noto Color Emoji";
 
 class LookTest : public WindowTest {
 protected:
@@ -134,6 +140,46 @@ TEST_F(LookTest, ShippedSheetsAreMadeFromTheTemplateAndItsPalettes) {
             EXPECT_EQ(widget->palette().color(QPalette::WindowText), palette_colour(look, role))
                 << look << " " << role.toStdString();
         }
+    }
+}
+
+// The font families that draw `length` characters of the button's text from `from`.
+QStringList drawing_families(const QPushButton& button, int from, int length) {
+    QTextLayout layout(button.text(), button.font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns(from, length)) {
+        families << run.rawFont().familyName();
+    }
+    return families;
+}
+
+TEST_F(LookTest, BothEmojiDrawInColourAndTheWordsKeepTheirSpacing) {
+    if (!QFontDatabase::families().contains(EMOJI_FONT)) {
+        GTEST_SKIP() << "no colour emoji font here (Debian fonts-noto-color-emoji)";
+    }
+    write_sheets(true, true);
+    VelmoraApp& w = make_window();
+    QFont text_font = w.theme_button->font();
+    text_font.setFamilies(text_font.families().mid(1));
+    text_font.setWordSpacing(0);
+    for (const QString& text : {SUN, MOON}) {
+        w.toggle_theme();
+        ASSERT_EQ(w.theme_button->text(), text);
+        // The emoji's own character: "☀️" is U+2600 and a variation selector, "🌙" one
+        // character of two UTF-16 units.
+        const int emoji = text.front().isHighSurrogate() ? 2 : 1;
+        EXPECT_EQ(drawing_families(*w.theme_button, 0, emoji), QStringList({EMOJI_FONT}))
+            << text.toStdString();
+        const int words = static_cast<int>(text.indexOf(QStringLiteral("Modo")));
+        EXPECT_FALSE(drawing_families(*w.theme_button, words, 4).contains(EMOJI_FONT))
+            << text.toStdString();
+        const QString rest = text.mid(words);
+        EXPECT_NEAR(QFontMetricsF(w.theme_button->font()).horizontalAdvance(rest),
+                    QFontMetricsF(text_font).horizontalAdvance(rest), 1.0)
+            << text.toStdString();
     }
 }
 

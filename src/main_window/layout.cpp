@@ -175,9 +175,6 @@ void VelmoraApp::init_ui() {
     footer->addStretch();
     theme_button = new QPushButton(QStringLiteral("🌙 Modo noche"));
     theme_button->setObjectName(QStringLiteral("ThemeButton"));
-    // Measured in the look's font, so that the spaces keep their width.
-    theme_button->ensurePolished();
-    theme_button->setFont(with_colour_emoji(theme_button->font()));
     connect(theme_button, &QPushButton::clicked, this, &VelmoraApp::toggle_theme);
     footer->addWidget(theme_button);
     main_layout->addLayout(footer);

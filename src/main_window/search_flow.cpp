@@ -161,7 +161,9 @@ void VelmoraApp::show_evolution_chain(const std::vector<EvolutionStage>& stages)
         }
         stage_widgets.push_back(stage_widget(picture, qs(stage.name)));
     }
-    evo_layout->addWidget(evolution_tree(stages, stage_widgets));
+    // Wider than the page only for a chain longer than any the service has; it then
+    // scrolls on its own.
+    evo_layout->addWidget(new SideScroller(evolution_tree(stages, stage_widgets)));
 }
 
 void VelmoraApp::show_capture_places(int pokemon_id) {

@@ -1,6 +1,7 @@
 // The two looks: the button's two-state cycle, the sheet applied to the whole
 // application, read afresh at every switch, and the empty sheet when a file can't be
 // read.
+#include "resources.h"
 #include "window_fixture.h"
 
 #include <QFile>
@@ -79,7 +80,7 @@ TEST_F(LookTest, MissingPairGivesQtsDefaultLookAtStartAndAfterEverySwitch) {
     write_sheets(false, false);
     VelmoraApp& w = make_window();
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
-    for (const QString& text : {SUN, MOON}) {
+    for (const QString& text : {SUN, MOON, SUN}) {
         w.toggle_theme();
         EXPECT_EQ(w.theme_button->text(), text);
         EXPECT_TRUE(qApp->styleSheet().isEmpty());
@@ -160,14 +161,20 @@ TEST_F(LookTest, BothEmojiDrawInColourAndTheWordsKeepTheirSpacing) {
     if (!QFontDatabase::families().contains(EMOJI_FONT)) {
         GTEST_SKIP() << "no colour emoji font here (Debian fonts-noto-color-emoji)";
     }
-    write_sheets(true, true);
+    // The shipped sheets, which set the button's font size and weight, applied as at start.
+    LIGHT_STYLE_FILE = VELMORIA_STYLES_DIR "/light.qss";
+    DARK_STYLE_FILE = VELMORIA_STYLES_DIR "/dark.qss";
+    qApp->setStyleSheet(load_stylesheet(LIGHT_STYLE_FILE));
     VelmoraApp& w = make_window();
     QFont text_font = w.theme_button->font();
     text_font.setFamilies(text_font.families().mid(1));
     text_font.setWordSpacing(0);
-    for (const QString& text : {SUN, MOON}) {
+    for (const QString& text : {SUN, MOON, SUN}) {
         w.toggle_theme();
         ASSERT_EQ(w.theme_button->text(), text);
+        // The sheet's size and weight for the button still hold.
+        EXPECT_EQ(w.theme_button->font().pointSize(), 10);
+        EXPECT_EQ(w.theme_button->font().weight(), QFont::DemiBold);
         // The emoji's own character: "☀️" is U+2600 and a variation selector, "🌙" one
         // character of two UTF-16 units.
         const int emoji = text.front().isHighSurrogate() ? 2 : 1;

@@ -67,11 +67,16 @@ QStringList label_texts(QWidget* widget) {
 }
 
 // The evolution section's tree and the widget at one place of its grid.
-QGridLayout* evolution_grid(VelmoraApp& w) {
-    const auto tree = widgets_of(w.evo_layout);
-    EXPECT_EQ(tree.size(), 1u);
+QScrollArea* evolution_scroller(VelmoraApp& w) {
+    const auto section = widgets_of(w.evo_layout);
+    EXPECT_EQ(section.size(), 1u);
     EXPECT_EQ(w.evo_layout->count(), 1);  // no stretch
-    return tree.empty() ? nullptr : qobject_cast<QGridLayout*>(tree[0]->layout());
+    return section.empty() ? nullptr : qobject_cast<QScrollArea*>(section[0]);
+}
+
+QGridLayout* evolution_grid(VelmoraApp& w) {
+    QScrollArea* scroller = evolution_scroller(w);
+    return scroller == nullptr ? nullptr : qobject_cast<QGridLayout*>(scroller->widget()->layout());
 }
 
 QWidget* tree_cell(VelmoraApp& w, int row, int column) {
@@ -486,6 +491,34 @@ TEST_F(SearchTest, TheFilledPageFitsTheWindowAtItsStartingSize) {
     EXPECT_LE(w.moves_table->columnViewportPosition(1) + w.moves_table->columnWidth(1),
               w.moves_table->viewport()->width());
     EXPECT_EQ(w.moves_table->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(evolution_scroller(w)->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(SearchTest, AChainWiderThanThePageScrollsInItsOwnSection) {
+    // Twelve stages in a row, more than any chain of the service.
+    ChainStage chain{"stage-11", 911, by_item("thunder-stone")};
+    for (int i = 10; i >= 0; --i) {
+        chain = {"stage-" + std::to_string(i),
+                 900 + i,
+                 i == 0 ? json::array() : by_item("thunder-stone"),
+                 {chain}};
+    }
+    answer_json(server(), "/api/v2/evolution-chain/1/", {{"chain", chain_json(server(), chain)}});
+    VelmoraApp& w = make_window();
+    w.show();
+    search(w, "bulbasaur");
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(drawn_tree(w).size(), 1);
+    EXPECT_EQ(drawn_tree(w)[0].count(QStringLiteral("➡")), 11);
+    EXPECT_EQ(w.scroll_area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(w.results_widget->width(), w.scroll_area->viewport()->width());
+    QScrollArea* scroller = evolution_scroller(w);
+    EXPECT_GT(scroller->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
+    // The whole height of the stages stays in sight above the scroll bar.
+    EXPECT_GE(scroller->viewport()->height(), scroller->widget()->sizeHint().height());
 }
 
 TEST_F(SearchTest, ListsCapturePlacesWithTheirVersions) {

@@ -142,6 +142,22 @@ protected:
         emit w.search_input->returnPressed();
     }
 
+    // Shows the window at its starting size, searches, and lets the layouts settle (on
+    // posted events).
+    void search_on_screen(VelmoraApp& w, const QString& text) {
+        w.show();
+        search(w, text);
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+        }
+    }
+
+    // No section makes the page wider than the scroll area shows it.
+    static void expect_page_fits(VelmoraApp& w) {
+        EXPECT_EQ(w.scroll_area->horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(w.results_widget->width(), w.scroll_area->viewport()->width());
+    }
+
     // The status messages shown from now on.
     std::shared_ptr<QStringList> record_status(VelmoraApp& w) {
         auto messages = std::make_shared<QStringList>();
@@ -469,16 +485,10 @@ TEST_F(SearchTest, TheFilledPageFitsTheWindowAtItsStartingSize) {
     answer_json(server(), "/api/v2/pokemon/bulbasaur/", record);
 
     VelmoraApp& w = make_window();
-    w.show();
-    search(w, "bulbasaur");
-    // The layouts settle on posted events.
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-    }
+    search_on_screen(w, "bulbasaur");
     EXPECT_EQ(drawn_tree(w).size(), 8);
+    expect_page_fits(w);
     QWidget* viewport = w.scroll_area->viewport();
-    EXPECT_EQ(w.scroll_area->horizontalScrollBar()->maximum(), 0);
-    EXPECT_LE(w.results_widget->width(), viewport->width());
     // The picture, every stat number and both move columns are in sight.
     const auto right_edge = [viewport](const QWidget* widget) {
         return widget->mapTo(viewport, QPoint(widget->width(), 0)).x();
@@ -505,15 +515,10 @@ TEST_F(SearchTest, AChainWiderThanThePageScrollsInItsOwnSection) {
     }
     answer_json(server(), "/api/v2/evolution-chain/1/", {{"chain", chain_json(server(), chain)}});
     VelmoraApp& w = make_window();
-    w.show();
-    search(w, "bulbasaur");
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-    }
+    search_on_screen(w, "bulbasaur");
     ASSERT_EQ(drawn_tree(w).size(), 1);
     EXPECT_EQ(drawn_tree(w)[0].count(QStringLiteral("➡")), 11);
-    EXPECT_EQ(w.scroll_area->horizontalScrollBar()->maximum(), 0);
-    EXPECT_LE(w.results_widget->width(), w.scroll_area->viewport()->width());
+    expect_page_fits(w);
     QScrollArea* scroller = evolution_scroller(w);
     EXPECT_GT(scroller->horizontalScrollBar()->maximum(), 0);
     EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());

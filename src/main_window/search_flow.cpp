@@ -4,9 +4,9 @@
 // drawn, and inside the error box.
 #include "encounters.h"
 #include "evolution.h"
+#include "evolution_tree.h"
 #include "page_widgets.h"
 #include "pokemon_record.h"
-#include "text_rules.h"
 #include "type_chart.h"
 #include "velmora_app.h"
 
@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 #include <iostream>
 
@@ -50,17 +49,6 @@ private:
 
 // Capture lines longer than this many characters may not fit the window's width.
 constexpr qsizetype LONG_CAPTURE_LINE = 60;
-
-QWidget* centred_column(QWidget* top, QWidget* bottom) {
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setAlignment(Qt::AlignCenter);
-    // No margins of its own, so that a chain of three or four stages fits the window.
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(top);
-    layout->addWidget(bottom);
-    return column;
-}
 
 }  // namespace
 
@@ -160,22 +148,22 @@ void VelmoraApp::show_evolution_chain(const std::vector<EvolutionStage>& stages)
     evo_title->show();
     sep4->show();
     clear_layout(evo_layout);
-    for (std::size_t i = 0; i < stages.size(); ++i) {
+    // The pictures are fetched in the chain's order, then the stages drawn as a tree.
+    std::vector<QWidget*> stage_widgets;
+    for (const EvolutionStage& stage : stages) {
         auto* picture = new QLabel;
         picture->setFixedSize(80, 80);
         picture->setScaledContents(true);
         try {
-            picture->setPixmap(fetch_picture(stages[i].sprite_url, 3));
+            picture->setPixmap(fetch_picture(stage.sprite_url, 3));
         } catch (const std::exception&) {
             picture->setText(QStringLiteral("?"));
         }
-        evo_layout->addWidget(centred_column(picture, plain_label(qs(stages[i].name))));
-        if (i + 1 < stages.size()) {
-            // The arrow tells how the stage to its right is reached.
-            evo_layout->addWidget(centred_column(plain_label(qs(stages[i + 1].details)),
-                                                 plain_label(QStringLiteral("➡"))));
-        }
+        stage_widgets.push_back(stage_widget(picture, qs(stage.name)));
     }
+    // Wider than the page only for a chain longer than any the service has; it then
+    // scrolls on its own.
+    evo_layout->addWidget(new SideScroller(evolution_tree(stages, stage_widgets)));
 }
 
 void VelmoraApp::show_capture_places(int pokemon_id) {

@@ -114,6 +114,11 @@ void VelmoraApp::init_ui() {
     h_info->addWidget(pokemon_sprite_label);
     results_layout->addLayout(h_info);
 
+    forms_layout = new QVBoxLayout;
+    results_layout->addLayout(forms_layout);
+    suggestions_layout = new QVBoxLayout;
+    results_layout->addLayout(suggestions_layout);
+
     pokedex_entry_label = new QLabel;
     pokedex_entry_label->setWordWrap(true);
     // Service text, shown as it stands: never read as markup.
@@ -142,6 +147,13 @@ void VelmoraApp::init_ui() {
     results_layout->addWidget(weaknesses_title);
     weaknesses_layout = new QVBoxLayout;
     results_layout->addLayout(weaknesses_layout);
+    resistances_title = new_section_title(QStringLiteral("Resistencias e inmunidades:"),
+                                          QStringLiteral("ResultTitleLabel"));
+    results_layout->addWidget(resistances_title);
+    resistances_layout = new QVBoxLayout;
+    results_layout->addLayout(resistances_layout);
+    resistances_sep = create_sep();
+    results_layout->addWidget(resistances_sep);
     counters_title = new_section_title(QStringLiteral("Counters sugeridos:"),
                                        QStringLiteral("ResultTitleLabel"));
     results_layout->addWidget(counters_title);
@@ -180,6 +192,7 @@ void VelmoraApp::init_ui() {
     results_layout->addLayout(capture_info_layout);
 
     hide_results();
+    init_navigation();
 
     footer = new QHBoxLayout;
     footer->addStretch();
@@ -215,6 +228,7 @@ void VelmoraApp::hide_results() {
                                                       abilities_title,
                                                       stats_title,
                                                       weaknesses_title,
+                                                      resistances_title,
                                                       counters_title,
                                                       evo_title,
                                                       moves_title,
@@ -224,7 +238,8 @@ void VelmoraApp::hide_results() {
                                                       sep2,
                                                       sep3,
                                                       sep4,
-                                                      sep5};
+                                                      sep5,
+                                                      resistances_sep};
     for (QWidget* widget : in_order) {
         widget->hide();
     }
@@ -251,10 +266,14 @@ void VelmoraApp::clear_results() {
     pokemon_name_label->setText(QStringLiteral("Pokémon:"));
     clear_layout(pokemon_types_layout);
     pokemon_sprite_label->clear();
+    pokemon_sprite_label->setAccessibleName(QString());
+    clear_layout(forms_layout);
+    clear_layout(suggestions_layout);
     pokedex_entry_label->clear();
     clear_layout(abilities_layout);
     clear_layout(stats_layout);
     clear_layout(weaknesses_layout);
+    clear_layout(resistances_layout);
     clear_layout(counters_layout);
     clear_layout(evo_layout);
     moves_table->setRowCount(0);

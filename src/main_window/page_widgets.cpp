@@ -1,6 +1,7 @@
 #include "page_widgets.h"
 
 #include "http_client.h"
+#include "text_rules.h"
 
 #include <QStyle>
 #include <QTextDocument>
@@ -16,6 +17,16 @@ QLabel* plain_label(const QString& text) {
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     return label;
+}
+
+QLabel* type_chip(const std::string& type) {
+    const QString shown = QString::fromStdString(capitalised(type));
+    QLabel* chip = plain_label(shown);
+    // Set before the chip is first shown, so the style sheet's rules for it apply at
+    // its first polish.
+    chip->setProperty("class", QString::fromStdString("type-" + type));
+    chip->setAccessibleName(QStringLiteral("Tipo %1").arg(shown));
+    return chip;
 }
 
 OneLineLabel::OneLineLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}

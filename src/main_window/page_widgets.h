@@ -14,6 +14,10 @@ namespace velmoria {
 // A one-line label that never reads its text as markup.
 QLabel* plain_label(const QString& text);
 
+// A type chip: the type identifier capitalised, carrying the style hook
+// "type-{type}" and read by a screen reader as "Tipo {Tipo}".
+QLabel* type_chip(const std::string& type);
+
 // A label whose text stays on one line (no word wrap). Qt's label measures its text
 // three times for its two size hints, and a rich text each time twice more (once more to
 // restore its previous width): up to a dozen text layouts per label. This one answers the

@@ -34,7 +34,7 @@ SpeciesInfo fetch_species_info(const std::string& url);
 std::vector<EvolutionStage> fetch_evolution_chain(const std::string& url);
 
 // Shaping without the network, shared with fuzzing; both throw on a bad shape.
-SpeciesInfo shape_species(const json& answer);
-std::vector<EvolutionStage> shape_evolution_chain(const json& answer);
+SpeciesInfo shape_species(JsonValue answer);
+std::vector<EvolutionStage> shape_evolution_chain(JsonValue answer);
 
 }  // namespace velmoria

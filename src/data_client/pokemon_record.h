@@ -38,11 +38,10 @@ using AbilityDescriber = std::function<std::string(const std::string& url)>;
 // Builds the record from a parsed Pokémon answer; throws on a missing member or one
 // of the wrong kind. `stats` and `moves` are read before any ability is described,
 // `name`, `id`, `types`, `sprites` and `species` only after every one of them.
-PokemonInfo shape_pokemon(const json& answer, const AbilityDescriber& describe);
-// The same from the answer's text, leaving out while parsing the members that
-// shape_pokemon never reads; also throws on text that is not JSON.
+PokemonInfo shape_pokemon(JsonValue answer, const AbilityDescriber& describe);
+// The same from the answer's text; also throws on text that is not JSON.
 PokemonInfo shape_pokemon_answer(std::string_view text, const AbilityDescriber& describe);
 // The description chosen from a parsed ability answer; throws on a bad shape.
-std::string select_ability_desc(const json& answer);
+std::string select_ability_desc(JsonValue answer);
 
 }  // namespace velmoria

@@ -19,16 +19,6 @@ QLabel* plain_label(const QString& text) {
     return label;
 }
 
-QLabel* type_chip(const std::string& type) {
-    const QString shown = QString::fromStdString(capitalised(type));
-    QLabel* chip = plain_label(shown);
-    // Set before the chip is first shown, so the style sheet's rules for it apply at
-    // its first polish.
-    chip->setProperty("class", QString::fromStdString("type-" + type));
-    chip->setAccessibleName(QStringLiteral("Tipo %1").arg(shown));
-    return chip;
-}
-
 OneLineLabel::OneLineLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
 bool OneLineLabel::takes_own_path() const {
@@ -108,6 +98,14 @@ QSize OneLineLabel::minimumSizeHint() const {
     // Without wrapping, the label's narrowest width is its whole line.
     ensurePolished();
     return takes_own_path() ? sizeHint() : QLabel::minimumSizeHint();
+}
+
+QLabel* type_chip(const std::string& type) {
+    const QString shown = qs(capitalised(type));
+    QLabel* chip = plain_label(shown);
+    chip->setProperty("class", qs("type-" + type));
+    chip->setAccessibleName(QStringLiteral("Tipo %1").arg(shown));
+    return chip;
 }
 
 QString plain_tool_tip(const QString& text) {

@@ -14,10 +14,6 @@ namespace velmoria {
 // A one-line label that never reads its text as markup.
 QLabel* plain_label(const QString& text);
 
-// A type chip: the type identifier capitalised, carrying the style hook
-// "type-{type}" and read by a screen reader as "Tipo {Tipo}".
-QLabel* type_chip(const std::string& type);
-
 // A label whose text stays on one line (no word wrap). Qt's label measures its text
 // three times for its two size hints, and a rich text each time twice more (once more to
 // restore its previous width): up to a dozen text layouts per label. This one answers the
@@ -52,6 +48,11 @@ private:
     mutable std::optional<Shape> hint_shape_;
     mutable QSize hint_;
 };
+
+// A type chip: the type identifier capitalised, on a label whose `class` property is
+// "type-{type}", set before the label is first shown so that the look's rules for that
+// type apply at its first polish. A screen reader reads it as "Tipo {Tipo}".
+QLabel* type_chip(const std::string& type);
 
 // `text` as a tool tip that Qt shows literally, even when it looks like markup, and
 // wraps when it is long.

@@ -135,6 +135,22 @@ protected:
 private:
     void init_navigation();
     void update_history_buttons();
+
+    // A section of the page below the head block: its title, what it holds (a list
+    // that searches fill, or a widget) and the separator below it, if any.
+    struct Section {
+        QLabel* title = nullptr;
+        QLayout* list = nullptr;
+        QWidget* body = nullptr;
+        QFrame* separator = nullptr;
+    };
+
+    // Adds a section to the page, with a separator when `separator` is given; `body`
+    // is a list layout or a widget. Returns `body`.
+    template <class Body>
+    Body* add_section(QLabel*& title, const QString& text, const QString& object_name, Body* body,
+                      QFrame** separator);
+
     void run_search();
     void show_suggestions(const QString& query);
     // Shows the weakness rows and gives the weaknesses.
@@ -152,6 +168,8 @@ private:
                               const QString& shown_species_id);
     void show_capture_places(int pokemon_id);
 
+    // Every section, top to bottom: what hide_results and clear_results walk.
+    std::vector<Section> sections_;
     bool search_running_ = false;
     bool search_requested_ = false;
     // The next search revisits a history entry and so adds none.

@@ -225,6 +225,11 @@ TEST_F(PokemonRecordTest, UnknownPokemonGivesNothingSilentlyAndIsNotRemembered) 
     EXPECT_TRUE(CACHE.empty());
 }
 
+// Pikachu's answer with `member` written first, before its own members.
+std::string pikachu_led_by(const std::string& member) {
+    return "{" + member + "," + PIKACHU_ANSWER.substr(1);
+}
+
 struct FailureCase {
     std::string label;
     int status = 200;
@@ -266,11 +271,21 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"body nested too deep", 200, nullptr, std::string(100000, '[')},
         FailureCase{"name missing", 200, [](json& a) { a.erase("name"); }},
         FailureCase{"id as text", 200, [](json& a) { a["id"] = "25"; }},
+        FailureCase{"id as a number with a fraction", 200, [](json& a) { a["id"] = 25.0; }},
+        FailureCase{"id beyond int", 200, [](json& a) { a["id"] = 4294967321LL; }},
+        FailureCase{"id given twice", 200, nullptr, pikachu_led_by(R"("id": 26)")},
+        FailureCase{"malformed member that nothing reads", 200, nullptr,
+                    pikachu_led_by(R"("held_items": [1,])")},
+        FailureCase{"number too large where nothing reads", 200, nullptr,
+                    pikachu_led_by(R"("weight": 1e999)")},
         FailureCase{"type without name", 200, [](json& a) { a["types"][0]["type"].erase("name"); }},
         FailureCase{"sprites missing", 200, [](json& a) { a.erase("sprites"); }},
         FailureCase{"front picture missing", 200,
                     [](json& a) { a["sprites"].erase("front_default"); }},
         FailureCase{"base stat as text", 200, [](json& a) { a["stats"][1]["base_stat"] = "55"; }},
+        FailureCase{
+            "level as a number with a fraction", 200,
+            [](json& a) { a["moves"][0]["version_group_details"][0]["level_learned_at"] = 5.5; }},
         FailureCase{"moves missing", 200, [](json& a) { a.erase("moves"); }},
         FailureCase{
             "level-up detail without level", 200,

@@ -1,4 +1,5 @@
-// Display text from service identifiers: letter case for ASCII and for other scripts.
+// Display text from service identifiers: letter case for ASCII and for other scripts;
+// the encoding of a query as one path segment.
 #include "text_rules.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,29 @@ TEST(TextRulesTest, TitleCasedRaisesEveryLetterAfterANonLetter) {
                                      {"ÉTÉ-CHAUD", "Été-Chaud"},   {"a@b[c`d{e", "A@B[C`D{E"}};
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(title_cased(text), expected) << text;
+    }
+}
+
+TEST(TextRulesTest, PathSegmentKeepsOnlyUnreservedCharacters) {
+    const std::vector<Case> cases = {{"porygon-z", "porygon-z"},
+                                     {"Az09-._~", "Az09-._~"},
+                                     {"", ""},
+                                     {"mr. mime", "mr.%20mime"},
+                                     {"a/b?c#d", "a%2Fb%3Fc%23d"},
+                                     {"50%", "50%25"},
+                                     {"%2F", "%252F"},
+                                     {"flabébé", "flab%C3%A9b%C3%A9"},
+                                     {"+:@!$&'()*,;=", "%2B%3A%40%21%24%26%27%28%29%2A%2C%3B%3D"},
+                                     {std::string("a\0b", 3), "a%00b"},
+                                     {"\x7F\xFF", "%7F%FF"},
+                                     // Only the dot-segments have their dots encoded.
+                                     {".", "%2E"},
+                                     {"..", "%2E%2E"},
+                                     {"...", "..."},
+                                     {".a", ".a"},
+                                     {"a..", "a.."}};
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(encode_path_segment(text), expected) << text;
     }
 }
 

@@ -3,6 +3,7 @@
 // read.
 #include "window_fixture.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -97,6 +98,43 @@ TEST_F(LookTest, AnyOtherThemeValueSwitchesToLight) {
     w.current_theme = "sepia";
     w.toggle_theme();
     EXPECT_EQ(w.current_theme, "light");
+}
+
+// One role's colour in a look's palette file.
+QColor palette_colour(const std::string& look, const QString& role) {
+    QFile file(
+        QStringLiteral(VELMORIA_SOURCE_DIR "/styles/%1.palette").arg(QString::fromStdString(look)));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    while (!file.atEnd()) {
+        const QStringList words = QString::fromUtf8(file.readLine()).split(' ', Qt::SkipEmptyParts);
+        if (words.size() == 2 && words[0] == role) {
+            return QColor(words[1].trimmed());
+        }
+    }
+    ADD_FAILURE() << "no role " << role.toStdString() << " in " << look;
+    return {};
+}
+
+TEST_F(LookTest, ShippedSheetsAreMadeFromTheTemplateAndItsPalettes) {
+    LIGHT_STYLE_FILE = VELMORIA_STYLES_DIR "/light.qss";
+    DARK_STYLE_FILE = VELMORIA_STYLES_DIR "/dark.qss";
+    VelmoraApp& w = make_window();
+    for (const std::string look : {"light", "dark"}) {
+        if (w.current_theme != QString::fromStdString(look)) {
+            w.toggle_theme();
+        }
+        // A sheet Qt can't parse is dropped whole: every colour would be Qt's own.
+        const std::vector<std::pair<QWidget*, QString>> widgets = {
+            {w.pokemon_sprite_label, "text"},
+            {w.pokemon_name_label, "heading_text"},
+            {w.stats_title, "section_text"},
+            {w.capture_info_title, "capture_text"}};
+        for (const auto& [widget, role] : widgets) {
+            widget->ensurePolished();
+            EXPECT_EQ(widget->palette().color(QPalette::WindowText), palette_colour(look, role))
+                << look << " " << role.toStdString();
+        }
+    }
 }
 
 TEST_F(LookTest, TypeLabelsFollowTheLook) {

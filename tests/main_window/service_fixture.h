@@ -4,13 +4,19 @@
 #pragma once
 
 #include "fake_server.h"
-#include "json_reading.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
+
+namespace velmoria {
+// Fixtures write their answers with nlohmann's values.
+using nlohmann::json;
+}  // namespace velmoria
 
 namespace velmoria::testing {
 

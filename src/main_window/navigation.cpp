@@ -47,8 +47,8 @@ void VelmoraApp::init_navigation() {
 
     // Within the move table Tab would walk its cells; it goes on through the page.
     moves_table->setTabKeyNavigation(false);
-    moves_table->installEventFilter(this);
-    // The side buttons are pressed over whatever widget is under the mouse.
+    // The side buttons are pressed over whatever widget is under the mouse, and keys go
+    // to the widget that has the focus: both are seen here before they get there.
     qApp->installEventFilter(this);
 
     for (const QString& name : pokemon_names) {
@@ -63,6 +63,12 @@ void VelmoraApp::open_pokemon(const QString& query) {
 
 void VelmoraApp::go_back() {
     if (search_running_) {
+        return;
+    }
+    if (!page_is_current_entry_ && !history.current().isEmpty()) {
+        // A search that showed nothing left the entry's page: back shows it again.
+        revisiting_ = true;
+        open_pokemon(history.current());
         return;
     }
     if (const std::optional<QString> query = history.back()) {
@@ -87,7 +93,8 @@ void VelmoraApp::focus_search() {
 }
 
 void VelmoraApp::update_history_buttons() {
-    back_button->setEnabled(history.can_go_back());
+    back_button->setEnabled(history.can_go_back() ||
+                            (!page_is_current_entry_ && !history.current().isEmpty()));
     forward_button->setEnabled(history.can_go_forward());
 }
 

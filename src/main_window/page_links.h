@@ -38,6 +38,7 @@ public:
     StageLink(QWidget* picture, const QString& name, bool current, OpenPokemon open);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -123,6 +123,8 @@ void VelmoraApp::run_search() {
     status_bar->showMessage(QStringLiteral("Buscando '%1'...").arg(query));
     QApplication::processEvents();
     clear_results();
+    page_is_current_entry_ = false;
+    update_history_buttons();
 
     QString failure;
     try {
@@ -150,6 +152,7 @@ void VelmoraApp::run_search() {
         if (!revisiting) {
             history.visit(query);
         }
+        page_is_current_entry_ = true;
         update_history_buttons();
         return;
     } catch (const std::exception& error) {

@@ -174,6 +174,8 @@ private:
     bool search_requested_ = false;
     // The next search revisits a history entry and so adds none.
     bool revisiting_ = false;
+    // The page shows the history's current entry (not a search that found nothing).
+    bool page_is_current_entry_ = false;
     // The names list as the suggestion ranking takes it.
     std::vector<std::string> names_for_suggestions_;
 };

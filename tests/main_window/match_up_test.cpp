@@ -77,9 +77,14 @@ TEST_P(ResistanceTest, RowsFollowTheWeaknessesImmunitiesFirst) {
     EXPECT_EQ(w.resistances_sep->isHidden(), GetParam().rows.isEmpty());
     EXPECT_EQ(w.resistances_title->text(), "Resistencias e inmunidades:");
     EXPECT_EQ(w.resistances_title->objectName(), "ResultTitleLabel");
-    // No request of its own: the record, the counters' types, the species, encounters.
+    // No request of its own: only the record, the counters' types, the species and the
+    // capture places are asked for.
+    const std::vector<std::string> others = {
+        "/api/v2/pokemon/probe/", "/api/v2/pokemon-species/900/", "/api/v2/pokemon/900/encounters"};
     for (const std::string& target : server().request_targets()) {
-        EXPECT_FALSE(target.find("resist") != std::string::npos) << target;
+        EXPECT_TRUE(target.starts_with("/api/v2/type/") ||
+                    std::find(others.begin(), others.end(), target) != others.end())
+            << target;
     }
 }
 
@@ -230,8 +235,9 @@ class FormsTest : public MatchUpTest, public ::testing::WithParamInterface<Forms
 TEST_P(FormsTest, RowUnderTheHeadBlockOnlyForSeveralVarieties) {
     // A one-stage chain, to show that the chain is drawn whatever the varieties are.
     const std::string chain = server().url("api/v2/evolution-chain/6/");
-    testing::answer_json(server(), "/api/v2/evolution-chain/6/",
-                         {{"chain", testing::chain_node(server(), "charizard", 900, json::array())}});
+    testing::answer_json(
+        server(), "/api/v2/evolution-chain/6/",
+        {{"chain", testing::chain_node(server(), "charizard", 900, json::array())}});
     serve_plain_pokemon(server(), "charizard", 6, {"fire", "flying"}, 900, chain,
                         GetParam().varieties);
     VelmoraApp& w = make_window();
@@ -258,8 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                   json::array({variety("charizard", true), variety("charizard-mega-x", false),
                                variety("charizard-mega-y", false)}),
                   {"[Charizard]", "Charizard-mega-x", "Charizard-mega-y"}},
-        FormsCase{"Missing", json(), {}},
-        FormsCase{"NotAList", json{{"charizard", true}}, {}},
+        FormsCase{"Missing", json(), {}}, FormsCase{"NotAList", json{{"charizard", true}}, {}},
         FormsCase{"ElementWithoutName",
                   json::array({variety("charizard", true), {{"is_default", false}}}),
                   {}}),

@@ -5,6 +5,7 @@
 #include "service_fixture.h"
 #include "window_fixture.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -12,6 +13,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace velmoria {
 namespace {
@@ -228,11 +230,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Venusaur",
                     true,
                     false},
-        HistoryCase{"FailedSearchIsNoEntry",
-                    {{Step::Search, "pikachu"}, {Step::Search, "missingno"}, {Step::Back, {}}},
-                    "Pikachu",
-                    false,
-                    true}),
+        HistoryCase{"FailedSearchIsNoEntryAndBackShowsTheLastPageAgain",
+                    {{Step::Search, "pikachu"},
+                     {Step::Search, "bulbasaur"},
+                     {Step::Search, "missingno"},
+                     {Step::Back, {}}},
+                    "Bulbasaur",
+                    true,
+                    false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(NavigationTest, HistoryButtonsCarryTheirNames) {
@@ -293,6 +298,22 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HistoryInputTest,
                                                                              : Qt::ForwardButton);
                                                         }}),
                          [](const auto& info) { return info.param.name; });
+
+// --- Species names -------------------------------------------------------------------
+
+TEST_F(NavigationTest, SpeciesNameShowsItsDefaultForm) {
+    answer_json(
+        server(), "/api/v2/pokemon-species/deoxys/",
+        {{"varieties",
+          json::array({{{"is_default", true}, {"pokemon", {{"name", "deoxys-normal"}}}},
+                       {{"is_default", false}, {"pokemon", {{"name", "deoxys-attack"}}}}})}});
+    testing::serve_plain_pokemon(server(), "deoxys-normal", 386, {"psychic"}, 386);
+    VelmoraApp& w = make_window();
+    search(w, "deoxys");
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Deoxys-normal");
+    EXPECT_EQ(w.search_input->text(), "deoxys");
+    EXPECT_TRUE(all_of<QPushButton>(w.suggestions_layout).empty());
+}
 
 // --- Did you mean -----------------------------------------------------------------
 
@@ -356,11 +377,6 @@ TEST_F(NavigationTest, CtrlLAndCtrlFSelectTheSearchField) {
 }
 
 TEST_F(NavigationTest, EnterOrSpaceOnAMoveRowOpensItsBox) {
-    answer_json(server(), "/api/v2/move/75/",
-                {{"name", "razor-leaf"},
-                 {"pp", 25},
-                 {"type", {{"name", "grass"}}},
-                 {"flavor_text_entries", json::array()}});
     VelmoraApp& w = shown_window();
     search(w, "bulbasaur");
     ModalAnswerer answerer;

@@ -23,6 +23,25 @@ std::string last_path_segment(std::string_view url) {
     return std::string(slash == std::string_view::npos ? url : url.substr(slash + 1));
 }
 
+// The Pokémon names of the species' varieties, in the answer's order. The forms are an
+// extra: a missing `varieties`, or one of another shape anywhere, gives none and never
+// fails the entry text or the chain address.
+std::vector<std::string> shape_varieties(JsonValue answer) {
+    try {
+        const std::optional<JsonValue> varieties = find_member(answer, "varieties");
+        if (!varieties) {
+            return {};
+        }
+        std::vector<std::string> names;
+        for (const JsonValue variety : as_array(*varieties)) {
+            names.emplace_back(as_text(member(member(variety, "pokemon"), "name")));
+        }
+        return names;
+    } catch (const JsonShapeError&) {
+        return {};
+    }
+}
+
 // How a stage is reached, from the first entry of its `evolution_details`: the first
 // rule that matches wins, so a level beats an item, and a trigger (always present in
 // the service's answers) beats a minimum happiness.
@@ -77,6 +96,7 @@ SpeciesInfo shape_species(JsonValue answer) {
     if (!chain_url.is_null()) {
         info.chain_url = as_text(chain_url);
     }
+    info.varieties = shape_varieties(answer);
     return info;
 }
 

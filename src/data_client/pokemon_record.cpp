@@ -92,6 +92,24 @@ bool is_fixed_text(const std::string& text) {
     return text == NO_DESCRIPTION || text == DESCRIPTION_UNAVAILABLE;
 }
 
+// The Pokémon name of the species' default variety (the one with `is_default`).
+std::string shape_default_variety(JsonValue species) {
+    for (const JsonValue variety : as_array(member(species, "varieties"))) {
+        if (as_flag(member(variety, "is_default"))) {
+            return normalised_query(as_text(member(member(variety, "pokemon"), "name")));
+        }
+    }
+    throw JsonShapeError("no default variety");
+}
+
+// For a query that names no Pokémon: the default variety of the species of that name
+// ("deoxys" gives "deoxys-normal"). Nothing when the species look-up fails in any way.
+std::optional<std::string> fetch_default_variety(const std::string& query) {
+    return fetch_shaped<std::string>(
+        POKEAPI_BASE_URL + "pokemon-species/" + encode_path_segment(query) + "/",
+        POKEMON_TIMEOUT_SECONDS, StatusRule::below_400, shape_default_variety);
+}
+
 void report_failure(std::string_view message) {
     std::cout << "Error data: " << message << std::endl;
 }
@@ -146,10 +164,19 @@ std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_i
         if (const auto cached = CACHE.find(query); cached != CACHE.end()) {
             return cached->second;
         }
-        const std::string url = POKEAPI_BASE_URL + "pokemon/" + encode_path_segment(query) + "/";
-        const HttpResponse response = http_get(url, POKEMON_TIMEOUT_SECONDS);
+        std::string url = POKEAPI_BASE_URL + "pokemon/" + encode_path_segment(query) + "/";
+        HttpResponse response = http_get(url, POKEMON_TIMEOUT_SECONDS);
         if (response.status == 404) {
-            return nullptr;
+            // Perhaps a species name: its default variety is the Pokémon meant.
+            const std::optional<std::string> variety = fetch_default_variety(query);
+            if (!variety || *variety == query) {
+                return nullptr;
+            }
+            url = POKEAPI_BASE_URL + "pokemon/" + encode_path_segment(*variety) + "/";
+            response = http_get(url, POKEMON_TIMEOUT_SECONDS);
+            if (response.status == 404) {
+                return nullptr;
+            }
         }
         ensure_success(response, url);
         auto record = std::make_shared<const PokemonInfo>(

@@ -25,6 +25,9 @@ inline constexpr std::string_view ABILITY_INFO_UNAVAILABLE = "Info no disponible
 
 // The record for `name_or_id`, or null for an empty query, an unknown Pokémon (404)
 // and every failure (which also writes "Error data: {message}" to standard output).
+// A name that the service knows only as a species ("pokemon/{name}/" answers 404, but
+// "pokemon-species/{name}/" answers) gives the record of the species' default variety,
+// cached under the query; any failure of the species look-up counts as unknown.
 // Lets the event loop run once before each ability request. Never throws.
 std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_id);
 

@@ -63,10 +63,6 @@ std::vector<TreePlace> tree_places(const std::vector<EvolutionStage>& stages) {
     return places;
 }
 
-QWidget* stage_widget(QLabel* picture, const QString& name) {
-    return centred_column(picture, plain_label(name));
-}
-
 QWidget* evolution_tree(const std::vector<EvolutionStage>& stages,
                         const std::vector<QWidget*>& stage_widgets) {
     auto* tree = new QWidget;

@@ -30,9 +30,6 @@ struct TreePlace {
 // tree before it.
 std::vector<TreePlace> tree_places(const std::vector<EvolutionStage>& stages);
 
-// A stage: its picture above its name, centred.
-QWidget* stage_widget(QLabel* picture, const QString& name);
-
 // The tree of `stages` as one widget; `stage_widgets[i]` draws stage i (the widgets
 // become the tree's). Both lists have the same length.
 QWidget* evolution_tree(const std::vector<EvolutionStage>& stages,

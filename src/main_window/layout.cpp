@@ -144,6 +144,10 @@ void VelmoraApp::init_ui() {
     h_info->addLayout(v_info, 1);
     h_info->addWidget(pokemon_sprite_label);
     results_layout->addLayout(h_info);
+    forms_layout = new QVBoxLayout;
+    results_layout->addLayout(forms_layout);
+    suggestions_layout = new QVBoxLayout;
+    results_layout->addLayout(suggestions_layout);
 
     pokedex_entry_label = new QLabel;
     pokedex_entry_label->setWordWrap(true);
@@ -159,6 +163,9 @@ void VelmoraApp::init_ui() {
                                new QVBoxLayout, &sep2);
     weaknesses_layout = add_section(weaknesses_title, QStringLiteral("Debilidades (x2 / x4):"),
                                     RESULT_TITLE, new QVBoxLayout, nullptr);
+    resistances_layout =
+        add_section(resistances_title, QStringLiteral("Resistencias e inmunidades:"), RESULT_TITLE,
+                    new QVBoxLayout, &resistances_sep);
     counters_layout = add_section(counters_title, QStringLiteral("Counters sugeridos:"),
                                   RESULT_TITLE, new QVBoxLayout, &sep3);
     evo_layout = add_section(evo_title, QStringLiteral("Cadena evolutiva:"), RESULT_TITLE,
@@ -171,6 +178,7 @@ void VelmoraApp::init_ui() {
                     QStringLiteral("CaptureInfoTitleLabel"), new QVBoxLayout, nullptr);
 
     hide_results();
+    init_navigation();
 
     footer = new QHBoxLayout;
     footer->addStretch();
@@ -234,6 +242,9 @@ void VelmoraApp::clear_results() {
     pokemon_name_label->setText(QStringLiteral("Pokémon:"));
     clear_layout(pokemon_types_layout);
     pokemon_sprite_label->clear();
+    pokemon_sprite_label->setAccessibleName(QString());
+    clear_layout(forms_layout);
+    clear_layout(suggestions_layout);
     pokedex_entry_label->clear();
     moves_table->setRowCount(0);
     for (const Section& section : sections_) {

@@ -14,9 +14,12 @@ void VelmoraApp::apply_theme() {
     QString sheet;
     if (current_theme == QLatin1String("dark")) {
         theme_button->setText(QStringLiteral("☀️ Modo claro"));
+        // A screen reader reads the words, not the emoji's name.
+        theme_button->setAccessibleName(QStringLiteral("Modo claro"));
         sheet = load_stylesheet(DARK_STYLE_FILE);
     } else {
         theme_button->setText(QStringLiteral("🌙 Modo noche"));
+        theme_button->setAccessibleName(QStringLiteral("Modo noche"));
         sheet = load_stylesheet(LIGHT_STYLE_FILE);
     }
     // Setting the sheet the application already has would only re-polish every

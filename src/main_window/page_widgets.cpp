@@ -103,8 +103,10 @@ QSize OneLineLabel::minimumSizeHint() const {
 }
 
 QLabel* type_chip(const std::string& type) {
-    QLabel* chip = plain_label(qs(capitalised(type)));
+    const QString shown = qs(capitalised(type));
+    QLabel* chip = plain_label(shown);
     chip->setProperty("class", qs("type-" + type));
+    chip->setAccessibleName(QStringLiteral("Tipo %1").arg(shown));
     return chip;
 }
 

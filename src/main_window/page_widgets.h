@@ -53,7 +53,7 @@ private:
 
 // A type chip: the type identifier capitalised, on a label whose `class` property is
 // "type-{type}", set before the label is first shown so that the look's rules for that
-// type apply at its first polish.
+// type apply at its first polish. A screen reader reads it as "Tipo {Tipo}".
 QLabel* type_chip(const std::string& type);
 
 // Holds a section's content that may be wider than the page: it takes the width the

@@ -26,8 +26,7 @@ struct Walk {
 TEST(NavigationHistoryTest, WalksAsABrowserDoes) {
     const std::vector<Walk> walks = {
         {"nothing shown yet", {{"<", "", false, false}, {">", "", false, false}}},
-        {"one page",
-         {{"+pikachu", "pikachu", false, false}, {"<", "pikachu", false, false}}},
+        {"one page", {{"+pikachu", "pikachu", false, false}, {"<", "pikachu", false, false}}},
         {"back and forward",
          {{"+pikachu", "pikachu", false, false},
           {"+raichu", "raichu", true, false},

@@ -588,7 +588,10 @@ TEST_F(SearchTest, UnknownNameShowsNotFoundAndAnEmptyPage) {
     EXPECT_EQ(w.moves_table->rowCount(), 0);
     EXPECT_TRUE(w.moves_table->isHidden());
     EXPECT_TRUE(w.capture_info_title->isHidden());
-    EXPECT_EQ(server().request_targets(), std::vector<std::string>{"/api/v2/pokemon/missingno/"});
+    // The name is also asked for as a species, which the service does not know either.
+    EXPECT_EQ(server().request_targets(),
+              std::vector<std::string>(
+                  {"/api/v2/pokemon/missingno/", "/api/v2/pokemon-species/missingno/"}));
 }
 
 TEST_F(SearchTest, BlankFieldDoesNothing) {

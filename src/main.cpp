@@ -1,7 +1,8 @@
 // Velmoria's entry: the last-resort handler first, then the data files, the
-// application object and the cache folder, the light look, the main window and the
-// event loop.
+// application object with Qt's own texts in Spanish and the cache folder, the light
+// look, the main window and the event loop.
 #include "failure_report.h"
+#include "qt_spanish.h"
 #include "resources.h"
 #include "settings.h"
 #include "velmora_app.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     // The program's name, whatever its file is called: it names its cache folder.
     app.setApplicationName(QStringLiteral("velmoria"));
     velmoria::resolve_cache_folder();
+    velmoria::install_qt_spanish(app);
     app.setDesktopFileName(QStringLiteral("io.github.velmoria.Velmoria"));
     app.setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.velmoria.Velmoria"),
                                        QIcon(QStringLiteral(":/icons/256.png"))));

@@ -16,6 +16,6 @@ inline constexpr std::size_t MAX_TYPE_MEMBERS = 12;
 std::vector<std::string> fetch_type_data(const std::string& t_name);
 
 // Shaping without the network; throws on a bad shape.
-std::vector<std::string> shape_type_members(const json& answer);
+std::vector<std::string> shape_type_members(JsonValue answer);
 
 }  // namespace velmoria

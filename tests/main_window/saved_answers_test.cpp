@@ -37,6 +37,14 @@ QStringList page_digest(const VelmoraApp& w) {
     return digest;
 }
 
+// Bulbasaur with every answer its search asks for, the types of its suggested counters
+// included, so that each can be saved.
+void serve_whole_bulbasaur(FakeServer& server) {
+    testing::serve_bulbasaur(server);
+    testing::answer_type(server, "psychic", {"abra", "alakazam"});
+    testing::answer_type(server, "ice", {"lapras"});
+}
+
 class SavedAnswersTest : public WindowTest {
 protected:
     void SetUp() override {
@@ -68,7 +76,7 @@ protected:
     // requests and window_ its page.
     QStringList search_before_and_after_restart(const std::string& cache_control) {
         server().send_caching_headers(cache_control);
-        testing::serve_bulbasaur(server());
+        serve_whole_bulbasaur(server());
         search(make_window(), "bulbasaur");
         const QStringList page = page_digest(*window_);
         EXPECT_EQ(window_->status_bar->currentMessage(), "Mostrando: Bulbasaur");
@@ -111,7 +119,7 @@ TEST_F(SavedAnswersTest, OfflineSearchShowsTheSavedPageWithTheNote) {
     auto service = std::make_unique<FakeServer>(false);
     POKEAPI_BASE_URL = service->url("api/v2/");
     SPRITE_BASE_URL = service->url();
-    testing::serve_bulbasaur(*service);
+    serve_whole_bulbasaur(*service);
     search(w, "bulbasaur");
     const QStringList online_page = page_digest(w);
     ASSERT_EQ(w.status_bar->currentMessage(), "Mostrando: Bulbasaur");

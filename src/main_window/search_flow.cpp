@@ -11,6 +11,7 @@
 #include "page_links.h"
 #include "page_widgets.h"
 #include "pokemon_record.h"
+#include "text_rules.h"
 #include "type_chart.h"
 #include "type_members.h"
 #include "velmora_app.h"
@@ -267,8 +268,9 @@ void VelmoraApp::show_evolution_chain(const std::vector<EvolutionStage>& stages,
             picture->setText(QStringLiteral("?"));
         }
         // The stage opens its Pokémon; the shown one's stage is marked instead.
-        stage_widgets.push_back(new StageLink(picture, name, qs(stage.id) == shown_species_id,
-                                              [this](const QString& query) { open_pokemon(query); }));
+        stage_widgets.push_back(
+            new StageLink(picture, name, qs(stage.id) == shown_species_id,
+                          [this](const QString& query) { open_pokemon(query); }));
     }
     // Wider than the page only for a chain longer than any the service has; it then
     // scrolls on its own.

@@ -10,8 +10,6 @@
 namespace velmoria {
 namespace {
 
-constexpr int ENCOUNTERS_TIMEOUT_SECONDS = 10;
-
 std::string display_label(const json& name) {
     return capitalised(dehyphenated(as_text(name)));
 }
@@ -57,11 +55,13 @@ EncounterMap shape_encounters(const json& answer) {
     return places;
 }
 
+std::string encounters_url(int pid) {
+    return POKEAPI_BASE_URL + "pokemon/" + std::to_string(pid) + "/encounters";
+}
+
 std::optional<EncounterMap> fetch_pokemon_location_data(int pid) {
     try {
-        const HttpResponse response =
-            http_get(POKEAPI_BASE_URL + "pokemon/" + std::to_string(pid) + "/encounters",
-                     ENCOUNTERS_TIMEOUT_SECONDS);
+        const HttpResponse response = http_get(encounters_url(pid), ENCOUNTERS_TIMEOUT_SECONDS);
         if (response.status == 404) {
             return EncounterMap{};
         }

@@ -1,11 +1,14 @@
 // The search: the typed name or number becomes a filled result page, section by
 // section, with progress in the status line. The event loop runs only before the page
 // is cleared, before each ability request of an uncached record, after the moves are
-// drawn, and inside the error box.
+// drawn, and inside the error box; a search asked for at one of these pumps replaces
+// the running one. The requests of a search overlap (search_requests.h): each starts
+// as soon as its address is known, while the calls stay in this order.
 #include "encounters.h"
 #include "evolution.h"
 #include "page_widgets.h"
 #include "pokemon_record.h"
+#include "search_requests.h"
 #include "text_rules.h"
 #include "type_chart.h"
 #include "velmora_app.h"
@@ -20,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <iostream>
+#include <utility>
 
 namespace velmoria {
 namespace {
@@ -65,10 +69,16 @@ QWidget* centred_column(QWidget* top, QWidget* bottom) {
 }  // namespace
 
 void VelmoraApp::search_pokemon() {
-    // A search asked for at one of the running search's pumps runs after it, with the
-    // field's text at that moment; several such requests make one search.
+    const QString query = search_input->text().trimmed();
+    if (query.isEmpty()) {
+        return;
+    }
     if (search_running_) {
-        search_requested_ = true;
+        // Asked for at one of the running search's pumps: that search stops there,
+        // abandoning its requests, and this one runs instead. Several such requests
+        // before it stops make one search, for the last text.
+        replacing_query_ = query;
+        abandon_search();
         return;
     }
     struct RunningFlag {
@@ -76,45 +86,59 @@ void VelmoraApp::search_pokemon() {
         explicit RunningFlag(bool& flag) : running(flag) { running = true; }
         ~RunningFlag() { running = false; }
     } flag{search_running_};
-    do {
-        search_requested_ = false;
-        run_search();
-    } while (search_requested_);
+    replacing_query_ = query;
+    while (!replacing_query_.isEmpty()) {
+        const QString next = std::exchange(replacing_query_, QString());
+        run_search(next);
+    }
 }
 
-void VelmoraApp::run_search() {
-    const QString query = search_input->text().trimmed();
-    if (query.isEmpty()) {
-        return;
-    }
+void VelmoraApp::run_search(const QString& query) {
+    // After each pump: whether a new search has replaced this one.
+    const auto replaced = [this] { return !replacing_query_.isEmpty(); };
     status_bar->showMessage(QStringLiteral("Buscando '%1'...").arg(query));
     QApplication::processEvents();
+    if (replaced()) {
+        return;
+    }
     clear_results();
 
     QString failure;
-    try {
-        const std::shared_ptr<const PokemonInfo> record = fetch_pokemon_data(query.toStdString());
-        if (!record) {
-            status_bar->showMessage(QStringLiteral("No encontrado."));
+    {
+        // Requests start as soon as their addresses are known; those not taken when
+        // the search ends, however it ends, are abandoned.
+        const SearchRequests requests;
+        try {
+            const std::shared_ptr<const PokemonInfo> record =
+                fetch_pokemon_data(query.toStdString());
+            if (replaced()) {
+                return;
+            }
+            if (!record) {
+                status_bar->showMessage(QStringLiteral("No encontrado."));
+                return;
+            }
+            {
+                PageFill fill(results_widget);
+                display_pokemon_info(*record);
+                display_stats(record->stats);
+                display_moves(record->moves);
+            }
+            QApplication::processEvents();
+            if (replaced()) {
+                return;
+            }
+            {
+                PageFill fill(results_widget);
+                show_weaknesses(record->types);
+                show_entry_and_evolution(record->species_url);
+                show_capture_places(record->id);
+            }
+            status_bar->showMessage(QStringLiteral("Mostrando: %1").arg(qs(record->name)));
             return;
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
         }
-        {
-            PageFill fill(results_widget);
-            display_pokemon_info(*record);
-            display_stats(record->stats);
-            display_moves(record->moves);
-        }
-        QApplication::processEvents();
-        {
-            PageFill fill(results_widget);
-            show_weaknesses(record->types);
-            show_entry_and_evolution(record->species_url);
-            show_capture_places(record->id);
-        }
-        status_bar->showMessage(QStringLiteral("Mostrando: %1").arg(qs(record->name)));
-        return;
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
     }
     std::cout << "Error principal: " << failure.toStdString() << std::endl;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), failure, QMessageBox::Ok, this);
@@ -167,7 +191,7 @@ void VelmoraApp::show_evolution_chain(const std::vector<EvolutionStage>& stages)
         picture->setFixedSize(80, 80);
         picture->setScaledContents(true);
         try {
-            picture->setPixmap(fetch_picture(stages[i].sprite_url, 3));
+            picture->setPixmap(fetch_picture(stages[i].sprite_url, PICTURE_TIMEOUT_SECONDS));
         } catch (const std::exception&) {
             picture->setText(QStringLiteral("?"));
         }

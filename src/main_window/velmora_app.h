@@ -49,7 +49,7 @@ public:
     void on_move_clicked(int row, int column);
 
     // Runs a search for the field's text. A search asked for while one runs (at one
-    // of its event pumps) waits until that one has finished.
+    // of its event pumps) replaces it: the running one stops at that pump.
     void search_pokemon();
 
     void apply_theme();
@@ -105,14 +105,15 @@ public:
     QVBoxLayout* capture_info_layout = nullptr;
 
 private:
-    void run_search();
+    void run_search(const QString& query);
     void show_weaknesses(const std::vector<std::string>& types);
     void show_entry_and_evolution(const std::string& species_url);
     void show_evolution_chain(const std::vector<EvolutionStage>& stages);
     void show_capture_places(int pokemon_id);
 
     bool search_running_ = false;
-    bool search_requested_ = false;
+    // The text of the search that replaces the running one; empty when none does.
+    QString replacing_query_;
 };
 
 }  // namespace velmoria

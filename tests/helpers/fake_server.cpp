@@ -1,5 +1,6 @@
 #include "fake_server.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace velmoria::testing {
@@ -69,6 +70,30 @@ void FakeServer::handle(const std::string& path, Handler handler) {
     handlers_[path] = std::move(handler);
 }
 
+void FakeServer::answer_when(const std::string& path, std::function<bool()> ready) {
+    std::lock_guard lock(mutex_);
+    Handler answer = handlers_[path];
+    handlers_[path] = [this, ready, answer](const httplib::Request& request,
+                                            httplib::Response& response) {
+        for (int waited = 0; !ready() && waited < 4000 && !stopping(); ++waited) {
+            wait(std::chrono::milliseconds(5));
+        }
+        if (answer) {
+            answer(request, response);
+        } else {
+            response.status = 404;
+            response.set_content("Not Found", "text/plain");
+        }
+    };
+}
+
+bool FakeServer::has_answered(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(requests_.begin(), requests_.end(), [&path](const auto& request) {
+        return request.path == path && request.answered >= 0;
+    });
+}
+
 void FakeServer::reset() {
     std::lock_guard lock(mutex_);
     handlers_.clear();
@@ -111,8 +136,11 @@ void FakeServer::dispatch(const httplib::Request& request, httplib::Response& re
     received.remote_port = request.remote_port;
     received.headers = request.headers;
     Handler handler;
+    std::size_t index = 0;
     {
         std::lock_guard lock(mutex_);
+        received.arrived = events_++;
+        index = requests_.size();
         requests_.push_back(received);
         auto it = handlers_.find(received.path);
         if (it != handlers_.end()) {
@@ -122,9 +150,14 @@ void FakeServer::dispatch(const httplib::Request& request, httplib::Response& re
     if (!handler) {
         response.status = 404;
         response.set_content("Not Found", "text/plain");
-        return;
+    } else {
+        handler(request, response);
     }
-    handler(request, response);
+    std::lock_guard lock(mutex_);
+    // Unless the record was emptied meanwhile.
+    if (index < requests_.size() && requests_[index].arrived == received.arrived) {
+        requests_[index].answered = events_++;
+    }
 }
 
 Handler reply_handler(const FakeServer& server, Reply reply) {

@@ -32,6 +32,10 @@ struct ReceivedRequest {
     std::string path;      // the target without its query
     int remote_port = -1;  // one value per connection
     httplib::Headers headers;
+    // When it came in and when its answer was ready to leave, on one clock of the
+    // server's events; answered is -1 while (or if never) answered.
+    long arrived = -1;
+    long answered = -1;
 };
 
 using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
@@ -60,6 +64,12 @@ public:
     // "/api/v2/pokemon/pikachu/". Unknown paths get 404 "Not Found".
     void answer(const std::string& path, Reply reply);
     void handle(const std::string& path, Handler handler);
+    // From now on answers requests to `path` (as its handler says) only once `ready()`
+    // holds, looking every few milliseconds; after 20 s it answers anyway, so that a
+    // test gone wrong fails instead of hanging. For answers in a chosen order.
+    void answer_when(const std::string& path, std::function<bool()> ready);
+    // Whether a request to `path` has been answered.
+    bool has_answered(const std::string& path) const;
     // Forgets every answer and every recorded request.
     void reset();
     // Forgets the recorded requests only.
@@ -87,6 +97,7 @@ private:
     bool stopping_ = false;
     std::map<std::string, Handler> handlers_;
     std::vector<ReceivedRequest> requests_;
+    long events_ = 0;
 };
 
 // Replies as a handler, after its delay.

@@ -10,7 +10,9 @@
 #include <QColor>
 #include <QImage>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace velmoria::testing {
 
@@ -149,6 +151,23 @@ inline std::vector<std::string> bulbasaur_search_targets() {
             "/api/v2/pokemon-species/1/", "/api/v2/evolution-chain/1/",
             stage_picture_path(1),        stage_picture_path(2),
             stage_picture_path(3),        "/api/v2/pokemon/1/encounters"};
+}
+
+// For each request of a full bulbasaur search, the request whose answer gives its
+// address (the encounters' address is made from the number in the record).
+inline std::map<std::string, std::string> bulbasaur_request_sources() {
+    const std::string record = "/api/v2/pokemon/bulbasaur/";
+    const std::string species = "/api/v2/pokemon-species/1/";
+    const std::string chain = "/api/v2/evolution-chain/1/";
+    return {{"/api/v2/ability/65/", record},
+            {"/api/v2/ability/34/", record},
+            {"/sprites/pokemon/1.png", record},
+            {species, record},
+            {"/api/v2/pokemon/1/encounters", record},
+            {chain, species},
+            {stage_picture_path(1), chain},
+            {stage_picture_path(2), chain},
+            {stage_picture_path(3), chain}};
 }
 
 // Pikachu: one type, one ability, a single-stage chain, no capture places.

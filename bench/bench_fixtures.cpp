@@ -176,8 +176,21 @@ std::vector<std::string> search_paths(const std::string& name, int id) {
     return paths;
 }
 
+std::vector<std::vector<std::string>> search_waves(const std::string& name, int id) {
+    const std::vector<std::string> paths = search_paths(name, id);
+    // search_paths: record, two abilities, picture, species, chain, three stage
+    // pictures, encounters.
+    return {{paths[0]},
+            {paths[1], paths[2], paths[3], paths[4], paths[9]},
+            {paths[5]},
+            {paths[6], paths[7], paths[8]}};
+}
+
 BenchServer::BenchServer(std::chrono::milliseconds latency) : latency_(latency) {
     server_.set_tcp_nodelay(true);
+    // A kept-alive connection holds a worker for its whole life: enough workers for the
+    // connections of a search and of both floors at once.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server_.set_keep_alive_max_count(100000);
     server_.set_keep_alive_timeout(2);
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {

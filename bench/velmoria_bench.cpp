@@ -1,6 +1,6 @@
 // Velmoria's benchmarks, in one run: shaping a large answer, the program's own time in
-// a search, start-up and peak memory against a bare Qt program, and a search at 20 ms
-// of latency against the curl floor. Prints medians beside their targets.
+// a search, start-up and peak memory against a bare Qt program, and a search at 20 and
+// 80 ms of latency against two curl floors. Prints medians beside their targets.
 #include "bench_fixtures.h"
 #include "failure_report.h"
 #include "http_client.h"
@@ -127,7 +127,7 @@ void bench_search(VelmoraApp& window, BenchServer& server) {
     for (int run = 0; run < 40; ++run) {
         timed_search(window, "bulbasaur", cached);
     }
-    const bool one_connection = server.take_connection_count() <= 1;
+    const std::size_t connections = server.take_connection_count();
     const double own = median(uncached.own_ms);
     report("uncached search, program's own time, median",
            fixed(own) + " ms (network wait " + fixed(median(uncached.network_ms)) +
@@ -139,8 +139,9 @@ void bench_search(VelmoraApp& window, BenchServer& server) {
            fixed(own_cached) + " ms (network wait " + fixed(median(cached.network_ms)) +
                " ms; then painting " + fixed(median(cached.after_ms)) + " ms)",
            "<= 10 ms", own_cached <= 10.0);
-    report("connections for 80 searches to one host", one_connection ? "1" : "more than 1", "1",
-           one_connection);
+    // Kept alive from one search to the next.
+    report("connections for 80 searches to one host", std::to_string(connections), "<= 4",
+           connections <= 4);
 }
 
 // --- 3 and 4. Start-up and memory, as separate processes ----------------------------
@@ -233,18 +234,24 @@ void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) 
            "<= bare + 40 MB", extra_mb <= 40.0);
 }
 
-// --- 5. Network: 20 ms per answer and per new connection ---------------------------
+// --- 5. Network: a fixed delay per answer and per new connection --------------------
 
 std::size_t discard(char*, std::size_t size, std::size_t count, void*) {
     return size * count;
 }
 
-// The floor: curl fetching the same addresses one after another over one kept-alive
-// connection.
-double curl_floor_ms(const std::string& base, const std::vector<std::string>& paths) {
+CURL* floor_handle(const std::string& url) {
     CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    return curl;
+}
+
+// The serial floor: curl fetching the same addresses one after another over one
+// kept-alive connection, as the search did before its requests overlapped.
+double serial_floor_ms(const std::string& base, const std::vector<std::string>& paths) {
+    CURL* curl = floor_handle(base);
     const auto start = Clock::now();
     for (const std::string& path : paths) {
         const std::string url = base + path.substr(1);
@@ -256,15 +263,47 @@ double curl_floor_ms(const std::string& base, const std::vector<std::string>& pa
     return elapsed;
 }
 
-void bench_network(VelmoraApp& window) {
+// The critical-path floor: curl fetching the same addresses wave by wave, each wave
+// all at once over kept-alive connections (at most four to the host, as the search).
+double critical_path_floor_ms(const std::string& base,
+                              const std::vector<std::vector<std::string>>& waves) {
+    CURLM* multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 4L);
+    const auto start = Clock::now();
+    for (const std::vector<std::string>& wave : waves) {
+        std::vector<CURL*> handles;
+        for (const std::string& path : wave) {
+            handles.push_back(floor_handle(base + path.substr(1)));
+            curl_multi_add_handle(multi, handles.back());
+        }
+        int running = 1;
+        while (running > 0) {
+            curl_multi_perform(multi, &running);
+            if (running > 0) {
+                curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            }
+        }
+        for (CURL* handle : handles) {
+            curl_multi_remove_handle(multi, handle);
+            curl_easy_cleanup(handle);
+        }
+    }
+    const double elapsed = ms_since(start);
+    curl_multi_cleanup(multi);
+    return elapsed;
+}
+
+void bench_network(VelmoraApp& window, std::chrono::milliseconds latency, int runs) {
     std::vector<double> search_ms;
-    std::vector<double> floor_ms;
+    std::vector<double> critical_ms;
+    std::vector<double> serial_ms;
     std::size_t most_connections = 0;
     bool gzip = true;
     SearchTimes times;
-    for (int run = 0; run < 15; ++run) {
-        // A new server each time, so that every search starts with a new connection.
-        BenchServer server(std::chrono::milliseconds(20));
+    for (int run = 0; run < runs; ++run) {
+        // A new server each time, so that the search and both floors start without a
+        // connection; each pays the new connections it opens.
+        BenchServer server(latency);
         server.add(search_answers(server.base(), "bulbasaur", 1, 600 * 1024));
         point_at(server.base());
         CACHE.clear();
@@ -272,16 +311,24 @@ void bench_network(VelmoraApp& window) {
         search_ms.push_back(times.total_ms.back() + times.after_ms.back());
         most_connections = std::max(most_connections, server.take_connection_count());
         gzip = gzip && server.all_requests_accepted_gzip();
-        floor_ms.push_back(curl_floor_ms(server.base(), search_paths("bulbasaur", 1)));
+        critical_ms.push_back(critical_path_floor_ms(server.base(), search_waves("bulbasaur", 1)));
+        serial_ms.push_back(serial_floor_ms(server.base(), search_paths("bulbasaur", 1)));
     }
-    const double ratio = median(search_ms) / median(floor_ms);
-    report("search at 20 ms latency vs curl floor, medians",
-           fixed(median(search_ms), 1) + " ms (waiting " + fixed(median(times.network_ms), 1) +
-               " ms) vs " + fixed(median(floor_ms), 1) + " ms, ratio " + fixed(ratio),
-           "ratio <= 1.10", ratio <= 1.10);
-    report("connections per search", std::to_string(most_connections), "1 per host",
-           most_connections <= 1);
-    report("compressed answers accepted", gzip ? "yes" : "no", "yes", gzip);
+    const std::string at = std::to_string(latency.count()) + " ms";
+    const double search = median(search_ms);
+    const double to_critical = search / median(critical_ms);
+    const double to_serial = search / median(serial_ms);
+    report("search at " + at + " vs critical-path floor, medians",
+           fixed(search, 1) + " ms (waiting " + fixed(median(times.network_ms), 1) + " ms) vs " +
+               fixed(median(critical_ms), 1) + " ms, ratio " + fixed(to_critical),
+           "ratio <= 1.15", to_critical <= 1.15);
+    report("search at " + at + " vs serial floor, medians",
+           fixed(search, 1) + " ms vs " + fixed(median(serial_ms), 1) + " ms, ratio " +
+               fixed(to_serial),
+           "ratio <= 0.5", to_serial <= 0.5);
+    report("connections per search at " + at, std::to_string(most_connections),
+           "<= 4 to the one host", most_connections <= 4);
+    report("compressed answers accepted at " + at, gzip ? "yes" : "no", "yes", gzip);
 }
 
 }  // namespace
@@ -340,7 +387,8 @@ int main(int argc, char** argv) {
                    true);
         }
         if (wanted("network")) {
-            bench_network(window);
+            bench_network(window, std::chrono::milliseconds(20), 15);
+            bench_network(window, std::chrono::milliseconds(80), 9);
         }
     }
     if (wanted("start-up")) {

@@ -37,7 +37,6 @@ bool search_abandoned();
 // For the record look-up, once the Pokémon answer (or a record from CACHE) is in hand:
 // the ability requests at `ability_urls`, and, when the whole record could be read
 // from it, the requests that follow from `record`.
-void start_record_requests(const std::vector<std::string>& ability_urls,
-                           const PokemonInfo* record);
+void start_record_requests(const std::vector<std::string>& ability_urls, const PokemonInfo* record);
 
 }  // namespace velmoria

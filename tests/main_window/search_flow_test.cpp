@@ -2,6 +2,7 @@
 // the status line, the requests (each once, and none before the answer that gives its
 // address), answers in any order, failures of the look-ups, the error path, and a
 // search asked for while one runs, which replaces it.
+#include "page_contents.h"
 #include "service_fixture.h"
 #include "window_fixture.h"
 
@@ -129,41 +130,6 @@ protected:
         // However a search ended, it left no request behind.
         EXPECT_EQ(started_http_requests(), 0u);
         WindowTest::TearDown();
-    }
-
-    // Everything the page shows, section by section, as text.
-    QStringList page_contents(VelmoraApp& w) {
-        QStringList page = {w.pokemon_name_label->text(), w.pokemon_sprite_label->text()};
-        page << QStringLiteral("picture %1x%2")
-                    .arg(w.pokemon_sprite_label->pixmap().width())
-                    .arg(w.pokemon_sprite_label->pixmap().height());
-        for (QWidget* chip : widgets_of(w.pokemon_types_layout)) {
-            page << qobject_cast<QLabel*>(chip)->text();
-        }
-        for (QWidget* chip : widgets_of(w.abilities_layout)) {
-            page << qobject_cast<QLabel*>(chip)->text() << shown_tool_tip(chip);
-        }
-        for (QWidget* row : widgets_of(w.stats_layout)) {
-            page << label_texts(row) << QString::number(row->findChild<QProgressBar*>()->value());
-        }
-        for (QWidget* row : widgets_of(w.weaknesses_layout)) {
-            page << label_texts(row);
-        }
-        page << (w.pokedex_entry_label->isHidden() ? QString() : w.pokedex_entry_label->text());
-        for (QWidget* part : widgets_of(w.evo_layout)) {
-            page << label_texts(part);
-            for (const QLabel* label : part->findChildren<QLabel*>()) {
-                page << (label->pixmap().isNull() ? "no picture" : "picture");
-            }
-        }
-        for (int row = 0; row < w.moves_table->rowCount(); ++row) {
-            page << w.moves_table->item(row, 0)->text() << w.moves_table->item(row, 1)->text();
-        }
-        for (QWidget* line : widgets_of(w.capture_info_layout)) {
-            page << qobject_cast<QLabel*>(line)->text();
-        }
-        page << w.status_bar->currentMessage();
-        return page;
     }
 
     // The status messages shown from now on.
@@ -388,7 +354,7 @@ TEST_F(SearchTest, CachedSearchAsksOnlyForWhatIsNotCached) {
 TEST_F(SearchTest, AnswersInAnotherOrderGiveTheSamePage) {
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
-    const QStringList in_order = page_contents(w);
+    const testing::PageContents in_order = testing::page_contents(w);
 
     // Now the head picture answers first, the abilities and the encounters after it and
     // the species last; the stage pictures last to first. A client that asked one
@@ -412,7 +378,7 @@ TEST_F(SearchTest, AnswersInAnotherOrderGiveTheSamePage) {
     }
     search(w, "bulbasaur");
 
-    EXPECT_EQ(page_contents(w), in_order);
+    EXPECT_EQ(testing::page_contents(w), in_order);
     // The answers did come in the order set up above.
     std::vector<std::string> answer_order;
     auto requests = server().requests();

@@ -2,7 +2,10 @@
 // answers that are no JSON or JSON of the wrong shape, absurd nesting, huge, endless
 // and compressed-bomb bodies, stalls, hangs, trickles, dropped connections, redirect
 // loops and redirects elsewhere, error statuses and an untrusted certificate. Each
-// call must give its own failure result, within its time-out, with memory bounded.
+// call must give its own failure result, within its time-out, with memory bounded;
+// within a whole search, whose requests overlap, each fault fails only its section.
+#include "../main_window/page_contents.h"
+#include "../main_window/service_fixture.h"
 #include "compression.h"
 #include "encounters.h"
 #include "evolution.h"
@@ -19,8 +22,11 @@
 #include "type_members.h"
 #include "velmora_app.h"
 
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -356,6 +362,110 @@ TEST_P(HostileServiceTest, GivesTheFailureResultInTimeWithMemoryBounded) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, HostileServiceTest,
                          ::testing::Combine(::testing::ValuesIn(calls()),
+                                            ::testing::ValuesIn(faults())),
+                         [](const auto& test_case) {
+                             return std::get<0>(test_case.param).name + "_" +
+                                    std::get<1>(test_case.param).name;
+                         });
+
+// --- One request of a search broken, the others answering ---------------------------
+//
+// The requests of a search overlap: a broken answer fails only the section that uses
+// it, within that request's own time, and the rest of the page comes out as usual.
+
+struct SearchRequest {
+    std::string name;
+    std::string path;
+    int timeout_seconds;
+    // Turns the page of a search without faults into the page with this request
+    // failed; `no_answer` when the fault gives no answer at all.
+    std::function<void(testing::PageContents&, bool no_answer)> show_failure;
+};
+
+void PrintTo(const SearchRequest& request, std::ostream* out) {
+    *out << request.name;
+}
+
+const std::vector<SearchRequest>& search_requests() {
+    // A stage's picture box: the two entries of the strip before its name.
+    static const auto stage_box = [](testing::PageContents& page, const QString& name,
+                                     const QString& text) {
+        const qsizetype at = page.evolution.indexOf(name);
+        ASSERT_GE(at, 2);
+        page.evolution[at - 2] = text;
+        page.evolution[at - 1] = QStringLiteral("no picture");
+    };
+    static const std::vector<SearchRequest> all = {
+        {"Ability", "/api/v2/ability/65/", 3,
+         [](testing::PageContents& page, bool) {
+             page.abilities[1] = QStringLiteral("Overgrow:\nInfo no disponible.");
+         }},
+        {"HeadPicture", "/sprites/pokemon/1.png", 3,
+         [](testing::PageContents& page, bool no_answer) {
+             page.head[1] = no_answer ? QStringLiteral("No img") : QString();
+             page.head[2] = QStringLiteral("no picture");
+         }},
+        {"Species", "/api/v2/pokemon-species/1/", 8,
+         [](testing::PageContents& page, bool) {
+             page.entry.clear();
+             page.evolution.clear();
+         }},
+        {"Encounters", "/api/v2/pokemon/1/encounters", 10,
+         [](testing::PageContents& page, bool) { page.capture_places.clear(); }},
+        {"EvolutionChain", "/api/v2/evolution-chain/1/", 8,
+         [](testing::PageContents& page, bool) { page.evolution.clear(); }},
+        {"StagePicture", testing::stage_picture_path(2), 3,
+         [](testing::PageContents& page, bool no_answer) {
+             stage_box(page, QStringLiteral("Ivysaur"),
+                       no_answer ? QStringLiteral("?") : QString());
+         }},
+    };
+    return all;
+}
+
+using SearchCase = std::tuple<SearchRequest, Fault>;
+
+class HostileSearchTest : public ::testing::TestWithParam<SearchCase> {
+protected:
+    static void SetUpTestSuite() { server_ = new FakeServer(false); }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    static FakeServer* server_;
+};
+FakeServer* HostileSearchTest::server_ = nullptr;
+
+TEST_P(HostileSearchTest, FailsOnlyItsOwnSectionInItsOwnTime) {
+    const auto& [request, fault] = GetParam();
+    server_->reset();
+    point_everything_at(server_->url());
+    testing::serve_bulbasaur(*server_);
+    testing::TempWorkingDir cwd;
+    CACHE.clear();
+    // No names: the service has no listing here, so no update check either.
+    VelmoraApp window;
+    window.search_input->setText(QStringLiteral("bulbasaur"));
+    window.search_pokemon();
+    testing::PageContents expected = testing::page_contents(window);
+    ASSERT_EQ(expected.status, QStringLiteral("Mostrando: Bulbasaur"));
+    request.show_failure(expected, fault.kind == Kind::transport);
+
+    CACHE.clear();
+    fault.install(*server_, request.path);
+    const auto start = Clock::now();
+    window.search_pokemon();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+    EXPECT_EQ(testing::page_contents(window), expected);
+    // Within the broken request's own time (a huge body within one time-out, under
+    // load), with room for the rest of the search.
+    EXPECT_LT(seconds, request.timeout_seconds * std::max(fault.timeout_multiple, 1) + 10.0);
+    EXPECT_EQ(started_http_requests(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, HostileSearchTest,
+                         ::testing::Combine(::testing::ValuesIn(search_requests()),
                                             ::testing::ValuesIn(faults())),
                          [](const auto& test_case) {
                              return std::get<0>(test_case.param).name + "_" +

@@ -116,8 +116,8 @@ void point_at(const std::string& base) {
     UPDATE_CHECK_URL = base + "velmora/version.txt";
 }
 
-void bench_search(VelmoraApp& window, BenchServer& server) {
-    server.take_connection_count();
+void bench_search(VelmoraApp& window) {
+    const long connections_before = http_counters().new_connections;
     SearchTimes uncached;
     SearchTimes cached;
     for (int run = 0; run < 40; ++run) {
@@ -127,7 +127,7 @@ void bench_search(VelmoraApp& window, BenchServer& server) {
     for (int run = 0; run < 40; ++run) {
         timed_search(window, "bulbasaur", cached);
     }
-    const std::size_t connections = server.take_connection_count();
+    const long opened = http_counters().new_connections - connections_before;
     const double own = median(uncached.own_ms);
     report("uncached search, program's own time, median",
            fixed(own) + " ms (network wait " + fixed(median(uncached.network_ms)) +
@@ -139,9 +139,9 @@ void bench_search(VelmoraApp& window, BenchServer& server) {
            fixed(own_cached) + " ms (network wait " + fixed(median(cached.network_ms)) +
                " ms; then painting " + fixed(median(cached.after_ms)) + " ms)",
            "<= 10 ms", own_cached <= 10.0);
-    // Kept alive from one search to the next.
-    report("connections for 80 searches to one host", std::to_string(connections), "<= 4",
-           connections <= 4);
+    // Kept alive from one search to the next (the server closes those idle for 2 s).
+    report("connections opened for 80 searches to one host", std::to_string(opened), "<= 8",
+           opened <= 8);
 }
 
 // --- 3 and 4. Start-up and memory, as separate processes ----------------------------
@@ -248,10 +248,19 @@ CURL* floor_handle(const std::string& url) {
     return curl;
 }
 
+// Whether the connections are open before the measured fetches: "cold", every
+// connection is new (the first search after start); "warm", the connections of a
+// search just before are kept (any later search).
+enum class Connections { cold, warm };
+
 // The serial floor: curl fetching the same addresses one after another over one
 // kept-alive connection, as the search did before its requests overlapped.
-double serial_floor_ms(const std::string& base, const std::vector<std::string>& paths) {
-    CURL* curl = floor_handle(base);
+double serial_floor_ms(const std::string& base, const std::vector<std::string>& paths,
+                       Connections connections) {
+    CURL* curl = floor_handle(base + paths.front().substr(1));
+    if (connections == Connections::warm) {
+        curl_easy_perform(curl);
+    }
     const auto start = Clock::now();
     for (const std::string& path : paths) {
         const std::string url = base + path.substr(1);
@@ -263,71 +272,98 @@ double serial_floor_ms(const std::string& base, const std::vector<std::string>& 
     return elapsed;
 }
 
+// Fetches `paths` all at once on `multi`.
+void fetch_together(CURLM* multi, const std::string& base, const std::vector<std::string>& paths) {
+    std::vector<CURL*> handles;
+    for (const std::string& path : paths) {
+        handles.push_back(floor_handle(base + path.substr(1)));
+        curl_multi_add_handle(multi, handles.back());
+    }
+    int running = 1;
+    while (running > 0) {
+        curl_multi_perform(multi, &running);
+        if (running > 0) {
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+    }
+    for (CURL* handle : handles) {
+        curl_multi_remove_handle(multi, handle);
+        curl_easy_cleanup(handle);
+    }
+}
+
 // The critical-path floor: curl fetching the same addresses wave by wave, each wave
 // all at once over kept-alive connections (at most four to the host, as the search).
 double critical_path_floor_ms(const std::string& base,
-                              const std::vector<std::vector<std::string>>& waves) {
+                              const std::vector<std::vector<std::string>>& waves,
+                              Connections connections) {
     CURLM* multi = curl_multi_init();
     curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 4L);
+    if (connections == Connections::warm) {
+        fetch_together(multi, base, std::vector<std::string>(4, waves.front().front()));
+    }
     const auto start = Clock::now();
     for (const std::vector<std::string>& wave : waves) {
-        std::vector<CURL*> handles;
-        for (const std::string& path : wave) {
-            handles.push_back(floor_handle(base + path.substr(1)));
-            curl_multi_add_handle(multi, handles.back());
-        }
-        int running = 1;
-        while (running > 0) {
-            curl_multi_perform(multi, &running);
-            if (running > 0) {
-                curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-            }
-        }
-        for (CURL* handle : handles) {
-            curl_multi_remove_handle(multi, handle);
-            curl_easy_cleanup(handle);
-        }
+        fetch_together(multi, base, wave);
     }
     const double elapsed = ms_since(start);
     curl_multi_cleanup(multi);
     return elapsed;
 }
 
-void bench_network(VelmoraApp& window, std::chrono::milliseconds latency, int runs) {
+void bench_network(VelmoraApp& window, std::chrono::milliseconds latency, int runs,
+                   Connections connections) {
     std::vector<double> search_ms;
     std::vector<double> critical_ms;
     std::vector<double> serial_ms;
     std::size_t most_connections = 0;
+    long most_new_connections = 0;
     bool gzip = true;
     SearchTimes times;
     for (int run = 0; run < runs; ++run) {
-        // A new server each time, so that the search and both floors start without a
-        // connection; each pays the new connections it opens.
+        // A new server each time, so that nothing is left from the run before.
         BenchServer server(latency);
         server.add(search_answers(server.base(), "bulbasaur", 1, 600 * 1024));
         point_at(server.base());
+        if (connections == Connections::warm) {
+            SearchTimes before;
+            CACHE.clear();
+            timed_search(window, "bulbasaur", before);
+            server.take_connection_count();
+        }
         CACHE.clear();
+        const long connections_before = http_counters().new_connections;
         timed_search(window, "bulbasaur", times);
         search_ms.push_back(times.total_ms.back() + times.after_ms.back());
+        most_new_connections =
+            std::max(most_new_connections, http_counters().new_connections - connections_before);
         most_connections = std::max(most_connections, server.take_connection_count());
         gzip = gzip && server.all_requests_accepted_gzip();
-        critical_ms.push_back(critical_path_floor_ms(server.base(), search_waves("bulbasaur", 1)));
-        serial_ms.push_back(serial_floor_ms(server.base(), search_paths("bulbasaur", 1)));
+        critical_ms.push_back(
+            critical_path_floor_ms(server.base(), search_waves("bulbasaur", 1), connections));
+        serial_ms.push_back(
+            serial_floor_ms(server.base(), search_paths("bulbasaur", 1), connections));
     }
-    const std::string at = std::to_string(latency.count()) + " ms";
+    const std::string at = std::to_string(latency.count()) + " ms, " +
+                           (connections == Connections::cold ? "new" : "kept") + " connections";
     const double search = median(search_ms);
     const double to_critical = search / median(critical_ms);
     const double to_serial = search / median(serial_ms);
     report("search at " + at + " vs critical-path floor, medians",
-           fixed(search, 1) + " ms (waiting " + fixed(median(times.network_ms), 1) + " ms) vs " +
-               fixed(median(critical_ms), 1) + " ms, ratio " + fixed(to_critical),
+           fixed(search, 1) + " ms (in requests " + fixed(median(times.network_ms), 1) +
+               " ms) vs " + fixed(median(critical_ms), 1) + " ms, ratio " + fixed(to_critical),
            "ratio <= 1.15", to_critical <= 1.15);
     report("search at " + at + " vs serial floor, medians",
            fixed(search, 1) + " ms vs " + fixed(median(serial_ms), 1) + " ms, ratio " +
                fixed(to_serial),
            "ratio <= 0.5", to_serial <= 0.5);
-    report("connections per search at " + at, std::to_string(most_connections),
-           "<= 4 to the one host", most_connections <= 4);
+    if (connections == Connections::cold) {
+        report("connections per search at " + at, std::to_string(most_connections),
+               "<= 4 to the one host", most_connections <= 4);
+    } else {
+        report("connections opened per search at " + at, std::to_string(most_new_connections), "0",
+               most_new_connections == 0);
+    }
     report("compressed answers accepted at " + at, gzip ? "yes" : "no", "yes", gzip);
 }
 
@@ -372,7 +408,7 @@ int main(int argc, char** argv) {
         window.show();
         QCoreApplication::processEvents();
         if (wanted("search")) {
-            bench_search(window, server);
+            bench_search(window);
         }
         if (only == "profile-cached" || only == "profile-uncached") {
             // For a profiler: one kind of search alone, repeated.
@@ -387,8 +423,12 @@ int main(int argc, char** argv) {
                    true);
         }
         if (wanted("network")) {
-            bench_network(window, std::chrono::milliseconds(20), 15);
-            bench_network(window, std::chrono::milliseconds(80), 9);
+            for (const Connections connections : {Connections::cold, Connections::warm}) {
+                bench_network(window, std::chrono::milliseconds(20), 15, connections);
+            }
+            for (const Connections connections : {Connections::cold, Connections::warm}) {
+                bench_network(window, std::chrono::milliseconds(80), 9, connections);
+            }
         }
     }
     if (wanted("start-up")) {

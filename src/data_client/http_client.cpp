@@ -179,6 +179,27 @@ std::unique_ptr<Transfer> make_transfer(CURLSH* share, const std::string& url,
     return transfer;
 }
 
+// Counts the time from its making to its end into seconds_in_requests, unless an
+// outer one already counts it: the time in libcurl and waiting for answers.
+class TimeInRequests {
+public:
+    TimeInRequests() : outermost_(!counting_), started_(Clock::now()) { counting_ = true; }
+    ~TimeInRequests() {
+        if (outermost_) {
+            counting_ = false;
+            counters.seconds_in_requests +=
+                std::chrono::duration<double>(Clock::now() - started_).count();
+        }
+    }
+    TimeInRequests(const TimeInRequests&) = delete;
+    TimeInRequests& operator=(const TimeInRequests&) = delete;
+
+private:
+    static inline bool counting_ = false;
+    bool outermost_;
+    Clock::time_point started_;
+};
+
 // The multi handle and every request started ahead. Transfers move on only when the
 // handle is driven: by a call waiting for its answer, and, while the thread runs an
 // event loop instead (an event pump, a modal box opened at one), by a timer, so that a
@@ -247,6 +268,7 @@ public:
     }
 
     void wait_for(Transfer& transfer) {
+        const TimeInRequests timing;
         if (!transfer.handed_over) {
             hand_over(transfer);  // needed now: no longer held back
         }
@@ -334,6 +356,7 @@ private:
             drive_again_ = true;
             return;
         }
+        const TimeInRequests timing;
         driving_ = true;
         do {
             drive_again_ = false;
@@ -438,10 +461,9 @@ HttpResponse http_get(const std::string& url, int timeout_seconds) {
     if (!requests.ready()) {
         throw HttpError("libcurl could not be initialised");
     }
+    const TimeInRequests timing;
     const std::unique_ptr<Transfer> transfer = requests.take(url, bounded_timeout(timeout_seconds));
-    const auto started = Clock::now();
     requests.wait_for(*transfer);
-    counters.seconds_in_requests += std::chrono::duration<double>(Clock::now() - started).count();
     return result_of(*transfer);
 }
 

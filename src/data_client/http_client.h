@@ -74,7 +74,7 @@ struct HttpCounters {
     long requests = 0;   // transfers that ended, with an answer or a failure
     long abandoned = 0;  // transfers dropped before they ended
     long new_connections = 0;
-    double seconds_in_requests = 0.0;  // time calls spent waiting for answers
+    double seconds_in_requests = 0.0;  // in libcurl and waiting for answers
 };
 const HttpCounters& http_counters();
 

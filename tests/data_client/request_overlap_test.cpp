@@ -51,8 +51,9 @@ protected:
 
     static const ReceivedRequest* request_to(const std::vector<ReceivedRequest>& requests,
                                              const std::string& path) {
-        const auto found = std::find_if(requests.begin(), requests.end(),
-                                        [&path](const auto& request) { return request.path == path; });
+        const auto found =
+            std::find_if(requests.begin(), requests.end(),
+                         [&path](const auto& request) { return request.path == path; });
         return found == requests.end() ? nullptr : &*found;
     }
 
@@ -173,12 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
         EarlyFailure{"StallsMidBody",
                      [](FakeServer& s) {
                          s.handle("/bad", [&s](const httplib::Request&, httplib::Response& r) {
-                             r.set_chunked_content_provider(
-                                 "application/octet-stream", [&s](size_t, httplib::DataSink& sink) {
-                                     sink.write("{\"a\":", 5);
-                                     s.wait(std::chrono::seconds(30));
-                                     return false;
-                                 });
+                             r.set_chunked_content_provider("application/octet-stream",
+                                                            [&s](size_t, httplib::DataSink& sink) {
+                                                                sink.write("{\"a\":", 5);
+                                                                s.wait(std::chrono::seconds(30));
+                                                                return false;
+                                                            });
                          });
                      },
                      0},
@@ -195,9 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      0},
         EarlyFailure{"ErrorStatus",
-                     [](FakeServer& s) {
-                         s.answer("/bad", Reply{.status = 503, .body = "busy"});
-                     },
+                     [](FakeServer& s) { s.answer("/bad", Reply{.status = 503, .body = "busy"}); },
                      503}),
     [](const auto& test_case) { return test_case.param.name; });
 
@@ -226,9 +225,8 @@ TEST_F(RequestOverlapTest, ContinuationStartsTheNextRequestAsSoonAsTheAnswerIsIn
     s.answer("/item", Reply{.body = "item"});
     s.answer("/slow", Reply{.body = "slow"});
     s.answer_when("/slow", [this] { return received("/item") > 0; });
-    start_http_get(s.url("list"), 5, [](const HttpResponse& answer) {
-        start_http_get(answer.body, 5);
-    });
+    start_http_get(s.url("list"), 5,
+                   [](const HttpResponse& answer) { start_http_get(answer.body, 5); });
     start_http_get(s.url("slow"), 5);
     EXPECT_EQ(http_get(s.url("list"), 5).body, s.url("item"));
     EXPECT_EQ(http_get(s.url("slow"), 5).body, "slow");

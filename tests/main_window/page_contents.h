@@ -51,11 +51,10 @@ inline QString shown_tool_tip(const QWidget* widget) {
 }
 
 inline QString picture_of(const QLabel* label) {
-    return label->pixmap().isNull()
-               ? QStringLiteral("no picture")
-               : QStringLiteral("picture %1x%2")
-                     .arg(label->pixmap().width())
-                     .arg(label->pixmap().height());
+    return label->pixmap().isNull() ? QStringLiteral("no picture")
+                                    : QStringLiteral("picture %1x%2")
+                                          .arg(label->pixmap().width())
+                                          .arg(label->pixmap().height());
 }
 
 }  // namespace page_reading
@@ -69,8 +68,7 @@ inline PageContents page_contents(VelmoraApp& w) {
         page.head << qobject_cast<QLabel*>(chip)->text();
     }
     for (QWidget* chip : widgets_of(w.abilities_layout)) {
-        page.abilities << qobject_cast<QLabel*>(chip)->text()
-                       << page_reading::shown_tool_tip(chip);
+        page.abilities << qobject_cast<QLabel*>(chip)->text() << page_reading::shown_tool_tip(chip);
     }
     for (QWidget* row : widgets_of(w.stats_layout)) {
         page.stats << row->findChild<QLabel*>()->text()
@@ -101,8 +99,7 @@ inline PageContents page_contents(VelmoraApp& w) {
 
 inline void PrintTo(const PageContents& page, std::ostream* out) {
     const auto section = [out](const char* name, const QStringList& values) {
-        *out << "\n  " << name << ": [" << values.join(QStringLiteral(" | ")).toStdString()
-             << "]";
+        *out << "\n  " << name << ": [" << values.join(QStringLiteral(" | ")).toStdString() << "]";
     };
     section("head", page.head);
     section("abilities", page.abilities);

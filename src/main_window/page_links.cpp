@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace velmoria {
 namespace {
 
@@ -121,6 +123,35 @@ void StageLink::paintEvent(QPaintEvent* /*event*/) {
     option.initFrom(this);
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+namespace {
+
+void collect_tab_stops(QLayout* layout, std::vector<QWidget*>& stops) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* widget = item->widget()) {
+            if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
+                stops.push_back(widget);
+            }
+            if (widget->layout() != nullptr) {
+                collect_tab_stops(widget->layout(), stops);
+            }
+        } else if (item->layout() != nullptr) {
+            collect_tab_stops(item->layout(), stops);
+        }
+    }
+}
+
+}  // namespace
+
+void chain_tab_order(QWidget* before, QLayout* page, QWidget* after) {
+    std::vector<QWidget*> stops{before};
+    collect_tab_stops(page, stops);
+    stops.push_back(after);
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+    }
 }
 
 QWidget* link_row(QWidget* head, const QStringList& names, const QString& current_name, int columns,

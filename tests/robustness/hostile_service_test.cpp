@@ -385,7 +385,11 @@ TEST_P(UntrustedCertificateTest, IsRefused) {
     // A body every call would accept, were the server trusted.
     server.answer(GetParam().path, Reply{.body = "{}"});
     point_everything_at(server.url());
-    EXPECT_EQ(GetParam().run(server.url()), expected_for(GetParam().name).transport);
+    // The species is asked for only after the Pokémon answered 404; here the Pokémon's
+    // own request is refused first, which is a failure like any other.
+    const std::string expected =
+        GetParam().name == "SpeciesFallback" ? "failure" : expected_for(GetParam().name).transport;
+    EXPECT_EQ(GetParam().run(server.url()), expected);
     EXPECT_TRUE(server.requests().empty());
 }
 

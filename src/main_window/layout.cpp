@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <type_traits>
 
 namespace velmoria {
 namespace {

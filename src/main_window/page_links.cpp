@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -127,16 +128,25 @@ void StageLink::paintEvent(QPaintEvent* /*event*/) {
 
 namespace {
 
+void collect_tab_stops(QLayout* layout, std::vector<QWidget*>& stops);
+
+void collect_tab_stops(QWidget* widget, std::vector<QWidget*>& stops) {
+    if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
+        stops.push_back(widget);
+    }
+    // A scrolled part of the page (the evolution tree) holds its widgets in its own.
+    if (auto* area = qobject_cast<QScrollArea*>(widget); area != nullptr && area->widget()) {
+        collect_tab_stops(area->widget(), stops);
+    } else if (widget->layout() != nullptr) {
+        collect_tab_stops(widget->layout(), stops);
+    }
+}
+
 void collect_tab_stops(QLayout* layout, std::vector<QWidget*>& stops) {
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem* item = layout->itemAt(i);
         if (QWidget* widget = item->widget()) {
-            if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
-                stops.push_back(widget);
-            }
-            if (widget->layout() != nullptr) {
-                collect_tab_stops(widget->layout(), stops);
-            }
+            collect_tab_stops(widget, stops);
         } else if (item->layout() != nullptr) {
             collect_tab_stops(item->layout(), stops);
         }

@@ -6,6 +6,7 @@
 // record, after the moves are drawn, and inside the error box.
 #include "encounters.h"
 #include "evolution.h"
+#include "evolution_tree.h"
 #include "name_suggestions.h"
 #include "page_links.h"
 #include "page_widgets.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <iostream>
@@ -74,17 +74,6 @@ QWidget* multiplier_row(const TypeMultiplier& entry) {
         plain_label(QStringLiteral("(x%1)").arg(format_multiplier(entry.multiplier))));
     row_layout->addStretch();
     return row;
-}
-
-QWidget* centred_column(QWidget* top, QWidget* bottom) {
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setAlignment(Qt::AlignCenter);
-    // No margins of its own, so that a chain of three or four stages fits the window.
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(top);
-    layout->addWidget(bottom);
-    return column;
 }
 
 // A titled row of Pokémon names (service identifiers, shown capitalised) as links;
@@ -271,26 +260,27 @@ void VelmoraApp::show_evolution_chain(const std::vector<EvolutionStage>& stages,
     evo_title->show();
     sep4->show();
     clear_layout(evo_layout);
-    for (std::size_t i = 0; i < stages.size(); ++i) {
-        const QString name = qs(stages[i].name);
+    // The pictures are fetched in the chain's order, then the stages drawn as a tree.
+    std::vector<QWidget*> stage_widgets;
+    for (const EvolutionStage& stage : stages) {
+        const QString name = qs(stage.name);
         auto* picture = new QLabel;
         picture->setAccessibleName(name);
         picture->setFixedSize(80, 80);
         picture->setScaledContents(true);
         try {
-            picture->setPixmap(fetch_picture(stages[i].sprite_url, 3));
+            picture->setPixmap(fetch_picture(stage.sprite_url, 3));
         } catch (const std::exception&) {
             picture->setText(QStringLiteral("?"));
         }
         // The stage opens its Pokémon; the shown one's stage is marked instead.
-        evo_layout->addWidget(new StageLink(picture, name, qs(stages[i].id) == shown_species_id,
-                                            [this](const QString& query) { open_pokemon(query); }));
-        if (i + 1 < stages.size()) {
-            // The arrow tells how the stage to its right is reached.
-            evo_layout->addWidget(centred_column(plain_label(qs(stages[i + 1].details)),
-                                                 plain_label(QStringLiteral("➡"))));
-        }
+        stage_widgets.push_back(
+            new StageLink(picture, name, qs(stage.id) == shown_species_id,
+                          [this](const QString& query) { open_pokemon(query); }));
     }
+    // Wider than the page only for a chain longer than any the service has; it then
+    // scrolls on its own.
+    evo_layout->addWidget(new SideScroller(evolution_tree(stages, stage_widgets)));
 }
 
 void VelmoraApp::show_capture_places(int pokemon_id) {

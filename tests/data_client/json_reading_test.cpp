@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"cut array", "["}, TextCase{"cut after element", "[1"},
         TextCase{"cut after comma", "[1,"}, TextCase{"cut after name", R"({"a")"},
         TextCase{"cut after colon", R"({"a":)"}, TextCase{"cut after member", R"({"a":1)"},
-        TextCase{"cut string", R"("abc)"}, TextCase{"cut true", "tru"},
-        TextCase{"cut null", "nul"}, TextCase{"trailing comma in array", "[1,]"},
+        TextCase{"cut string", R"("abc)"}, TextCase{"cut true", "tru"}, TextCase{"cut null", "nul"},
+        TextCase{"trailing comma in array", "[1,]"},
         TextCase{"trailing comma in object", R"({"a":1,})"}, TextCase{"leading comma", "[,1]"},
         TextCase{"double comma", "[1,,2]"}, TextCase{"missing comma", "[1 2]"},
         TextCase{"missing colon", R"({"a" 1})"}, TextCase{"number as name", "{1:2}"},
@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
 class FaultInUnreadMemberTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(FaultInUnreadMemberTest, RefusesTheAnswer) {
-    const std::string answer = R"({"id": 25, "unread": {"deep": [1, )" + GetParam().text +
-                               R"(]}, "name": "pikachu"})";
+    const std::string answer =
+        R"({"id": 25, "unread": {"deep": [1, )" + GetParam().text + R"(]}, "name": "pikachu"})";
     EXPECT_THROW(JsonDocument{answer}, JsonSyntaxError) << answer;
 }
 
@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"name without value", R"({"a"})"},
                       TextCase{"lone surrogate", R"("\uDC00")"},
                       TextCase{"overlong UTF-8", "\"\xC0\x80\""},
-                      TextCase{"control character", "\"\x02\""},
-                      TextCase{"unclosed array", "[1"}, TextCase{"extra bracket", "1]"}),
+                      TextCase{"control character", "\"\x02\""}, TextCase{"unclosed array", "[1"},
+                      TextCase{"extra bracket", "1]"}),
     velmoria::testing::LabelName());
 
 TEST(RefusedText, SaysWhatIsWrong) {
@@ -198,8 +198,7 @@ TEST(TextValue, WhatAWriterWritesReadsBack) {
 TEST(Document, ValuesStayValidWhenTheDocumentMoves) {
     JsonDocument first(R"({"name": "a text longer than any small-string buffer"})");
     const JsonDocument moved = std::move(first);
-    EXPECT_EQ(as_text(member(moved.root(), "name")),
-              "a text longer than any small-string buffer");
+    EXPECT_EQ(as_text(member(moved.root(), "name")), "a text longer than any small-string buffer");
 }
 
 // ---- Whole numbers --------------------------------------------------------------------
@@ -223,9 +222,8 @@ TEST(WholeNumber, ReadsIntegersWithinIntsRange) {
 
 TEST(WholeNumber, RefusesEveryOtherValue) {
     for (const std::string text :
-         {"25.0", "2.5e1", "1e2", "0.5", "-0.0", "2147483648", "-2147483649",
-          "9223372036854775807", "18446744073709551615", R"("25")", "true", "null", "[25]",
-          R"({"id":25})"}) {
+         {"25.0", "2.5e1", "1e2", "0.5", "-0.0", "2147483648", "-2147483649", "9223372036854775807",
+          "18446744073709551615", R"("25")", "true", "null", "[25]", R"({"id":25})"}) {
         const JsonDocument document(text);
         EXPECT_THROW(as_int(document.root()), JsonShapeError) << text;
     }
@@ -329,8 +327,8 @@ TEST(Nesting, FarBeyondTheBoundIsRefusedWithoutExhaustingTheStack) {
 // ---- Empty-like values ----------------------------------------------------------------
 
 TEST(Falsy, AreNullFalseZeroAndEmptyOnes) {
-    for (const std::string text : {"null", "false", "0", "-0", "0.0", "-0.0", R"("")", "[]", "{}",
-                                   " [ ] ", "{ }"}) {
+    for (const std::string text :
+         {"null", "false", "0", "-0", "0.0", "-0.0", R"("")", "[]", "{}", " [ ] ", "{ }"}) {
         EXPECT_TRUE(is_falsy(JsonDocument(text).root())) << text;
     }
     for (const std::string text : {"true", "1", "-1", "0.5", "18446744073709551615", R"("0")",

@@ -1,12 +1,18 @@
 // The two looks: the button's two-state cycle, the sheet applied to the whole
 // application, read afresh at every switch, and the empty sheet when a file can't be
 // read.
+#include "resources.h"
 #include "window_fixture.h"
 
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRawFont>
+#include <QTextLayout>
 
 namespace velmoria {
 namespace {
@@ -18,6 +24,7 @@ const QString LIGHT = "QLabel { color: #111; }";
 const QString DARK = "QLabel { color: #eee; }";
 const QString MOON = "🌙 Modo noche";
 const QString SUN = "☀️ Modo claro";
+const QString EMOJI_FONT = "Noto Color Emoji";
 
 class LookTest : public WindowTest {
 protected:
@@ -73,7 +80,7 @@ TEST_F(LookTest, MissingPairGivesQtsDefaultLookAtStartAndAfterEverySwitch) {
     write_sheets(false, false);
     VelmoraApp& w = make_window();
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
-    for (const QString& text : {SUN, MOON}) {
+    for (const QString& text : {SUN, MOON, SUN}) {
         w.toggle_theme();
         EXPECT_EQ(w.theme_button->text(), text);
         EXPECT_TRUE(qApp->styleSheet().isEmpty());
@@ -134,6 +141,52 @@ TEST_F(LookTest, ShippedSheetsAreMadeFromTheTemplateAndItsPalettes) {
             EXPECT_EQ(widget->palette().color(QPalette::WindowText), palette_colour(look, role))
                 << look << " " << role.toStdString();
         }
+    }
+}
+
+// The font families that draw `length` characters of the button's text from `from`.
+QStringList drawing_families(const QPushButton& button, int from, int length) {
+    QTextLayout layout(button.text(), button.font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns(from, length)) {
+        families << run.rawFont().familyName();
+    }
+    return families;
+}
+
+TEST_F(LookTest, BothEmojiDrawInColourAndTheWordsKeepTheirSpacing) {
+    if (!QFontDatabase::families().contains(EMOJI_FONT)) {
+        GTEST_SKIP() << "no colour emoji font here (Debian fonts-noto-color-emoji)";
+    }
+    // The shipped sheets, which set the button's font size and weight, applied as at start.
+    LIGHT_STYLE_FILE = VELMORIA_STYLES_DIR "/light.qss";
+    DARK_STYLE_FILE = VELMORIA_STYLES_DIR "/dark.qss";
+    qApp->setStyleSheet(load_stylesheet(LIGHT_STYLE_FILE));
+    VelmoraApp& w = make_window();
+    QFont text_font = w.theme_button->font();
+    text_font.setFamilies(text_font.families().mid(1));
+    text_font.setWordSpacing(0);
+    for (const QString& text : {SUN, MOON, SUN}) {
+        w.toggle_theme();
+        ASSERT_EQ(w.theme_button->text(), text);
+        // The sheet's size and weight for the button still hold.
+        EXPECT_EQ(w.theme_button->font().pointSize(), 10);
+        EXPECT_EQ(w.theme_button->font().weight(), QFont::DemiBold);
+        // The emoji's own character: "☀️" is U+2600 and a variation selector, "🌙" one
+        // character of two UTF-16 units.
+        const int emoji = text.front().isHighSurrogate() ? 2 : 1;
+        EXPECT_EQ(drawing_families(*w.theme_button, 0, emoji), QStringList({EMOJI_FONT}))
+            << text.toStdString();
+        const int words = static_cast<int>(text.indexOf(QStringLiteral("Modo")));
+        EXPECT_FALSE(drawing_families(*w.theme_button, words, 4).contains(EMOJI_FONT))
+            << text.toStdString();
+        const QString rest = text.mid(words);
+        EXPECT_NEAR(QFontMetricsF(w.theme_button->font()).horizontalAdvance(rest),
+                    QFontMetricsF(text_font).horizontalAdvance(rest), 1.0)
+            << text.toStdString();
     }
 }
 

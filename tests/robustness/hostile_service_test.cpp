@@ -385,11 +385,10 @@ TEST_P(UntrustedCertificateTest, IsRefused) {
     // A body every call would accept, were the server trusted.
     server.answer(GetParam().path, Reply{.body = "{}"});
     point_everything_at(server.url());
-    // The species is asked for only after the Pokémon answered 404; here the Pokémon's
-    // own request is refused first, which is a failure like any other.
-    const std::string expected =
-        GetParam().name == "SpeciesFallback" ? "failure" : expected_for(GetParam().name).transport;
-    EXPECT_EQ(GetParam().run(server.url()), expected);
+    // The species fallback begins with the Pokémon request, which is refused first.
+    const std::string call =
+        GetParam().name == "SpeciesFallback" ? "PokemonRecord" : GetParam().name;
+    EXPECT_EQ(GetParam().run(server.url()), expected_for(call).transport);
     EXPECT_TRUE(server.requests().empty());
 }
 

@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                             species_answer({{"deoxys", true}}),
                             false,
                             {POKEMON_DEOXYS, SPECIES_DEOXYS}}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& test_case) { return test_case.param.label; });
 
 // Pikachu's answer with `member` written first, before its own members.
 std::string pikachu_led_by(const std::string& member) {

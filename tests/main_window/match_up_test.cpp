@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "Fire/type-fire (x0.5)", "Flying/type-flying (x0.5)",
                                       "Normal/type-normal (x0.5)", "Rock/type-rock (x0.5)"}},
                       ResistanceCase{"UnknownTypeHasNone", {"shadow"}, {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test_case) { return test_case.param.name; });
 
 TEST_F(MatchUpTest, ResistancesSitRightAfterTheWeaknesses) {
     VelmoraApp& w = make_window();
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"water", "grass"},
                     {"Grass/type-grass Oddish"}},
         CounterCase{"NoWeaknessNoLookUp", {"shadow"}, {}, {}, {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test_case) { return test_case.param.name; });
 
 TEST_F(MatchUpTest, CounterLookUpsFollowTheHeadAndPrecedeTheSpecies) {
     testing::serve_pikachu(server());
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormsCase{"ElementWithoutName",
                   json::array({variety("charizard", true), {{"is_default", false}}}),
                   {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test_case) { return test_case.param.name; });
 
 TEST_F(MatchUpTest, ClickingAFormOpensIt) {
     const json varieties =

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, StageActivationTest,
                                                                s->setFocus();
                                                                QTest::keyClick(s, Qt::Key_Space);
                                                            }}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test_case) { return test_case.param.name; });
 
 // --- Back and forward -----------------------------------------------------------------
 
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Bulbasaur",
                     true,
                     false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test_case) { return test_case.param.name; });
 
 TEST_F(NavigationTest, HistoryButtonsCarryTheirNames) {
     VelmoraApp& w = make_window();
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HistoryInputTest,
                                                                 target, back ? Qt::BackButton
                                                                              : Qt::ForwardButton);
                                                         }}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test_case) { return test_case.param.name; });
 
 // --- Species names -------------------------------------------------------------------
 
@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SuggestionCase{
                           "ContainedClosestFirst", "chu", {"Pichu", "Raichu", "Pikachu"}},
                       SuggestionCase{"NothingClose", "zzzzzz", {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test_case) { return test_case.param.name; });
 
 TEST_F(NavigationTest, ClickingASuggestionOpensIt) {
     VelmoraApp& w = make_window();

@@ -16,6 +16,7 @@ namespace velmoria {
 namespace {
 
 using testing::answer_type;
+using testing::let_links_open;
 using testing::Reply;
 using testing::serve_plain_pokemon;
 using testing::WindowTest;
@@ -42,11 +43,6 @@ QStringList rows_of(QLayout* section) {
         rows << parts.join(' ');
     }
     return rows;
-}
-
-void let_links_open() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class MatchUpTest : public WindowTest {

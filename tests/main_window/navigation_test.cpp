@@ -19,6 +19,7 @@ namespace velmoria {
 namespace {
 
 using testing::answer_json;
+using testing::let_links_open;
 using testing::ModalAnswerer;
 using testing::WindowTest;
 
@@ -47,12 +48,6 @@ QStringList texts_of(const std::vector<QPushButton*>& links) {
         texts << link->text();
     }
     return texts;
-}
-
-// A link opens its Pokémon once the event that activated it has been handled.
-void let_links_open() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class NavigationTest : public WindowTest {
@@ -409,6 +404,33 @@ TEST_F(NavigationTest, TabReachesTheMoveTableAndTheStages) {
     EXPECT_TRUE(has(links[1]));
     EXPECT_TRUE(has(links[2]));
     EXPECT_TRUE(has(w.back_button));
+}
+
+TEST_F(NavigationTest, TabWalksThePageInTheOrderItReads) {
+    // Forms above the counters, although the search makes the counters first.
+    testing::answer_type(server(), "psychic", {"abra"});
+    testing::serve_plain_pokemon(
+        server(), "ivysaur", 2, {"grass", "poison"}, 2, server().url("api/v2/evolution-chain/1/"),
+        json::array({{{"is_default", true}, {"pokemon", {{"name", "ivysaur"}}}},
+                     {{"is_default", false}, {"pokemon", {{"name", "ivysaur-gmax"}}}}}));
+    VelmoraApp& w = shown_window();
+    search(w, "ivysaur");
+    w.search_input->setFocus();
+    std::vector<QString> reached;
+    for (int i = 0; i < 12 && QApplication::focusWidget() != w.theme_button; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (auto* link = qobject_cast<QPushButton*>(focus);
+            link != nullptr && link != w.theme_button) {
+            reached.push_back(link->text());
+        } else if (auto* stage = qobject_cast<StageLink*>(focus)) {
+            reached.push_back(stage->accessibleName());
+        } else if (focus == w.moves_table) {
+            reached.push_back("moves");
+        }
+    }
+    EXPECT_EQ(reached, std::vector<QString>(
+                           {"Buscar", "Ivysaur-gmax", "Abra", "Ver Bulbasaur", "Ver Venusaur"}));
 }
 
 // --- Screen reader ------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include "encounters.h"
 #include "evolution.h"
 #include "evolution_tree.h"
-#include "http_client.h"
 #include "name_suggestions.h"
 #include "page_links.h"
 #include "page_widgets.h"
@@ -63,7 +62,7 @@ constexpr qsizetype LONG_CAPTURE_LINE = 60;
 constexpr std::size_t MAX_COUNTER_TYPES = 2;
 constexpr int COUNTER_COLUMNS = 4;
 // A species' forms, in rows of this many names.
-constexpr int FORM_COLUMNS = 4;
+constexpr int FORM_COLUMNS = 3;
 
 // A weakness or resistance row: the type chip, then "(x{multiplier})".
 QWidget* multiplier_row(const TypeMultiplier& entry) {
@@ -75,6 +74,20 @@ QWidget* multiplier_row(const TypeMultiplier& entry) {
         plain_label(QStringLiteral("(x%1)").arg(format_multiplier(entry.multiplier))));
     row_layout->addStretch();
     return row;
+}
+
+// A titled row of Pokémon names (service identifiers, shown capitalised) as links;
+// `shown_name` is marked.
+QWidget* titled_names(const QString& title_text, const QString& object_name,
+                      const std::vector<std::string>& identifiers, const std::string& shown_name,
+                      int columns, const OpenPokemon& open) {
+    QStringList names;
+    for (const std::string& identifier : identifiers) {
+        names.append(qs(capitalised(identifier)));
+    }
+    auto* title = new QLabel(title_text);
+    title->setObjectName(object_name);
+    return link_row(title, names, qs(shown_name), columns, open);
 }
 
 // The species' number, the last segment of its address: what the stages of its chain
@@ -113,7 +126,6 @@ void VelmoraApp::run_search() {
     status_bar->showMessage(QStringLiteral("Buscando '%1'...").arg(query));
     QApplication::processEvents();
     clear_results();
-    const long stale_answers_before = http_counters().stale_while_offline;
     page_is_current_entry_ = false;
     update_history_buttons();
 
@@ -122,8 +134,8 @@ void VelmoraApp::run_search() {
         const std::shared_ptr<const PokemonInfo> record = fetch_pokemon_data(query.toStdString());
         if (!record) {
             status_bar->showMessage(QStringLiteral("No encontrado."));
-            update_offline_note(stale_answers_before);
             show_suggestions(query);
+            chain_tab_order(search_button, results_layout, theme_button);
             return;
         }
         {
@@ -140,8 +152,8 @@ void VelmoraApp::run_search() {
             show_entry_and_evolution(*record);
             show_capture_places(record->id);
         }
+        chain_tab_order(search_button, results_layout, theme_button);
         status_bar->showMessage(QStringLiteral("Mostrando: %1").arg(qs(record->name)));
-        update_offline_note(stale_answers_before);
         if (!revisiting) {
             history.visit(query);
         }
@@ -151,15 +163,10 @@ void VelmoraApp::run_search() {
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
-    update_offline_note(stale_answers_before);
     std::cout << "Error principal: " << failure.toStdString() << std::endl;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), failure, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
-}
-
-void VelmoraApp::update_offline_note(long stale_answers_before) {
-    offline_note->setVisible(http_counters().stale_while_offline > stale_answers_before);
 }
 
 std::vector<TypeMultiplier> VelmoraApp::show_weaknesses(const std::vector<std::string>& types) {
@@ -217,14 +224,9 @@ void VelmoraApp::show_suggestions(const QString& query) {
     if (names.empty()) {
         return;
     }
-    QStringList shown;
-    for (const std::string& name : names) {
-        shown.append(qs(capitalised(name)));
-    }
-    auto* title = new QLabel(QStringLiteral("¿Quisiste decir…?"));
-    title->setObjectName(QStringLiteral("ResultTitleLabel"));
-    suggestions_layout->addWidget(link_row(title, shown, QString(), MAX_NAME_SUGGESTIONS,
-                                           [this](const QString& name) { open_pokemon(name); }));
+    suggestions_layout->addWidget(titled_names(
+        QStringLiteral("¿Quisiste decir…?"), QStringLiteral("ResultTitleLabel"), names, {},
+        MAX_NAME_SUGGESTIONS, [this](const QString& name) { open_pokemon(name); }));
 }
 
 void VelmoraApp::show_forms(const std::vector<std::string>& varieties,
@@ -232,14 +234,9 @@ void VelmoraApp::show_forms(const std::vector<std::string>& varieties,
     if (varieties.size() < 2) {
         return;
     }
-    QStringList names;
-    for (const std::string& variety : varieties) {
-        names.append(qs(capitalised(variety)));
-    }
-    auto* title = new QLabel(QStringLiteral("Formas:"));
-    title->setObjectName(QStringLiteral("ResultValueLabel"));
-    forms_layout->addWidget(link_row(title, names, qs(shown_name), FORM_COLUMNS,
-                                     [this](const QString& name) { open_pokemon(name); }));
+    forms_layout->addWidget(titled_names(
+        QStringLiteral("Formas:"), QStringLiteral("ResultValueLabel"), varieties, shown_name,
+        FORM_COLUMNS, [this](const QString& name) { open_pokemon(name); }));
 }
 
 void VelmoraApp::show_entry_and_evolution(const PokemonInfo& record) {

@@ -214,6 +214,8 @@ BenchServer::BenchServer(std::chrono::milliseconds latency) : latency_(latency) 
             response.set_content("Not Found", "text/plain");
             return;
         }
+        // The real hosts' caching field: only a client with a disk cache makes use of it.
+        response.set_header("Cache-Control", "public, max-age=86400");
         // Compressed once in advance, as a service's cache would hold it; the content
         // type keeps the server library from compressing it again.
         if (accepts_gzip && !gzipped.empty()) {

@@ -1,6 +1,7 @@
 // Velmoria's benchmarks, in one run: shaping a large answer, the program's own time in
-// a search, start-up and peak memory against a bare Qt program, and a search at 20 ms
-// of latency against the curl floor. Prints medians beside their targets.
+// a search, a search answered from the disk cache, start-up and peak memory against a
+// bare Qt program, and a search at 20 ms of latency against the curl floor. Prints
+// medians beside their targets.
 #include "bench_fixtures.h"
 #include "failure_report.h"
 #include "http_client.h"
@@ -141,6 +142,81 @@ void bench_search(VelmoraApp& window, BenchServer& server) {
            "<= 10 ms", own_cached <= 10.0);
     report("connections for 80 searches to one host", one_connection ? "1" : "more than 1", "1",
            one_connection);
+}
+
+// --- 2b. A search answered wholly from the disk cache ------------------------------
+
+// After a restart (the record cache empty), every answer fresh on disk: no request at
+// all; and again in the same session, the record from memory. Against today's cached
+// search in one session: the record from memory, the rest from the local server. In
+// blocks of ten, so that reopening the disk cache when the setting changes falls on
+// one search of forty.
+void bench_disk_cache(VelmoraApp& window, const BenchServer& server) {
+    TempDirectory folder;
+    SearchTimes from_disk;
+    SearchTimes in_session;
+    SearchTimes from_memory;
+    ANSWER_CACHE_FOLDER = folder.path();
+    CACHE.clear();
+    timed_search(window, "bulbasaur", from_disk);  // fills the disk cache
+    from_disk = {};
+    long requests_from_disk = 0;
+    for (int block = 0; block < 4; ++block) {
+        ANSWER_CACHE_FOLDER = folder.path();
+        for (int run = 0; run < 10; ++run) {
+            CACHE.clear();
+            const long requests_before = http_counters().requests;
+            timed_search(window, "bulbasaur", from_disk);
+            requests_from_disk += http_counters().requests - requests_before;
+        }
+        for (int run = 0; run < 10; ++run) {
+            timed_search(window, "bulbasaur", in_session);
+        }
+        ANSWER_CACHE_FOLDER.clear();
+        for (int run = 0; run < 10; ++run) {
+            timed_search(window, "bulbasaur", from_memory);
+        }
+    }
+    // Today's cached search again, when each answer takes 20 ms as from a distant
+    // service (and 20 ms more on a new connection); the search from disk waits for none.
+    SearchTimes distant;
+    {
+        BenchServer slow(std::chrono::milliseconds(20));
+        slow.add(search_answers(slow.base(), "bulbasaur", 1, 600 * 1024));
+        point_at(slow.base());
+        CACHE.clear();
+        timed_search(window, "bulbasaur", distant);  // the record, into memory
+        distant = {};
+        for (int run = 0; run < 10; ++run) {
+            timed_search(window, "bulbasaur", distant);
+        }
+    }
+    point_at(server.base());
+    CACHE.clear();
+    const double disk_ms = median(from_disk.total_ms);
+    const double memory_ms = median(from_memory.total_ms);
+    report("search wholly from the disk cache (record cache empty), whole call, median",
+           fixed(disk_ms) + " ms, " + std::to_string(requests_from_disk) +
+               " requests in 40 searches (then painting " + fixed(median(from_disk.after_ms)) +
+               " ms)",
+           "no request; <= 25 ms", requests_from_disk == 0 && disk_ms <= 25.0);
+    report(
+        "today's cached search (record from memory, the rest from a local server), whole "
+        "call, median",
+        fixed(memory_ms) + " ms (network wait " + fixed(median(from_memory.network_ms)) +
+            " ms; then painting " + fixed(median(from_memory.after_ms)) + " ms)",
+        "-", true);
+    report(
+        "search again in one session (record from memory, the rest from the disk cache), "
+        "whole call, median",
+        fixed(median(in_session.total_ms)) + " ms (network wait " +
+            fixed(median(in_session.network_ms)) + " ms; then painting " +
+            fixed(median(in_session.after_ms)) + " ms)",
+        "-", true);
+    report("today's cached search at 20 ms per answer, whole call, median",
+           fixed(median(distant.total_ms)) + " ms (network wait " +
+               fixed(median(distant.network_ms)) + " ms)",
+           "-", true);
 }
 
 // --- 3 and 4. Start-up and memory, as separate processes ----------------------------
@@ -290,7 +366,8 @@ void bench_network(VelmoraApp& window) {
 int main(int argc, char** argv) {
     using namespace velmoria;
     using namespace velmoria::bench;
-    // One part alone (shaping, search, network, start-up) when named, e.g. to profile it.
+    // One part alone (shaping, search, disk-cache, network, start-up) when named, e.g. to
+    // profile it.
     const std::string only = argc > 1 ? argv[1] : "";
     const auto wanted = [&only](const char* part) { return only.empty() || only == part; };
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -317,7 +394,8 @@ int main(int argc, char** argv) {
         names << names_cache(1351);
     }
 
-    if (wanted("search") || wanted("network") || only.starts_with("profile-")) {
+    if (wanted("search") || wanted("disk-cache") || wanted("network") ||
+        only.starts_with("profile-")) {
         int qt_argc = 1;
         VelmoriaApplication app(qt_argc, argv);
         app.setStyleSheet(load_stylesheet(LIGHT_STYLE_FILE));
@@ -326,6 +404,24 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         if (wanted("search")) {
             bench_search(window, server);
+        }
+        if (wanted("search") || wanted("disk-cache")) {
+            bench_disk_cache(window, server);
+        }
+        if (only == "profile-disk") {
+            // For a profiler: searches wholly from the disk cache, repeated, after one
+            // (outside timed_search) that fills it.
+            TempDirectory folder;
+            ANSWER_CACHE_FOLDER = folder.path();
+            window.search_input->setText(QStringLiteral("bulbasaur"));
+            window.search_pokemon();
+            SearchTimes times;
+            for (int run = 0; run < 21; ++run) {
+                CACHE.clear();
+                timed_search(window, "bulbasaur", times);
+            }
+            ANSWER_CACHE_FOLDER.clear();
+            report(only + ", whole call, median", fixed(median(times.total_ms)) + " ms", "-", true);
         }
         if (only == "profile-cached" || only == "profile-uncached") {
             // For a profiler: one kind of search alone, repeated.

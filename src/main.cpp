@@ -1,6 +1,6 @@
 // Velmoria's entry: the last-resort handler first, then the data files, the
-// application object with Qt's own texts in Spanish, the light look, the main window
-// and the event loop.
+// application object with Qt's own texts in Spanish and the cache folder, the light
+// look, the main window and the event loop.
 #include "failure_report.h"
 #include "qt_spanish.h"
 #include "resources.h"
@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     velmoria::resolve_data_files();
 
     velmoria::VelmoriaApplication app(argc, argv);
+    // The program's name, whatever its file is called: it names its cache folder.
+    app.setApplicationName(QStringLiteral("velmoria"));
+    velmoria::resolve_cache_folder();
     velmoria::install_qt_spanish(app);
     app.setDesktopFileName(QStringLiteral("io.github.velmoria.Velmoria"));
     app.setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.velmoria.Velmoria"),

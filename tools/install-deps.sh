@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev qt6-translations-l10n
-    libcurl4-openssl-dev libsimdjson-dev nlohmann-json3-dev
+    libcurl4-openssl-dev zlib1g-dev libsimdjson-dev nlohmann-json3-dev
     libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-noto-color-emoji

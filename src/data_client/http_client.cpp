@@ -1,5 +1,7 @@
 #include "http_client.h"
 
+#include "answer_cache.h"
+
 #include <curl/curl.h>
 
 #include <chrono>
@@ -8,6 +10,11 @@
 
 namespace velmoria {
 namespace {
+
+struct CurlListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
 
 struct CurlHandleDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
@@ -93,9 +100,41 @@ bool starts_with_https(std::string_view url) {
     return true;
 }
 
-}  // namespace
+// Failures in reaching the server or in hearing its answer through, after which a
+// stored answer may stand in; every other failure is an answer we refuse.
+bool is_network_failure(CURLcode code) {
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+            return true;
+        default:
+            return false;
+    }
+}
 
-HttpResponse http_get(const std::string& url, int timeout_seconds) {
+// The header fields of the last answer received (after redirects), in order.
+HeaderList answer_headers(CURL* curl) {
+    HeaderList headers;
+    curl_header* previous = nullptr;
+    while ((previous = curl_easy_nextheader(curl, CURLH_HEADER, -1, previous)) != nullptr) {
+        headers.emplace_back(previous->name, previous->value);
+    }
+    return headers;
+}
+
+// One transfer: the request with `extra_headers`; the answer, with its header fields
+// in `headers`.
+HttpResponse perform_transfer(const std::string& url, int timeout_seconds,
+                              const HeaderList& extra_headers, HeaderList& headers) {
     CURL* curl = shared_handle();
     if (curl == nullptr) {
         throw HttpError("libcurl could not be initialised");
@@ -133,6 +172,17 @@ HttpResponse http_get(const std::string& url, int timeout_seconds) {
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &on_progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeout_seconds) * TOTAL_TIME_FACTOR);
+    CurlList header_lines;
+    for (const auto& [name, value] : extra_headers) {
+        curl_slist* longer = curl_slist_append(header_lines.get(), (name + ": " + value).c_str());
+        if (longer == nullptr) {
+            throw HttpError("out of memory building the request: " + url);
+        }
+        // The list's head, new for the first line: the list now belongs to it.
+        static_cast<void>(header_lines.release());
+        header_lines.reset(longer);
+    }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, header_lines.get());
 
     const auto started = std::chrono::steady_clock::now();
     transfer.started = started;
@@ -150,15 +200,42 @@ HttpResponse http_get(const std::string& url, int timeout_seconds) {
                         " bytes: " + url);
     }
     if (transfer.stalled) {
-        throw HttpError("no data received for " + std::to_string(timeout_seconds) + " s: " + url);
+        throw HttpError("no data received for " + std::to_string(timeout_seconds) + " s: " + url,
+                        true);
     }
     if (code != CURLE_OK) {
         std::string description = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
-        throw HttpError(description);
+        throw HttpError(description, is_network_failure(code));
     }
     HttpResponse response;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     response.body = std::move(transfer.body);
+    headers = answer_headers(curl);
+    return response;
+}
+
+}  // namespace
+
+HttpResponse http_get(const std::string& url, int timeout_seconds, DiskCache disk_cache) {
+    CachedRequest cached(disk_cache == DiskCache::use ? shared_answer_cache() : nullptr, url);
+    if (cached.fresh()) {
+        ++counters.fresh_from_disk;
+        return HttpResponse{200, cached.take_stored_body()};
+    }
+    HeaderList headers;
+    HttpResponse response;
+    try {
+        response = perform_transfer(url, timeout_seconds, cached.request_headers(), headers);
+    } catch (const HttpError& error) {
+        if (!error.network_failure() || !cached.has_stored()) {
+            throw;
+        }
+        ++counters.stale_while_offline;
+        return HttpResponse{200, cached.take_stored_body()};
+    }
+    if (cached.take_answer(response.status, response.body, headers)) {
+        ++counters.revalidated_on_disk;
+    }
     return response;
 }
 

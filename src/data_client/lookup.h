@@ -24,9 +24,9 @@ enum class StatusRule {
 // StatusRule::not_found_is_empty is a default-constructed Result.
 template <typename Result, typename Shape>
 std::optional<Result> fetch_shaped(const std::string& url, int timeout_seconds, StatusRule rule,
-                                   const Shape& shape) {
+                                   const Shape& shape, DiskCache disk_cache = DiskCache::use) {
     try {
-        const HttpResponse response = http_get(url, timeout_seconds);
+        const HttpResponse response = http_get(url, timeout_seconds, disk_cache);
         if (rule == StatusRule::not_found_is_empty && response.status == 404) {
             return Result{};
         }

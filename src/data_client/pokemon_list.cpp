@@ -115,7 +115,7 @@ std::vector<std::string> fetch_pokemon_list() {
     }
     std::optional<std::vector<std::string>> names = fetch_shaped<std::vector<std::string>>(
         POKEAPI_BASE_URL + "pokemon?limit=1500&offset=0", LISTING_TIMEOUT_SECONDS,
-        StatusRule::below_400, shape_name_listing);
+        StatusRule::below_400, shape_name_listing, DiskCache::bypass);
     if (!names) {
         return {};
     }

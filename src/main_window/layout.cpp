@@ -192,6 +192,14 @@ void VelmoraApp::init_ui() {
 
     status_bar = new QStatusBar(this);
     setStatusBar(status_bar);
+    offline_note = new QLabel(QStringLiteral("Sin conexión: datos guardados"));
+    offline_note->setObjectName(QStringLiteral("OfflineNoteLabel"));
+    offline_note->setAccessibleName(QStringLiteral("Aviso sin conexión"));
+    offline_note->setAccessibleDescription(
+        QStringLiteral("La página muestra datos guardados en una búsqueda anterior: "
+                       "puede que no estén al día."));
+    offline_note->hide();
+    status_bar->addPermanentWidget(offline_note);
     status_bar->showMessage(pokemon_names.isEmpty()
                                 ? QStringLiteral("Modo sin conexión o error de red.")
                                 : QStringLiteral("Listo."));

@@ -7,6 +7,7 @@
 #include "encounters.h"
 #include "evolution.h"
 #include "evolution_tree.h"
+#include "http_client.h"
 #include "name_suggestions.h"
 #include "page_links.h"
 #include "page_widgets.h"
@@ -126,6 +127,7 @@ void VelmoraApp::run_search() {
     status_bar->showMessage(QStringLiteral("Buscando '%1'...").arg(query));
     QApplication::processEvents();
     clear_results();
+    const long stale_answers_before = http_counters().stale_while_offline;
     page_is_current_entry_ = false;
     update_history_buttons();
 
@@ -134,6 +136,7 @@ void VelmoraApp::run_search() {
         const std::shared_ptr<const PokemonInfo> record = fetch_pokemon_data(query.toStdString());
         if (!record) {
             status_bar->showMessage(QStringLiteral("No encontrado."));
+            update_offline_note(stale_answers_before);
             show_suggestions(query);
             chain_tab_order(search_button, results_layout, theme_button);
             return;
@@ -154,6 +157,7 @@ void VelmoraApp::run_search() {
         }
         chain_tab_order(search_button, results_layout, theme_button);
         status_bar->showMessage(QStringLiteral("Mostrando: %1").arg(qs(record->name)));
+        update_offline_note(stale_answers_before);
         if (!revisiting) {
             history.visit(query);
         }
@@ -163,10 +167,15 @@ void VelmoraApp::run_search() {
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
+    update_offline_note(stale_answers_before);
     std::cout << "Error principal: " << failure.toStdString() << std::endl;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), failure, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void VelmoraApp::update_offline_note(long stale_answers_before) {
+    offline_note->setVisible(http_counters().stale_while_offline > stale_answers_before);
 }
 
 std::vector<TypeMultiplier> VelmoraApp::show_weaknesses(const std::vector<std::string>& types) {

@@ -19,7 +19,7 @@ void VelmoraApp::check_for_updates() {
     try {
         // The changing query keeps caches on the way from answering with an old copy.
         const std::string url = UPDATE_CHECK_URL + "?t=" + std::to_string(std::time(nullptr));
-        const HttpResponse response = http_get(url, 2);
+        const HttpResponse response = http_get(url, 2, DiskCache::bypass);
         if (response.status != 200) {
             return;
         }

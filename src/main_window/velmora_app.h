@@ -90,6 +90,9 @@ public:
     QHBoxLayout* footer = nullptr;
     QPushButton* theme_button = nullptr;
     QStatusBar* status_bar = nullptr;
+    // "Sin conexión: datos guardados", at the status line's right end while the page
+    // shows answers kept from before because the service could not be reached.
+    QLabel* offline_note = nullptr;
 
     // The result page, top to bottom.
     QHBoxLayout* h_info = nullptr;
@@ -167,6 +170,9 @@ private:
     void show_evolution_chain(const std::vector<EvolutionStage>& stages,
                               const QString& shown_species_id);
     void show_capture_places(int pokemon_id);
+    // Shows the offline note when saved answers stood in for the network since the
+    // count was `stale_answers_before`, and hides it otherwise.
+    void update_offline_note(long stale_answers_before);
 
     // Every section, top to bottom: what hide_results and clear_results walk.
     std::vector<Section> sections_;

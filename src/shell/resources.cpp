@@ -3,6 +3,7 @@
 #include "settings.h"
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 namespace velmoria {
@@ -54,6 +55,11 @@ void resolve_data_files() {
     LOGO_FILE = resource_path(joined(ASSETS_FOLDER_NAME, LOGO_FILE_NAME));
     LIGHT_STYLE_FILE = resource_path(joined(STYLES_FOLDER_NAME, LIGHT_STYLE_FILE_NAME));
     DARK_STYLE_FILE = resource_path(joined(STYLES_FOLDER_NAME, DARK_STYLE_FILE_NAME));
+}
+
+void resolve_cache_folder() {
+    ANSWER_CACHE_FOLDER =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString();
 }
 
 QString load_stylesheet(const std::string& filename) {

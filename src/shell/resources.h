@@ -23,6 +23,11 @@ std::string resource_path(std::string_view relative_path);
 // Sets LOGO_FILE, LIGHT_STYLE_FILE and DARK_STYLE_FILE; called once at start.
 void resolve_data_files();
 
+// Sets ANSWER_CACHE_FOLDER to the user's cache folder for this program
+// (QStandardPaths::CacheLocation, e.g. ~/.cache/velmoria); called once at start, after
+// the application object is made and named.
+void resolve_cache_folder();
+
 // The file's whole text read as UTF-8, or the empty text when it is missing,
 // unreadable or not valid UTF-8.
 QString load_stylesheet(const std::string& filename);

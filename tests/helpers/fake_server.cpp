@@ -1,5 +1,8 @@
 #include "fake_server.h"
 
+#include <charconv>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 
 namespace velmoria::testing {
@@ -69,10 +72,23 @@ void FakeServer::handle(const std::string& path, Handler handler) {
     handlers_[path] = std::move(handler);
 }
 
+void FakeServer::send_caching_headers(std::string cache_control) {
+    std::lock_guard lock(mutex_);
+    cache_control_ = std::move(cache_control);
+}
+
+std::string FakeServer::etag_of(std::string_view body) {
+    char digits[32];
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits),
+                                            std::hash<std::string_view>{}(body), 16);
+    return "W/\"" + std::string(digits, error == std::errc() ? end : digits) + "\"";
+}
+
 void FakeServer::reset() {
     std::lock_guard lock(mutex_);
     handlers_.clear();
     requests_.clear();
+    cache_control_.clear();
 }
 
 void FakeServer::reset_requests() {
@@ -111,6 +127,7 @@ void FakeServer::dispatch(const httplib::Request& request, httplib::Response& re
     received.remote_port = request.remote_port;
     received.headers = request.headers;
     Handler handler;
+    std::string cache_control;
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(received);
@@ -118,6 +135,7 @@ void FakeServer::dispatch(const httplib::Request& request, httplib::Response& re
         if (it != handlers_.end()) {
             handler = it->second;
         }
+        cache_control = cache_control_;
     }
     if (!handler) {
         response.status = 404;
@@ -125,6 +143,16 @@ void FakeServer::dispatch(const httplib::Request& request, httplib::Response& re
         return;
     }
     handler(request, response);
+    if (cache_control.empty() || response.status != 200) {
+        return;
+    }
+    const std::string etag = etag_of(response.body);
+    response.set_header("Cache-Control", cache_control);
+    response.set_header("ETag", etag);
+    if (request.get_header_value("If-None-Match") == etag) {
+        response.status = 304;
+        response.body.clear();
+    }
 }
 
 Handler reply_handler(const FakeServer& server, Reply reply) {

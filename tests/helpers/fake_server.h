@@ -60,7 +60,15 @@ public:
     // "/api/v2/pokemon/pikachu/". Unknown paths get 404 "Not Found".
     void answer(const std::string& path, Reply reply);
     void handle(const std::string& path, Handler handler);
-    // Forgets every answer and every recorded request.
+    // Answers as the real hosts do for caching: every 200 carries the field
+    // "Cache-Control: {cache_control}" and an ETag made from its body, and a request
+    // whose If-None-Match names the current ETag gets 304 Not Modified, without a body.
+    // Empty (as after reset()) sends no caching fields.
+    void send_caching_headers(std::string cache_control);
+    // The ETag that send_caching_headers gives `body`.
+    static std::string etag_of(std::string_view body);
+
+    // Forgets every answer and every recorded request, and sends no caching fields.
     void reset();
     // Forgets the recorded requests only.
     void reset_requests();
@@ -86,6 +94,7 @@ private:
     mutable std::condition_variable stop_signal_;
     bool stopping_ = false;
     std::map<std::string, Handler> handlers_;
+    std::string cache_control_;
     std::vector<ReceivedRequest> requests_;
 };
 

@@ -79,7 +79,7 @@ void bench_shaping() {
     }
     report("shaping a " + std::to_string(body.size() / 1024) + " KB answer (" +
                std::to_string(moves) + " level-up moves), median",
-           fixed(median(times), 3) + " ms", "<= 5 ms", median(times) <= 5.0);
+           fixed(median(times), 3) + " ms", "<= 0.5 ms", median(times) <= 0.5);
 }
 
 // --- 2. Search, in process, local server answering at once --------------------------
@@ -390,8 +390,8 @@ int main(int argc, char** argv) {
     server.add(search_answers(server.base(), "bulbasaur", 1, 600 * 1024));
     server.add({{"/velmora/version.txt", {"3.3", "text/plain"}}});
     point_at(server.base());
-    LIGHT_STYLE_FILE = VELMORIA_SOURCE_DIR "/styles/light.qss";
-    DARK_STYLE_FILE = VELMORIA_SOURCE_DIR "/styles/dark.qss";
+    LIGHT_STYLE_FILE = VELMORIA_STYLES_DIR "/light.qss";
+    DARK_STYLE_FILE = VELMORIA_STYLES_DIR "/dark.qss";
     LOGO_FILE = VELMORIA_SOURCE_DIR "/assets/Velmora.png";
     TempDirectory cwd;
     std::filesystem::current_path(cwd.path());

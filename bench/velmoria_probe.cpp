@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     velmoria::POKEAPI_BASE_URL = base + "api/v2/";
     velmoria::SPRITE_BASE_URL = base;
     velmoria::UPDATE_CHECK_URL = base + "velmora/version.txt";
-    velmoria::LIGHT_STYLE_FILE = VELMORIA_SOURCE_DIR "/styles/light.qss";
-    velmoria::DARK_STYLE_FILE = VELMORIA_SOURCE_DIR "/styles/dark.qss";
+    velmoria::LIGHT_STYLE_FILE = VELMORIA_STYLES_DIR "/light.qss";
+    velmoria::DARK_STYLE_FILE = VELMORIA_STYLES_DIR "/dark.qss";
     velmoria::LOGO_FILE = VELMORIA_SOURCE_DIR "/assets/Velmora.png";
 
     int qt_argc = 1;

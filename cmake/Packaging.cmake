@@ -24,9 +24,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://velmoria.example/")
 # Linked libraries are found by dpkg-shlibdeps; what the program needs besides them
-# (certificates to verify the service, the emoji font of the look button) is named.
+# (certificates to verify the service, Qt's Spanish texts, the emoji font of the look
+# button) is named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "ca-certificates")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ca-certificates, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji, qt6-gtk-platformtheme")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,6 +1,8 @@
 // Velmoria's entry: the last-resort handler first, then the data files, the
-// application object, the light look, the main window and the event loop.
+// application object with Qt's own texts in Spanish, the light look, the main window
+// and the event loop.
 #include "failure_report.h"
+#include "qt_spanish.h"
 #include "resources.h"
 #include "settings.h"
 #include "velmora_app.h"
@@ -14,6 +16,7 @@ int main(int argc, char** argv) {
     velmoria::resolve_data_files();
 
     velmoria::VelmoriaApplication app(argc, argv);
+    velmoria::install_qt_spanish(app);
     app.setDesktopFileName(QStringLiteral("io.github.velmoria.Velmoria"));
     app.setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.velmoria.Velmoria"),
                                        QIcon(QStringLiteral(":/icons/256.png"))));

@@ -1,6 +1,6 @@
 #include "encounters.h"
 
-#include "http_client.h"
+#include "lookup.h"
 #include "settings.h"
 #include "text_rules.h"
 
@@ -10,31 +10,31 @@
 namespace velmoria {
 namespace {
 
-std::string display_label(const json& name) {
+std::string display_label(JsonValue name) {
     return capitalised(dehyphenated(as_text(name)));
 }
 
 // The formatted `name` of `object`'s member `key`, or `fallback` when the member or
 // its name is missing. A member or name present as null is a malformed answer.
-std::string label_of(const json& object, std::string_view key, std::string_view fallback) {
-    const json* named = find_member(object, key);
-    if (named == nullptr) {
+std::string label_of(JsonValue object, std::string_view key, std::string_view fallback) {
+    const std::optional<JsonValue> named = find_member(object, key);
+    if (!named) {
         return std::string(fallback);
     }
-    const json* name = find_member(*named, "name");
-    return name != nullptr ? display_label(*name) : std::string(fallback);
+    const std::optional<JsonValue> name = find_member(*named, "name");
+    return name ? display_label(*name) : std::string(fallback);
 }
 
 }  // namespace
 
-EncounterMap shape_encounters(const json& answer) {
+EncounterMap shape_encounters(JsonValue answer) {
     EncounterMap places;
     std::vector<std::set<std::string>> versions_per_place;
-    for (const json& encounter : as_array(answer)) {
+    for (const JsonValue encounter : as_array(answer)) {
         const std::string place = label_of(encounter, "location_area", "Unknown");
         std::vector<std::string> versions;
-        if (const json* details = find_member(encounter, "version_details")) {
-            for (const json& detail : as_array(*details)) {
+        if (const std::optional<JsonValue> details = find_member(encounter, "version_details")) {
+            for (const JsonValue detail : as_array(*details)) {
                 versions.push_back(label_of(detail, "version", ""));
             }
         }
@@ -60,16 +60,9 @@ std::string encounters_url(int pid) {
 }
 
 std::optional<EncounterMap> fetch_pokemon_location_data(int pid) {
-    try {
-        const HttpResponse response = http_get(encounters_url(pid), ENCOUNTERS_TIMEOUT_SECONDS);
-        if (response.status == 404) {
-            return EncounterMap{};
-        }
-        // No other status is examined: a JSON array in any answer is used.
-        return shape_encounters(parse_json(response.body));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    // A 404 is a Pokémon caught nowhere; a JSON array in any other answer is used.
+    return fetch_shaped<EncounterMap>(encounters_url(pid), ENCOUNTERS_TIMEOUT_SECONDS,
+                                      StatusRule::not_found_is_empty, shape_encounters);
 }
 
 }  // namespace velmoria

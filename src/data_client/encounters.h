@@ -20,6 +20,6 @@ std::string encounters_url(int pid);
 std::optional<EncounterMap> fetch_pokemon_location_data(int pid);
 
 // Shaping without the network; throws on a bad shape.
-EncounterMap shape_encounters(const json& answer);
+EncounterMap shape_encounters(JsonValue answer);
 
 }  // namespace velmoria

@@ -1,10 +1,11 @@
 #include "evolution.h"
 
 #include "flavor_text.h"
-#include "http_client.h"
+#include "lookup.h"
 #include "settings.h"
 #include "text_rules.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velmoria {
@@ -19,36 +20,55 @@ std::string last_path_segment(std::string_view url) {
     return std::string(slash == std::string_view::npos ? url : url.substr(slash + 1));
 }
 
+// The Pokémon names of the species' varieties, in the answer's order. The forms are an
+// extra: a missing `varieties`, or one of another shape anywhere, gives none and never
+// fails the entry text or the chain address.
+std::vector<std::string> shape_varieties(JsonValue answer) {
+    try {
+        const std::optional<JsonValue> varieties = find_member(answer, "varieties");
+        if (!varieties) {
+            return {};
+        }
+        std::vector<std::string> names;
+        for (const JsonValue variety : as_array(*varieties)) {
+            names.emplace_back(as_text(member(member(variety, "pokemon"), "name")));
+        }
+        return names;
+    } catch (const JsonShapeError&) {
+        return {};
+    }
+}
+
 // How a stage is reached, from the first entry of its `evolution_details`: the first
 // rule that matches wins, so a level beats an item, and a trigger (always present in
 // the service's answers) beats a minimum happiness.
-std::string evolution_condition(const json& evolution_details) {
-    const json& all = as_array(evolution_details);
-    if (all.empty()) {
+std::string evolution_condition(JsonValue evolution_details) {
+    const JsonArray all = as_array(evolution_details);
+    if (all.begin() == all.end()) {
         return {};
     }
-    const json& first = all.front();
-    const auto given = [&first](std::string_view key) -> const json* {
-        const json* value = find_member(first, key);
-        return value != nullptr && !is_falsy(*value) ? value : nullptr;
+    const JsonValue first = *all.begin();
+    const auto given = [first](std::string_view key) -> std::optional<JsonValue> {
+        const std::optional<JsonValue> value = find_member(first, key);
+        return value && !is_falsy(*value) ? value : std::nullopt;
     };
-    if (const json* level = given("min_level")) {
+    if (const auto level = given("min_level")) {
         return "Lvl " + std::to_string(as_int(*level));
     }
-    if (const json* item = given("item")) {
-        return "Obj: " + as_text(member(*item, "name"));
+    if (const auto item = given("item")) {
+        return "Obj: " + std::string(as_text(member(*item, "name")));
     }
-    if (const json* trigger = given("trigger")) {
-        return as_text(member(*trigger, "name"));
+    if (const auto trigger = given("trigger")) {
+        return std::string(as_text(member(*trigger, "name")));
     }
-    if (given("min_happiness") != nullptr) {
+    if (given("min_happiness")) {
         return "Felicidad";
     }
     return {};
 }
 
-EvolutionStage shape_stage(const json& node) {
-    const json& species = member(node, "species");
+EvolutionStage shape_stage(JsonValue node) {
+    const JsonValue species = member(node, "species");
     EvolutionStage stage;
     stage.id = last_path_segment(as_text(member(species, "url")));
     stage.details = evolution_condition(member(node, "evolution_details"));
@@ -60,31 +80,32 @@ EvolutionStage shape_stage(const json& node) {
 
 }  // namespace
 
-SpeciesInfo shape_species(const json& answer) {
+SpeciesInfo shape_species(JsonValue answer) {
     std::string entry_text =
-        get_flavor_text_entry(member_or_null(answer, "flavor_text_entries"), "es");
-    const json& chain = member(answer, "evolution_chain");
+        get_flavor_text_entry(find_member(answer, "flavor_text_entries"), "es");
+    const JsonValue chain = member(answer, "evolution_chain");
     if (chain.is_null()) {
         throw JsonShapeError("evolution_chain is null");
     }
-    const json& chain_url = member(chain, "url");
+    const JsonValue chain_url = member(chain, "url");
     SpeciesInfo info;
     info.entry_text = std::move(entry_text);
     if (!chain_url.is_null()) {
         info.chain_url = as_text(chain_url);
     }
+    info.varieties = shape_varieties(answer);
     return info;
 }
 
-std::vector<EvolutionStage> shape_evolution_chain(const json& answer) {
+std::vector<EvolutionStage> shape_evolution_chain(JsonValue answer) {
     // Depth-first pre-order with an explicit stack, so that no answer, however deeply
     // nested, can make this walk exhaust the call stack.
     struct Pending {
-        const json* node;
+        JsonValue node;
         int depth;
         int parent;
     };
-    std::vector<Pending> pending{{&member(answer, "chain"), 1, -1}};
+    std::vector<Pending> pending{{member(answer, "chain"), 1, -1}};
     std::vector<EvolutionStage> stages;
     while (!pending.empty()) {
         const auto [node, depth, parent] = pending.back();
@@ -93,36 +114,30 @@ std::vector<EvolutionStage> shape_evolution_chain(const json& answer) {
             throw JsonShapeError("evolution chain nested deeper than " +
                                  std::to_string(MAX_EVOLUTION_DEPTH) + " stages");
         }
-        stages.push_back(shape_stage(*node));
+        stages.push_back(shape_stage(node));
         stages.back().parent = parent;
         const int index = static_cast<int>(stages.size()) - 1;
-        const json& children = as_array(member(*node, "evolves_to"));
-        // Pushed last to first, so that the first child is walked next.
-        for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            pending.push_back({&*child, depth + 1, index});
+        // Pushed in reverse, so that the first child is walked next.
+        const std::size_t first_child = pending.size();
+        for (const JsonValue child : as_array(member(node, "evolves_to"))) {
+            pending.push_back({child, depth + 1, index});
         }
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first_child), pending.end());
     }
     return stages;
 }
 
 SpeciesInfo fetch_species_info(const std::string& url) {
-    try {
-        const HttpResponse response = http_get(url, SPECIES_TIMEOUT_SECONDS);
-        ensure_success(response, url);
-        return shape_species(parse_json(response.body));
-    } catch (const std::exception&) {
-        return {};
-    }
+    return fetch_shaped<SpeciesInfo>(url, SPECIES_TIMEOUT_SECONDS, StatusRule::below_400,
+                                     shape_species)
+        .value_or(SpeciesInfo{});
 }
 
 std::vector<EvolutionStage> fetch_evolution_chain(const std::string& url) {
-    try {
-        // The status is not examined: any answer whose body is a usable chain counts.
-        const HttpResponse response = http_get(url, CHAIN_TIMEOUT_SECONDS);
-        return shape_evolution_chain(parse_json(response.body));
-    } catch (const std::exception&) {
-        return {};
-    }
+    // Any answer whose body is a usable chain counts, whatever its status.
+    return fetch_shaped<std::vector<EvolutionStage>>(url, CHAIN_TIMEOUT_SECONDS,
+                                                     StatusRule::any_status, shape_evolution_chain)
+        .value_or(std::vector<EvolutionStage>{});
 }
 
 }  // namespace velmoria

@@ -19,12 +19,14 @@ inline constexpr int MAX_EVOLUTION_DEPTH = 64;
 inline constexpr int SPECIES_TIMEOUT_SECONDS = 8;
 inline constexpr int CHAIN_TIMEOUT_SECONDS = 8;
 
-// What the species answer gives: both absent on any failure. The entry text, when
-// present, is never empty; the chain address is absent also when the answer holds
-// it as null.
+// What the species answer gives: both texts absent on any failure. The entry text,
+// when present, is never empty; the chain address is absent also when the answer
+// holds it as null. `varieties` are the Pokémon names of the species' forms in the
+// answer's order, empty when the answer lists none or lists them in another shape.
 struct SpeciesInfo {
     std::optional<std::string> entry_text;
     std::optional<std::string> chain_url;
+    std::vector<std::string> varieties;
 
     friend bool operator==(const SpeciesInfo&, const SpeciesInfo&) = default;
 };
@@ -35,7 +37,7 @@ SpeciesInfo fetch_species_info(const std::string& url);
 std::vector<EvolutionStage> fetch_evolution_chain(const std::string& url);
 
 // Shaping without the network, shared with fuzzing; both throw on a bad shape.
-SpeciesInfo shape_species(const json& answer);
-std::vector<EvolutionStage> shape_evolution_chain(const json& answer);
+SpeciesInfo shape_species(JsonValue answer);
+std::vector<EvolutionStage> shape_evolution_chain(JsonValue answer);
 
 }  // namespace velmoria

@@ -5,6 +5,7 @@
 
 #include "json_reading.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,9 @@ namespace velmoria {
 inline constexpr std::string_view NO_DESCRIPTION = "Sin descripción.";
 inline constexpr std::string_view DESCRIPTION_UNAVAILABLE = "Descripción no disponible.";
 
-// `entries` is the value of a `flavor_text_entries` or `effect_entries` member; null
-// stands for a missing list. Never returns an empty text. Throws (JsonShapeError or a
-// JSON exception) when an entry it looks at has an unexpected shape.
-std::string get_flavor_text_entry(const json& entries, std::string_view lang = "es");
+// `entries` is the value of a `flavor_text_entries` or `effect_entries` member, nothing
+// for a missing list. Never returns an empty text. Throws JsonShapeError when an entry
+// it looks at has an unexpected shape.
+std::string get_flavor_text_entry(std::optional<JsonValue> entries, std::string_view lang = "es");
 
 }  // namespace velmoria

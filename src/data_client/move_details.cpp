@@ -1,7 +1,7 @@
 #include "move_details.h"
 
 #include "flavor_text.h"
-#include "http_client.h"
+#include "lookup.h"
 
 namespace velmoria {
 namespace {
@@ -9,9 +9,9 @@ namespace {
 constexpr int MOVE_TIMEOUT_SECONDS = 4;
 
 // A member whose absence gives null, like its presence as null.
-std::optional<int> optional_number(const json& answer, std::string_view key) {
-    const json* value = find_member(answer, key);
-    if (value == nullptr || value->is_null()) {
+std::optional<int> optional_number(JsonValue answer, std::string_view key) {
+    const std::optional<JsonValue> value = find_member(answer, key);
+    if (!value || value->is_null()) {
         return std::nullopt;
     }
     return as_int(*value);
@@ -19,22 +19,21 @@ std::optional<int> optional_number(const json& answer, std::string_view key) {
 
 // The `name` of the object `key`, or `fallback` when the object or its name is
 // missing. The object present as null is a malformed answer.
-std::string identifier_of(const json& answer, std::string_view key, std::string_view fallback) {
-    const json* named = find_member(answer, key);
-    if (named == nullptr) {
+std::string identifier_of(JsonValue answer, std::string_view key, std::string_view fallback) {
+    const std::optional<JsonValue> named = find_member(answer, key);
+    if (!named) {
         return std::string(fallback);
     }
-    const json* name = find_member(*named, "name");
-    return name != nullptr ? as_text(*name) : std::string(fallback);
+    const std::optional<JsonValue> name = find_member(*named, "name");
+    return std::string(name ? as_text(*name) : fallback);
 }
 
 }  // namespace
 
-MoveDetails shape_move_details(const json& answer) {
+MoveDetails shape_move_details(JsonValue answer) {
     MoveDetails details;
-    details.description =
-        get_flavor_text_entry(member_or_null(answer, "flavor_text_entries"), "es");
-    if (const json* name = find_member(answer, "name")) {
+    details.description = get_flavor_text_entry(find_member(answer, "flavor_text_entries"), "es");
+    if (const std::optional<JsonValue> name = find_member(answer, "name")) {
         if (!name->is_null()) {
             details.name = as_text(*name);
         }
@@ -50,13 +49,8 @@ MoveDetails shape_move_details(const json& answer) {
 }
 
 std::optional<MoveDetails> fetch_move_details_data(const std::string& url) {
-    try {
-        const HttpResponse response = http_get(url, MOVE_TIMEOUT_SECONDS);
-        ensure_success(response, url);
-        return shape_move_details(parse_json(response.body));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return fetch_shaped<MoveDetails>(url, MOVE_TIMEOUT_SECONDS, StatusRule::below_400,
+                                     shape_move_details);
 }
 
 }  // namespace velmoria

@@ -15,6 +15,6 @@ std::optional<MoveDetails> fetch_move_details_data(const std::string& url);
 
 // Shaping without the network; throws on a bad shape (a null `type` or
 // `damage_class` among them).
-MoveDetails shape_move_details(const json& answer);
+MoveDetails shape_move_details(JsonValue answer);
 
 }  // namespace velmoria

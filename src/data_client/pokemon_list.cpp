@@ -1,8 +1,12 @@
 #include "pokemon_list.h"
 
-#include "http_client.h"
-#include "json_reading.h"
+#include "lookup.h"
 #include "settings.h"
+
+#include <QSaveFile>
+#include <QString>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,11 +16,7 @@
 namespace velmoria {
 namespace {
 
-#ifdef _WIN32
-constexpr std::string_view LINE_END = "\r\n";
-#else
-constexpr std::string_view LINE_END = "\n";
-#endif
+constexpr int LISTING_TIMEOUT_SECONDS = 5;
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
@@ -40,13 +40,27 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
     return content;
 }
 
-void write_name_cache(const std::filesystem::path& path, const std::vector<std::string>& names) {
+// Writes the cache file by way of a temporary file beside it, which replaces the file
+// only once complete: a failed or interrupted write (a full disk, a crash) leaves the
+// file as it was, never cut short. A cache that can't be written only costs a fetch at
+// the next start, so a failure is not reported.
+void write_name_cache(const std::string& path, const std::vector<std::string>& names) {
     try {
         const std::string content = format_name_cache(names);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    } catch (...) {
-        // A cache that can't be written only costs a fetch at the next start.
+        QSaveFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::WriteOnly)) {
+            return;
+        }
+        const auto size = static_cast<qint64>(content.size());
+        // commit() does not notice a failure to write out the last buffered bytes (Qt
+        // 6.4), so they are flushed first and a failure cancels.
+        if (file.write(content.data(), size) != size || !file.flush()) {
+            file.cancelWriting();
+        }
+        // Renames the complete temporary file over the old one, or removes it.
+        file.commit();
+    } catch (const std::exception&) {
+        // A name that is not UTF-8 can't be written as JSON.
     }
 }
 
@@ -57,17 +71,17 @@ std::optional<std::vector<std::string>> parse_name_cache(std::string_view conten
         return std::nullopt;
     }
     try {
-        const json value = parse_json(content);
+        const JsonDocument document(content);
+        const JsonValue value = document.root();
         if (is_falsy(value) || !value.is_array()) {
             return std::nullopt;
         }
         std::vector<std::string> names;
-        names.reserve(value.size());
-        for (const json& name : value) {
+        for (const JsonValue name : as_array(value)) {
             if (!name.is_string()) {
                 return std::nullopt;
             }
-            names.push_back(name.get<std::string>());
+            names.emplace_back(as_text(name));
         }
         return names;
     } catch (const std::exception&) {
@@ -76,26 +90,15 @@ std::optional<std::vector<std::string>> parse_name_cache(std::string_view conten
 }
 
 std::string format_name_cache(const std::vector<std::string>& names) {
-    const std::string text = json(names).dump(2, ' ', false);
-    if (LINE_END == "\n") {
-        return text;
-    }
-    std::string converted;
-    for (const char c : text) {
-        if (c == '\n') {
-            converted += LINE_END;
-        } else {
-            converted += c;
-        }
-    }
-    return converted;
+    // nlohmann's indented form is the file's format: "[]" when empty, otherwise one
+    // name a line, and only what JSON requires escaped.
+    return nlohmann::json(names).dump(2, ' ', false);
 }
 
-std::vector<std::string> parse_name_listing(std::string_view body) {
-    const json data = parse_json(body);
+std::vector<std::string> shape_name_listing(JsonValue answer) {
     std::vector<std::string> names;
-    for (const json& entry : as_array(member(data, "results"))) {
-        names.push_back(as_text(member(entry, "name")));
+    for (const JsonValue entry : as_array(member(answer, "results"))) {
+        names.emplace_back(as_text(member(entry, "name")));
     }
     return names;
 }
@@ -110,18 +113,15 @@ std::vector<std::string> fetch_pokemon_list() {
             }
         }
     }
-    std::vector<std::string> names;
-    try {
-        const std::string url = POKEAPI_BASE_URL + "pokemon?limit=1500&offset=0";
-        const HttpResponse response = http_get(url, 5);
-        ensure_success(response, url);
-        names = parse_name_listing(response.body);
-    } catch (const std::exception&) {
+    std::optional<std::vector<std::string>> names = fetch_shaped<std::vector<std::string>>(
+        POKEAPI_BASE_URL + "pokemon?limit=1500&offset=0", LISTING_TIMEOUT_SECONDS,
+        StatusRule::below_400, shape_name_listing);
+    if (!names) {
         return {};
     }
-    std::sort(names.begin(), names.end());
-    write_name_cache(cache_file, names);
-    return names;
+    std::sort(names->begin(), names->end());
+    write_name_cache(std::string(POKEMON_LIST_CACHE_FILE), *names);
+    return std::move(*names);
 }
 
 }  // namespace velmoria

@@ -1,7 +1,10 @@
 // The list of all Pokémon names that the search field completes from, and its cache
 // file "pokemon_names.json" in the current working directory. A usable file is used
-// as it stands; otherwise the list is fetched once from the service and written there.
+// as it stands; otherwise the list is fetched once from the service and written there,
+// whole or not at all.
 #pragma once
+
+#include "json_reading.h"
 
 #include <optional>
 #include <string>
@@ -23,10 +26,12 @@ std::vector<std::string> fetch_pokemon_list();
 std::optional<std::vector<std::string>> parse_name_cache(std::string_view content);
 
 // The cache file's exact content for `names`: a JSON array indented by two spaces,
-// UTF-8 characters as themselves, the platform's line ending, none after "]".
+// UTF-8 characters as themselves, a line feed between lines, none after "]". Throws
+// when a name is not UTF-8.
 std::string format_name_cache(const std::vector<std::string>& names);
 
-// The names of the listing answer's `results`, in answer order. Throws on any fault.
-std::vector<std::string> parse_name_listing(std::string_view body);
+// The names of the parsed listing answer's `results`, in answer order. Throws on any
+// fault.
+std::vector<std::string> shape_name_listing(JsonValue answer);
 
 }  // namespace velmoria

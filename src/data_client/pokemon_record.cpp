@@ -2,6 +2,7 @@
 
 #include "flavor_text.h"
 #include "http_client.h"
+#include "lookup.h"
 #include "search_requests.h"
 #include "settings.h"
 #include "text_rules.h"
@@ -9,36 +10,22 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <array>
 #include <exception>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 namespace velmoria {
 namespace {
 
 constexpr int POKEMON_TIMEOUT_SECONDS = 8;
 
-// Members of a Pokémon answer that are left out while it is parsed (their text is still
-// checked): the bulk of a large answer is version groups and sprite sets nobody reads. A
-// name may be listed only if shape_pokemon reads no member of that name anywhere in the
-// answer, whatever its parent.
-constexpr std::array<std::string_view, 25> UNREAD_POKEMON_MEMBERS = {
-    // Top-level members (an order is also in every version-group detail).
-    "base_experience", "cries", "forms", "game_indices", "height", "held_items", "is_default",
-    "location_area_encounters", "order", "past_abilities", "past_stats", "past_types", "weight",
-    // Inside stats, abilities, types and moves.
-    "effort", "slot", "version_group",
-    // Inside sprites, beside front_default.
-    "back_default", "back_female", "back_shiny", "back_shiny_female", "front_female", "front_shiny",
-    "front_shiny_female", "other", "versions"};
-
 // A stat that occurs twice keeps the position of its first occurrence and the value
 // of its last.
-StatMap shape_stats(const json& stats) {
+StatMap shape_stats(JsonValue stats) {
     StatMap result;
-    for (const json& entry : as_array(stats)) {
-        const std::string& key = as_text(member(member(entry, "stat"), "name"));
+    for (const JsonValue entry : as_array(stats)) {
+        const std::string_view key = as_text(member(member(entry, "stat"), "name"));
         const int value = as_int(member(entry, "base_stat"));
         const auto same_key = [&key](const auto& stat) { return stat.first == key; };
         if (const auto it = std::find_if(result.begin(), result.end(), same_key);
@@ -54,17 +41,17 @@ StatMap shape_stats(const json& stats) {
 // Each move once, with the level of its first level-up detail in the answer's order
 // (whatever version group that detail belongs to); moves never learned by level-up
 // are left out. Sorted by level, equal levels in the answer's order.
-std::vector<LevelUpMove> shape_level_up_moves(const json& moves) {
+std::vector<LevelUpMove> shape_level_up_moves(JsonValue moves) {
     std::vector<LevelUpMove> result;
-    for (const json& entry : as_array(moves)) {
-        for (const json& detail : as_array(member(entry, "version_group_details"))) {
+    for (const JsonValue entry : as_array(moves)) {
+        for (const JsonValue detail : as_array(member(entry, "version_group_details"))) {
             if (as_text(member(member(detail, "move_learn_method"), "name")) != "level-up") {
                 continue;
             }
-            const json& move = member(entry, "move");
-            result.push_back(LevelUpMove{.name = as_text(member(move, "name")),
+            const JsonValue move = member(entry, "move");
+            result.push_back(LevelUpMove{.name = std::string(as_text(member(move, "name"))),
                                          .level = as_int(member(detail, "level_learned_at")),
-                                         .url = as_text(member(move, "url"))});
+                                         .url = std::string(as_text(member(move, "url")))});
             break;
         }
     }
@@ -73,13 +60,13 @@ std::vector<LevelUpMove> shape_level_up_moves(const json& moves) {
     return result;
 }
 
-std::vector<AbilityInfo> shape_abilities(const json& abilities, const AbilityDescriber& describe) {
+std::vector<AbilityInfo> shape_abilities(JsonValue abilities, const AbilityDescriber& describe) {
     std::vector<AbilityInfo> result;
-    for (const json& entry : as_array(abilities)) {
-        const json& ability = member(entry, "ability");
-        std::string name = as_text(member(ability, "name"));
+    for (const JsonValue entry : as_array(abilities)) {
+        const JsonValue ability = member(entry, "ability");
+        std::string name(as_text(member(ability, "name")));
         const bool is_hidden = as_flag(member(entry, "is_hidden"));
-        std::string description = describe(as_text(member(ability, "url")));
+        std::string description = describe(std::string(as_text(member(ability, "url"))));
         result.push_back(AbilityInfo{.name = std::move(name),
                                      .is_hidden = is_hidden,
                                      .description = std::move(description)});
@@ -87,24 +74,42 @@ std::vector<AbilityInfo> shape_abilities(const json& abilities, const AbilityDes
     return result;
 }
 
-std::vector<std::string> shape_types(const json& types) {
+std::vector<std::string> shape_types(JsonValue types) {
     std::vector<std::string> result;
-    for (const json& entry : as_array(types)) {
-        result.push_back(as_text(member(member(entry, "type"), "name")));
+    for (const JsonValue entry : as_array(types)) {
+        result.emplace_back(as_text(member(member(entry, "type"), "name")));
     }
     return result;
 }
 
-std::optional<std::string> shape_sprite_url(const json& sprites) {
-    const json& front = member(sprites, "front_default");
+std::optional<std::string> shape_sprite_url(JsonValue sprites) {
+    const JsonValue front = member(sprites, "front_default");
     if (front.is_null()) {
         return std::nullopt;
     }
-    return as_text(front);
+    return std::string(as_text(front));
 }
 
 bool is_fixed_text(const std::string& text) {
     return text == NO_DESCRIPTION || text == DESCRIPTION_UNAVAILABLE;
+}
+
+// The Pokémon name of the species' default variety (the one with `is_default`).
+std::string shape_default_variety(JsonValue species) {
+    for (const JsonValue variety : as_array(member(species, "varieties"))) {
+        if (as_flag(member(variety, "is_default"))) {
+            return normalised_query(as_text(member(member(variety, "pokemon"), "name")));
+        }
+    }
+    throw JsonShapeError("no default variety");
+}
+
+// For a query that names no Pokémon: the default variety of the species of that name
+// ("deoxys" gives "deoxys-normal"). Nothing when the species look-up fails in any way.
+std::optional<std::string> fetch_default_variety(const std::string& query) {
+    return fetch_shaped<std::string>(
+        POKEAPI_BASE_URL + "pokemon-species/" + encode_path_segment(query) + "/",
+        POKEMON_TIMEOUT_SECONDS, StatusRule::below_400, shape_default_variety);
 }
 
 void report_failure(std::string_view message) {
@@ -113,7 +118,7 @@ void report_failure(std::string_view message) {
 
 }  // namespace
 
-PokemonInfo shape_pokemon(const json& answer, const AbilityDescriber& describe) {
+PokemonInfo shape_pokemon(JsonValue answer, const AbilityDescriber& describe) {
     // The members are read in this order on purpose: a broken `stats` or `moves`
     // fails before any ability request, a broken `species` only after all of them.
     StatMap stats = shape_stats(member(answer, "stats"));
@@ -133,30 +138,23 @@ PokemonInfo shape_pokemon(const json& answer, const AbilityDescriber& describe) 
 }
 
 PokemonInfo shape_pokemon_answer(std::string_view text, const AbilityDescriber& describe) {
-    json answer = parse_json(text, UNREAD_POKEMON_MEMBERS);
-    PokemonInfo record = shape_pokemon(answer, describe);
-    // The largest answer there is: its tree is freed the faster way.
-    release_json(answer);
-    return record;
+    const JsonDocument answer(text);
+    return shape_pokemon(answer.root(), describe);
 }
 
-std::string select_ability_desc(const json& answer) {
-    std::string text = get_flavor_text_entry(member_or_null(answer, "effect_entries"), "es");
+std::string select_ability_desc(JsonValue answer) {
+    std::string text = get_flavor_text_entry(find_member(answer, "effect_entries"), "es");
     if (is_fixed_text(text)) {
         // Neither a Spanish nor an English effect: the flavour texts are the fallback.
-        text = get_flavor_text_entry(member_or_null(answer, "flavor_text_entries"), "es");
+        text = get_flavor_text_entry(find_member(answer, "flavor_text_entries"), "es");
     }
     return text;
 }
 
 std::string fetch_ability_desc(const std::string& url) {
-    try {
-        const HttpResponse response = http_get(url, ABILITY_TIMEOUT_SECONDS);
-        ensure_success(response, url);
-        return select_ability_desc(parse_json(response.body));
-    } catch (const std::exception&) {
-        return std::string(ABILITY_INFO_UNAVAILABLE);
-    }
+    return fetch_shaped<std::string>(url, ABILITY_TIMEOUT_SECONDS, StatusRule::below_400,
+                                     select_ability_desc)
+        .value_or(std::string(ABILITY_INFO_UNAVAILABLE));
 }
 
 std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_id) {
@@ -169,10 +167,19 @@ std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_i
             start_record_requests({}, cached->second.get());
             return cached->second;
         }
-        const std::string url = POKEAPI_BASE_URL + "pokemon/" + encode_path_segment(query) + "/";
-        const HttpResponse response = http_get(url, POKEMON_TIMEOUT_SECONDS);
+        std::string url = POKEAPI_BASE_URL + "pokemon/" + encode_path_segment(query) + "/";
+        HttpResponse response = http_get(url, POKEMON_TIMEOUT_SECONDS);
         if (response.status == 404) {
-            return nullptr;
+            // Perhaps a species name: its default variety is the Pokémon meant.
+            const std::optional<std::string> variety = fetch_default_variety(query);
+            if (!variety || *variety == query) {
+                return nullptr;
+            }
+            url = POKEAPI_BASE_URL + "pokemon/" + encode_path_segment(*variety) + "/";
+            response = http_get(url, POKEMON_TIMEOUT_SECONDS);
+            if (response.status == 404) {
+                return nullptr;
+            }
         }
         ensure_success(response, url);
         // The answer is read whole before the first ability request, so that the

@@ -27,6 +27,9 @@ inline constexpr int ABILITY_TIMEOUT_SECONDS = 3;
 
 // The record for `name_or_id`, or null for an empty query, an unknown Pokémon (404)
 // and every failure (which also writes "Error data: {message}" to standard output).
+// A name that the service knows only as a species ("pokemon/{name}/" answers 404, but
+// "pokemon-species/{name}/" answers) gives the record of the species' default variety,
+// cached under the query; any failure of the species look-up counts as unknown.
 // Lets the event loop run once before each ability request. Within a search it starts
 // the search's next requests ahead (search_requests.h), and gives up, returning null
 // silently and caching nothing, when the search is replaced at one of its pumps.
@@ -43,11 +46,10 @@ using AbilityDescriber = std::function<std::string(const std::string& url)>;
 // Builds the record from a parsed Pokémon answer; throws on a missing member or one
 // of the wrong kind. `stats` and `moves` are read before any ability is described,
 // `name`, `id`, `types`, `sprites` and `species` only after every one of them.
-PokemonInfo shape_pokemon(const json& answer, const AbilityDescriber& describe);
-// The same from the answer's text, leaving out while parsing the members that
-// shape_pokemon never reads; also throws on text that is not JSON.
+PokemonInfo shape_pokemon(JsonValue answer, const AbilityDescriber& describe);
+// The same from the answer's text; also throws on text that is not JSON.
 PokemonInfo shape_pokemon_answer(std::string_view text, const AbilityDescriber& describe);
 // The description chosen from a parsed ability answer; throws on a bad shape.
-std::string select_ability_desc(const json& answer);
+std::string select_ability_desc(JsonValue answer);
 
 }  // namespace velmoria

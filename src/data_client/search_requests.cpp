@@ -6,12 +6,15 @@
 #include "json_reading.h"
 #include "pokemon_record.h"
 
+#include <utility>
+
 namespace velmoria {
 namespace {
 
 enum class SearchState { none, running, abandoned };
 
 SearchState state = SearchState::none;
+RecordFollowUps record_follow_ups;
 
 bool starting_ahead() {
     return state == SearchState::running;
@@ -23,7 +26,8 @@ void start_stage_pictures(const HttpResponse& chain_answer) {
     if (!starting_ahead()) {
         return;
     }
-    for (const EvolutionStage& stage : shape_evolution_chain(parse_json(chain_answer.body))) {
+    const JsonDocument chain(chain_answer.body);
+    for (const EvolutionStage& stage : shape_evolution_chain(chain.root())) {
         start_http_get(stage.sprite_url, PICTURE_TIMEOUT_SECONDS);
     }
 }
@@ -33,7 +37,7 @@ void start_chain(const HttpResponse& species_answer) {
     if (!starting_ahead() || species_answer.status >= 400) {
         return;
     }
-    const SpeciesInfo species = shape_species(parse_json(species_answer.body));
+    const SpeciesInfo species = shape_species(JsonDocument(species_answer.body).root());
     if (species.chain_url) {
         start_http_get(*species.chain_url, CHAIN_TIMEOUT_SECONDS, &start_stage_pictures);
     }
@@ -41,13 +45,15 @@ void start_chain(const HttpResponse& species_answer) {
 
 }  // namespace
 
-SearchRequests::SearchRequests() {
+SearchRequests::SearchRequests(RecordFollowUps follow_ups) {
     state = SearchState::running;
+    record_follow_ups = std::move(follow_ups);
 }
 
 SearchRequests::~SearchRequests() {
     abandon_http_requests();
     state = SearchState::none;
+    record_follow_ups = nullptr;
 }
 
 void abandon_search() {
@@ -78,6 +84,10 @@ void start_record_requests(const std::vector<std::string>& ability_urls,
         if (record->sprite_url && !record->sprite_url->empty()) {
             start_http_get(*record->sprite_url, PICTURE_TIMEOUT_SECONDS);
         }
+        if (record_follow_ups) {
+            record_follow_ups(*record);
+        }
+        // Nothing waits for the capture places before the end of the search.
         start_http_get(encounters_url(record->id), ENCOUNTERS_TIMEOUT_SECONDS);
     }
 }

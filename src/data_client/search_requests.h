@@ -1,14 +1,16 @@
 // The requests of one search start as soon as their addresses are known, not when the
 // search flow reaches the call that needs them: with the Pokémon answer every ability,
 // the head picture, the species and the encounters; with the species answer the chain;
-// with the chain answer every stage picture. A record from CACHE starts the species,
-// the encounters and the head picture at once. The flow still makes the same calls in
-// the same order, and each takes its answer from the request under way (http_client.h);
-// nothing starts that the flow would not ask for. Outside a search nothing starts ahead.
+// with the chain answer every stage picture; and, with the record, what the search
+// names as following from it alone (RecordFollowUps). A record from CACHE starts the
+// species, the encounters, the head picture and those at once. The flow still makes the same calls
+// in the same order, and each takes its answer from the request under way (http_client.h); nothing
+// starts that the flow would not ask for. Outside a search nothing starts ahead.
 #pragma once
 
 #include "records.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,12 +19,16 @@ namespace velmoria {
 // The time-out of a picture request, in the head block and in the evolution strip.
 inline constexpr int PICTURE_TIMEOUT_SECONDS = 3;
 
+// What else a search will ask for knowing the record alone, started with the requests
+// that follow from the record (after its picture, before its encounters).
+using RecordFollowUps = std::function<void(const PokemonInfo& record)>;
+
 // One search, from its first request to its end. While it lives, the look-ups start
 // requests ahead; when it ends, every request of its that no call took is abandoned,
 // so nothing outlives the search. One search at a time.
 class SearchRequests {
 public:
-    SearchRequests();
+    explicit SearchRequests(RecordFollowUps follow_ups = {});
     ~SearchRequests();
     SearchRequests(const SearchRequests&) = delete;
     SearchRequests& operator=(const SearchRequests&) = delete;

@@ -1,5 +1,6 @@
 #include "text_rules.h"
 
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 
@@ -90,24 +91,13 @@ std::string normalised_query(std::string_view text) {
 }
 
 std::string encode_path_segment(std::string_view text) {
-    const bool dot_segment = text == "." || text == "..";
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string encoded;
-    encoded.reserve(text.size() * 3);
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' ||
-                                byte == '~' || (byte == '.' && !dot_segment);
-        if (unreserved) {
-            encoded += c;
-        } else {
-            encoded += '%';
-            encoded += hex[byte >> 4];
-            encoded += hex[byte & 0x0F];
-        }
-    }
-    return encoded;
+    // The dot-segments alone would still be read as steps in the path: their dots are
+    // encoded too. (QUrl::toPercentEncoding is this on the text's UTF-8 form; the bytes
+    // are encoded here as they are.)
+    const QByteArray also_encoded = text == "." || text == ".." ? "." : "";
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()))
+        .toPercentEncoding({}, also_encoded)
+        .toStdString();
 }
 
 }  // namespace velmoria

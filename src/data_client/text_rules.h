@@ -22,8 +22,9 @@ std::string dehyphenated(std::string_view text);
 std::string normalised_query(std::string_view text);
 
 // Percent-encodes `text` as one path segment: ASCII letters, digits and "-._~" stay,
-// every other byte becomes %XX. The dot-segments "." and ".." have their dots encoded
-// too, so that no URL machinery can read them as a step up the path.
+// every other byte becomes %XX (upper-case hex digits). The dot-segments "." and ".."
+// have their dots encoded too, so that no URL machinery can read them as a step up the
+// path.
 std::string encode_path_segment(std::string_view text);
 
 }  // namespace velmoria

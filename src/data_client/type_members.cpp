@@ -1,38 +1,40 @@
 #include "type_members.h"
 
-#include "http_client.h"
+#include "lookup.h"
 #include "settings.h"
 #include "text_rules.h"
-
-#include <algorithm>
 
 namespace velmoria {
 namespace {
 
 constexpr int TYPE_TIMEOUT_SECONDS = 5;
 
+std::string type_url(const std::string& t_name) {
+    return POKEAPI_BASE_URL + "type/" + encode_path_segment(t_name) + "/";
+}
+
 }  // namespace
 
-std::vector<std::string> shape_type_members(const json& answer) {
-    const json& members = as_array(member(answer, "pokemon"));
-    const std::size_t count = std::min(members.size(), MAX_TYPE_MEMBERS);
+std::vector<std::string> shape_type_members(JsonValue answer) {
     std::vector<std::string> names;
-    names.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        names.push_back(capitalised(as_text(member(member(members[i], "pokemon"), "name"))));
+    for (const JsonValue entry : as_array(member(answer, "pokemon"))) {
+        if (names.size() == MAX_TYPE_MEMBERS) {
+            break;
+        }
+        names.push_back(capitalised(as_text(member(member(entry, "pokemon"), "name"))));
     }
     return names;
 }
 
 std::vector<std::string> fetch_type_data(const std::string& t_name) {
-    try {
-        // The status is not examined: an answer of any status with a usable body counts.
-        const HttpResponse response = http_get(
-            POKEAPI_BASE_URL + "type/" + encode_path_segment(t_name) + "/", TYPE_TIMEOUT_SECONDS);
-        return shape_type_members(parse_json(response.body));
-    } catch (const std::exception&) {
-        return {};
-    }
+    // An answer of any status with a usable body counts.
+    return fetch_shaped<std::vector<std::string>>(type_url(t_name), TYPE_TIMEOUT_SECONDS,
+                                                  StatusRule::any_status, shape_type_members)
+        .value_or(std::vector<std::string>{});
+}
+
+void start_type_data(const std::string& t_name) {
+    start_http_get(type_url(t_name), TYPE_TIMEOUT_SECONDS);
 }
 
 }  // namespace velmoria

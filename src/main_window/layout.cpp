@@ -20,14 +20,22 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <type_traits>
 
 namespace velmoria {
 namespace {
 
-QLabel* new_section_title(const QString& text, const QString& object_name) {
-    auto* title = new QLabel(text);
-    title->setObjectName(object_name);
-    return title;
+const QString RESULT_TITLE = QStringLiteral("ResultTitleLabel");
+
+QTableWidget* new_moves_table() {
+    auto* table = new QTableWidget(0, 2);
+    table->setHorizontalHeaderLabels({QStringLiteral("Nivel"), QStringLiteral("Movimiento")});
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setMinimumHeight(200);
+    table->verticalHeader()->hide();
+    return table;
 }
 
 }  // namespace
@@ -42,6 +50,29 @@ VelmoraApp::VelmoraApp() : QMainWindow(nullptr) {
     if (!pokemon_names.isEmpty()) {
         check_for_updates();
     }
+}
+
+template <class Body>
+Body* VelmoraApp::add_section(QLabel*& title, const QString& text, const QString& object_name,
+                              Body* body, QFrame** separator) {
+    title = new QLabel(text);
+    title->setObjectName(object_name);
+    results_layout->addWidget(title);
+    Section section{.title = title};
+    if constexpr (std::is_base_of_v<QLayout, Body>) {
+        results_layout->addLayout(body);
+        section.list = body;
+    } else {
+        results_layout->addWidget(body);
+        section.body = body;
+    }
+    if (separator != nullptr) {
+        *separator = create_sep();
+        results_layout->addWidget(*separator);
+        section.separator = *separator;
+    }
+    sections_.push_back(section);
+    return body;
 }
 
 void VelmoraApp::init_ui() {
@@ -113,6 +144,10 @@ void VelmoraApp::init_ui() {
     h_info->addLayout(v_info, 1);
     h_info->addWidget(pokemon_sprite_label);
     results_layout->addLayout(h_info);
+    forms_layout = new QVBoxLayout;
+    results_layout->addLayout(forms_layout);
+    suggestions_layout = new QVBoxLayout;
+    results_layout->addLayout(suggestions_layout);
 
     pokedex_entry_label = new QLabel;
     pokedex_entry_label->setWordWrap(true);
@@ -121,65 +156,29 @@ void VelmoraApp::init_ui() {
     pokedex_entry_label->setStyleSheet(QStringLiteral("font-style: italic; margin: 5px;"));
     results_layout->addWidget(pokedex_entry_label);
 
-    abilities_title = new_section_title(QStringLiteral("Habilidades (pasa el ratón por encima):"),
-                                        QStringLiteral("ResultValueLabel"));
-    results_layout->addWidget(abilities_title);
-    abilities_layout = new QHBoxLayout;
-    results_layout->addLayout(abilities_layout);
-    sep1 = create_sep();
-    results_layout->addWidget(sep1);
-
-    stats_title =
-        new_section_title(QStringLiteral("Estadísticas base:"), QStringLiteral("ResultTitleLabel"));
-    results_layout->addWidget(stats_title);
-    stats_layout = new QVBoxLayout;
-    results_layout->addLayout(stats_layout);
-    sep2 = create_sep();
-    results_layout->addWidget(sep2);
-
-    weaknesses_title = new_section_title(QStringLiteral("Debilidades (x2 / x4):"),
-                                         QStringLiteral("ResultTitleLabel"));
-    results_layout->addWidget(weaknesses_title);
-    weaknesses_layout = new QVBoxLayout;
-    results_layout->addLayout(weaknesses_layout);
-    counters_title = new_section_title(QStringLiteral("Counters sugeridos:"),
-                                       QStringLiteral("ResultTitleLabel"));
-    results_layout->addWidget(counters_title);
-    counters_layout = new QVBoxLayout;
-    results_layout->addLayout(counters_layout);
-    sep3 = create_sep();
-    results_layout->addWidget(sep3);
-
-    evo_title =
-        new_section_title(QStringLiteral("Cadena evolutiva:"), QStringLiteral("ResultTitleLabel"));
-    results_layout->addWidget(evo_title);
-    evo_layout = new QHBoxLayout;
-    results_layout->addLayout(evo_layout);
-    sep4 = create_sep();
-    results_layout->addWidget(sep4);
-
-    moves_title = new_section_title(QStringLiteral("Movimientos (haz clic para detalles):"),
-                                    QStringLiteral("ResultTitleLabel"));
-    results_layout->addWidget(moves_title);
-    moves_table = new QTableWidget(0, 2);
-    moves_table->setHorizontalHeaderLabels({QStringLiteral("Nivel"), QStringLiteral("Movimiento")});
-    moves_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    moves_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    moves_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    moves_table->setMinimumHeight(200);
-    moves_table->verticalHeader()->hide();
+    abilities_layout =
+        add_section(abilities_title, QStringLiteral("Habilidades (pasa el ratón por encima):"),
+                    QStringLiteral("ResultValueLabel"), new QHBoxLayout, &sep1);
+    stats_layout = add_section(stats_title, QStringLiteral("Estadísticas base:"), RESULT_TITLE,
+                               new QVBoxLayout, &sep2);
+    weaknesses_layout = add_section(weaknesses_title, QStringLiteral("Debilidades (x2 / x4):"),
+                                    RESULT_TITLE, new QVBoxLayout, nullptr);
+    resistances_layout =
+        add_section(resistances_title, QStringLiteral("Resistencias e inmunidades:"), RESULT_TITLE,
+                    new QVBoxLayout, &resistances_sep);
+    counters_layout = add_section(counters_title, QStringLiteral("Counters sugeridos:"),
+                                  RESULT_TITLE, new QVBoxLayout, &sep3);
+    evo_layout = add_section(evo_title, QStringLiteral("Cadena evolutiva:"), RESULT_TITLE,
+                             new QHBoxLayout, &sep4);
+    moves_table = add_section(moves_title, QStringLiteral("Movimientos (haz clic para detalles):"),
+                              RESULT_TITLE, new_moves_table(), &sep5);
     connect(moves_table, &QTableWidget::cellClicked, this, &VelmoraApp::on_move_clicked);
-    results_layout->addWidget(moves_table);
-    sep5 = create_sep();
-    results_layout->addWidget(sep5);
-
-    capture_info_title = new_section_title(QStringLiteral("Ubicación y captura:"),
-                                           QStringLiteral("CaptureInfoTitleLabel"));
-    results_layout->addWidget(capture_info_title);
-    capture_info_layout = new QVBoxLayout;
-    results_layout->addLayout(capture_info_layout);
+    capture_info_layout =
+        add_section(capture_info_title, QStringLiteral("Ubicación y captura:"),
+                    QStringLiteral("CaptureInfoTitleLabel"), new QVBoxLayout, nullptr);
 
     hide_results();
+    init_navigation();
 
     footer = new QHBoxLayout;
     footer->addStretch();
@@ -211,22 +210,14 @@ void VelmoraApp::setup_fallback_banner() {
 }
 
 void VelmoraApp::hide_results() {
-    const std::initializer_list<QWidget*> in_order = {pokedex_entry_label,
-                                                      abilities_title,
-                                                      stats_title,
-                                                      weaknesses_title,
-                                                      counters_title,
-                                                      evo_title,
-                                                      moves_title,
-                                                      moves_table,
-                                                      capture_info_title,
-                                                      sep1,
-                                                      sep2,
-                                                      sep3,
-                                                      sep4,
-                                                      sep5};
-    for (QWidget* widget : in_order) {
-        widget->hide();
+    pokedex_entry_label->hide();
+    for (const Section& section : sections_) {
+        section.title->hide();
+        for (QWidget* widget : {section.body, static_cast<QWidget*>(section.separator)}) {
+            if (widget != nullptr) {
+                widget->hide();
+            }
+        }
     }
 }
 
@@ -251,14 +242,14 @@ void VelmoraApp::clear_results() {
     pokemon_name_label->setText(QStringLiteral("Pokémon:"));
     clear_layout(pokemon_types_layout);
     pokemon_sprite_label->clear();
+    pokemon_sprite_label->setAccessibleName(QString());
+    clear_layout(forms_layout);
+    clear_layout(suggestions_layout);
     pokedex_entry_label->clear();
-    clear_layout(abilities_layout);
-    clear_layout(stats_layout);
-    clear_layout(weaknesses_layout);
-    clear_layout(counters_layout);
-    clear_layout(evo_layout);
     moves_table->setRowCount(0);
-    clear_layout(capture_info_layout);
+    for (const Section& section : sections_) {
+        clear_layout(section.list);
+    }
     hide_results();
 }
 

@@ -1,5 +1,6 @@
 // The two looks: each is one style sheet file applied to the whole application, read
 // afresh at every switch.
+#include "page_widgets.h"
 #include "resources.h"
 #include "settings.h"
 #include "velmora_app.h"
@@ -13,9 +14,12 @@ void VelmoraApp::apply_theme() {
     QString sheet;
     if (current_theme == QLatin1String("dark")) {
         theme_button->setText(QStringLiteral("☀️ Modo claro"));
+        // A screen reader reads the words, not the emoji's name.
+        theme_button->setAccessibleName(QStringLiteral("Modo claro"));
         sheet = load_stylesheet(DARK_STYLE_FILE);
     } else {
         theme_button->setText(QStringLiteral("🌙 Modo noche"));
+        theme_button->setAccessibleName(QStringLiteral("Modo noche"));
         sheet = load_stylesheet(LIGHT_STYLE_FILE);
     }
     // Setting the sheet the application already has would only re-polish every
@@ -23,6 +27,10 @@ void VelmoraApp::apply_theme() {
     if (sheet != qApp->styleSheet()) {
         qApp->setStyleSheet(sheet);
     }
+    // A sheet gives the button its font afresh, without the colour emoji font: put that
+    // back first, measured in the font the sheet gave.
+    theme_button->ensurePolished();
+    theme_button->setFont(with_colour_emoji(theme_button->font()));
 }
 
 void VelmoraApp::toggle_theme() {

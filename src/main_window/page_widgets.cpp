@@ -1,7 +1,10 @@
 #include "page_widgets.h"
 
 #include "http_client.h"
+#include "text_rules.h"
 
+#include <QFontMetricsF>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
 #include <QTextOption>
@@ -99,6 +102,38 @@ QSize OneLineLabel::minimumSizeHint() const {
     return takes_own_path() ? sizeHint() : QLabel::minimumSizeHint();
 }
 
+QLabel* type_chip(const std::string& type) {
+    const QString shown = qs(capitalised(type));
+    QLabel* chip = plain_label(shown);
+    chip->setProperty("class", qs("type-" + type));
+    chip->setAccessibleName(QStringLiteral("Tipo %1").arg(shown));
+    return chip;
+}
+
+SideScroller::SideScroller(QWidget* content) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setWidget(content);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The scroll bar comes and goes with the width: the height follows it.
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &QWidget::updateGeometry);
+}
+
+int SideScroller::fitting_height() const {
+    const QScrollBar* bar = horizontalScrollBar();
+    return widget()->sizeHint().height() + 2 * frameWidth() +
+           (bar->maximum() > 0 ? bar->sizeHint().height() : 0);
+}
+
+QSize SideScroller::sizeHint() const {
+    return {widget()->sizeHint().width() + 2 * frameWidth(), fitting_height()};
+}
+
+QSize SideScroller::minimumSizeHint() const {
+    return {QScrollArea::minimumSizeHint().width(), fitting_height()};
+}
+
 QString plain_tool_tip(const QString& text) {
     return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
@@ -109,6 +144,20 @@ QPixmap fetch_picture(const std::string& url, int timeout_seconds) {
     picture.loadFromData(QByteArray::fromRawData(response.body.data(),
                                                  static_cast<qsizetype>(response.body.size())));
     return picture;
+}
+
+QFont with_colour_emoji(const QFont& font) {
+    const QString emoji_family = QStringLiteral("Noto Color Emoji");
+    QFont text = font;
+    QStringList families = font.families();
+    families.removeAll(emoji_family);
+    text.setFamilies(families);
+    text.setWordSpacing(0);
+    QFont coloured = text;
+    coloured.setFamilies(QStringList{emoji_family} + families);
+    coloured.setWordSpacing(QFontMetricsF(text).horizontalAdvance(QLatin1Char(' ')) -
+                            QFontMetricsF(coloured).horizontalAdvance(QLatin1Char(' ')));
+    return coloured;
 }
 
 QString format_multiplier(double multiplier) {

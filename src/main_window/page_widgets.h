@@ -2,8 +2,10 @@
 // literally, pictures fetched from an address, and number formatting.
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QString>
 
 #include <optional>
@@ -49,6 +51,25 @@ private:
     mutable QSize hint_;
 };
 
+// A type chip: the type identifier capitalised, on a label whose `class` property is
+// "type-{type}", set before the label is first shown so that the look's rules for that
+// type apply at its first polish. A screen reader reads it as "Tipo {Tipo}".
+QLabel* type_chip(const std::string& type);
+
+// Holds a section's content that may be wider than the page: it takes the width the
+// page gives it and the content's height, and scrolls the content sideways when that
+// is wider, so that the page itself never grows wider than the window.
+class SideScroller : public QScrollArea {
+public:
+    explicit SideScroller(QWidget* content);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    int fitting_height() const;
+};
+
 // `text` as a tool tip that Qt shows literally, even when it looks like markup, and
 // wraps when it is long.
 QString plain_tool_tip(const QString& text);
@@ -61,6 +82,14 @@ QPixmap fetch_picture(const std::string& url, int timeout_seconds);
 inline QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
+
+// `font` with the colour emoji font first, so that an emoji which the text font also
+// has is drawn in colour: Qt 6.4 takes each character from the first family that has
+// it and does not heed the emoji variation selector, so DejaVu Sans would draw "☀️" in
+// black and white. Everything else falls through to the text font, but for the space,
+// which the emoji font has too, and wider: the word spacing takes it back to the text
+// font's width. Given a font it made, it gives the same font again.
+QFont with_colour_emoji(const QFont& font);
 
 // A multiplier in its shortest decimal form with at least one digit after the point:
 // 2.0, 4.0, 0.25.

@@ -46,12 +46,11 @@ void VelmoraApp::display_pokemon_info(const PokemonInfo& record) {
 
     clear_layout(pokemon_types_layout);
     for (const std::string& type : record.types) {
-        QLabel* chip = plain_label(qs(capitalised(type)));
-        chip->setProperty("class", qs("type-" + type));
-        pokemon_types_layout->addWidget(chip);
+        pokemon_types_layout->addWidget(type_chip(type));
     }
     pokemon_types_layout->addStretch();
 
+    pokemon_sprite_label->setAccessibleName(QStringLiteral("Imagen de %1").arg(qs(record.name)));
     if (!record.sprite_url || record.sprite_url->empty()) {
         pokemon_sprite_label->setText(QStringLiteral("No img"));
     } else {
@@ -98,9 +97,10 @@ void VelmoraApp::display_stats(const StatMap& stats) {
         auto* row = new QWidget;
         auto* row_layout = new QHBoxLayout(row);
         row_layout->setContentsMargins(0, 2, 0, 2);
-        row_layout->addWidget(
-            plain_label(known ? QString::fromUtf8(style->label) : qs(identifier)));
+        const QString label = known ? QString::fromUtf8(style->label) : qs(identifier);
+        row_layout->addWidget(plain_label(label));
         auto* bar = new QProgressBar;
+        bar->setAccessibleName(QStringLiteral("%1: %2").arg(label).arg(base_value));
         bar->setRange(0, MAX_BASE_VALUE);
         // The service has no base value above 255; a bar shows one as full, with its
         // own number as text.

@@ -1,16 +1,23 @@
 // The search: the typed name or number becomes a filled result page, section by
-// section, with progress in the status line. The event loop runs only before the page
-// is cleared, before each ability request of an uncached record, after the moves are
-// drawn, and inside the error box; a search asked for at one of these pumps replaces
-// the running one. The requests of a search overlap (search_requests.h): each starts
-// as soon as its address is known, while the calls stay in this order.
+// section, with progress in the status line: the record, the weaknesses with suggested
+// counters and the resistances, the entry text, forms and evolution chain, the capture
+// places; or, when nothing is found, the close names of the names list. The event loop
+// runs only before the page is cleared, before each ability request of an uncached
+// record, after the moves are drawn, and inside the error box; a search asked for at
+// one of these pumps replaces the running one. The requests of a search overlap
+// (search_requests.h): each starts as soon as its address is known, while the calls
+// stay in this order.
 #include "encounters.h"
 #include "evolution.h"
+#include "evolution_tree.h"
+#include "name_suggestions.h"
+#include "page_links.h"
 #include "page_widgets.h"
 #include "pokemon_record.h"
 #include "search_requests.h"
 #include "text_rules.h"
 #include "type_chart.h"
+#include "type_members.h"
 #include "velmora_app.h"
 
 #include <QApplication>
@@ -20,9 +27,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
+#include <algorithm>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 namespace velmoria {
@@ -55,15 +63,40 @@ private:
 // Capture lines longer than this many characters may not fit the window's width.
 constexpr qsizetype LONG_CAPTURE_LINE = 60;
 
-QWidget* centred_column(QWidget* top, QWidget* bottom) {
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setAlignment(Qt::AlignCenter);
-    // No margins of its own, so that a chain of three or four stages fits the window.
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(top);
-    layout->addWidget(bottom);
-    return column;
+// Suggested counters: Pokémon of at most this many of the strongest weakness types,
+// shown in rows of this many names.
+constexpr std::size_t MAX_COUNTER_TYPES = 2;
+constexpr int COUNTER_COLUMNS = 4;
+// A species' forms, in rows of this many names.
+constexpr int FORM_COLUMNS = 4;
+
+// The types whose Pokémon are suggested as counters: the strongest weaknesses (they
+// come ×4 first).
+std::vector<std::string> counter_types(const std::vector<TypeMultiplier>& weaknesses) {
+    std::vector<std::string> types;
+    for (std::size_t i = 0; i < std::min(weaknesses.size(), MAX_COUNTER_TYPES); ++i) {
+        types.push_back(weaknesses[i].type);
+    }
+    return types;
+}
+
+// A weakness or resistance row: the type chip, then "(x{multiplier})".
+QWidget* multiplier_row(const TypeMultiplier& entry) {
+    auto* row = new QWidget;
+    auto* row_layout = new QHBoxLayout(row);
+    row_layout->setContentsMargins(0, 0, 0, 0);
+    row_layout->addWidget(type_chip(entry.type));
+    row_layout->addWidget(
+        plain_label(QStringLiteral("(x%1)").arg(format_multiplier(entry.multiplier))));
+    row_layout->addStretch();
+    return row;
+}
+
+// The species' number, the last segment of its address: what the stages of its chain
+// are known by.
+QString species_id(const std::string& species_url) {
+    const QStringList segments = qs(species_url).split(u'/', Qt::SkipEmptyParts);
+    return segments.isEmpty() ? QString() : segments.last();
 }
 
 }  // namespace
@@ -94,6 +127,7 @@ void VelmoraApp::search_pokemon() {
 }
 
 void VelmoraApp::run_search(const QString& query) {
+    const bool revisiting = std::exchange(revisiting_, false);
     // After each pump: whether a new search has replaced this one.
     const auto replaced = [this] { return !replacing_query_.isEmpty(); };
     status_bar->showMessage(QStringLiteral("Buscando '%1'...").arg(query));
@@ -102,106 +136,180 @@ void VelmoraApp::run_search(const QString& query) {
         return;
     }
     clear_results();
+    page_is_current_entry_ = false;
+    update_history_buttons();
 
-    QString failure;
-    {
-        // Requests start as soon as their addresses are known; those not taken when
-        // the search ends, however it ends, are abandoned.
-        const SearchRequests requests;
-        try {
-            const std::shared_ptr<const PokemonInfo> record =
-                fetch_pokemon_data(query.toStdString());
-            if (replaced()) {
-                return;
-            }
-            if (!record) {
-                status_bar->showMessage(QStringLiteral("No encontrado."));
-                return;
-            }
-            {
-                PageFill fill(results_widget);
-                display_pokemon_info(*record);
-                display_stats(record->stats);
-                display_moves(record->moves);
-            }
-            QApplication::processEvents();
-            if (replaced()) {
-                return;
-            }
-            {
-                PageFill fill(results_widget);
-                show_weaknesses(record->types);
-                show_entry_and_evolution(record->species_url);
-                show_capture_places(record->id);
-            }
-            status_bar->showMessage(QStringLiteral("Mostrando: %1").arg(qs(record->name)));
-            return;
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
+    // Requests start as soon as their addresses are known, the counters' types with the
+    // record; those not taken when the search ends, however it ends, are abandoned.
+    std::optional<SearchRequests> requests(std::in_place, [](const PokemonInfo& record) {
+        for (const std::string& type : counter_types(get_weaknesses(record.types))) {
+            start_type_data(type);
         }
+    });
+    QString failure;
+    try {
+        const std::shared_ptr<const PokemonInfo> record = fetch_pokemon_data(query.toStdString());
+        if (replaced()) {
+            return;
+        }
+        if (!record) {
+            status_bar->showMessage(QStringLiteral("No encontrado."));
+            show_suggestions(query);
+            return;
+        }
+        {
+            PageFill fill(results_widget);
+            display_pokemon_info(*record);
+            display_stats(record->stats);
+            display_moves(record->moves);
+        }
+        QApplication::processEvents();
+        if (replaced()) {
+            return;
+        }
+        {
+            PageFill fill(results_widget);
+            show_counters(show_weaknesses(record->types), record->name);
+            show_resistances(record->types);
+            show_entry_and_evolution(*record);
+            show_capture_places(record->id);
+        }
+        status_bar->showMessage(QStringLiteral("Mostrando: %1").arg(qs(record->name)));
+        if (!revisiting) {
+            history.visit(query);
+        }
+        page_is_current_entry_ = true;
+        update_history_buttons();
+        return;
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
     }
+    requests.reset();
     std::cout << "Error principal: " << failure.toStdString() << std::endl;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), failure, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
-void VelmoraApp::show_weaknesses(const std::vector<std::string>& types) {
-    const std::vector<TypeMultiplier> weaknesses = get_weaknesses(types);
+std::vector<TypeMultiplier> VelmoraApp::show_weaknesses(const std::vector<std::string>& types) {
+    std::vector<TypeMultiplier> weaknesses = get_weaknesses(types);
     if (weaknesses.empty()) {
-        return;
+        return weaknesses;
     }
     weaknesses_title->show();
     sep3->show();
     clear_layout(weaknesses_layout);
     for (const TypeMultiplier& weakness : weaknesses) {
-        auto* row = new QWidget;
-        auto* row_layout = new QHBoxLayout(row);
-        row_layout->setContentsMargins(0, 0, 0, 0);
-        QLabel* type_label = plain_label(qs(capitalised(weakness.type)));
-        type_label->setProperty("class", qs("type-" + weakness.type));
-        row_layout->addWidget(type_label);
-        row_layout->addWidget(
-            plain_label(QStringLiteral("(x%1)").arg(format_multiplier(weakness.multiplier))));
-        row_layout->addStretch();
-        weaknesses_layout->addWidget(row);
+        weaknesses_layout->addWidget(multiplier_row(weakness));
+    }
+    return weaknesses;
+}
+
+void VelmoraApp::show_resistances(const std::vector<std::string>& types) {
+    const std::vector<TypeMultiplier> resistances = get_resistances_and_immunities(types);
+    if (resistances.empty()) {
+        return;
+    }
+    resistances_title->show();
+    resistances_sep->show();
+    for (const TypeMultiplier& resistance : resistances) {
+        resistances_layout->addWidget(multiplier_row(resistance));
     }
 }
 
-void VelmoraApp::show_entry_and_evolution(const std::string& species_url) {
-    const SpeciesInfo species = fetch_species_info(species_url);
+void VelmoraApp::show_counters(const std::vector<TypeMultiplier>& weaknesses,
+                               const std::string& shown_name) {
+    for (const std::string& type : counter_types(weaknesses)) {
+        QStringList names;
+        for (const std::string& name : fetch_type_data(type)) {
+            if (name != shown_name) {
+                names.append(qs(name));
+            }
+        }
+        if (names.isEmpty()) {
+            continue;
+        }
+        counters_layout->addWidget(link_row(type_chip(type), names, QString(), COUNTER_COLUMNS,
+                                            [this](const QString& name) { open_pokemon(name); }));
+    }
+    if (counters_layout->count() > 0) {
+        counters_title->show();
+    }
+}
+
+void VelmoraApp::show_suggestions(const QString& query) {
+    const std::vector<std::string> names =
+        get_name_suggestions(query.toStdString(), names_for_suggestions_);
+    if (names.empty()) {
+        return;
+    }
+    QStringList shown;
+    for (const std::string& name : names) {
+        shown.append(qs(capitalised(name)));
+    }
+    auto* title = new QLabel(QStringLiteral("¿Quisiste decir…?"));
+    title->setObjectName(QStringLiteral("ResultTitleLabel"));
+    suggestions_layout->addWidget(link_row(title, shown, QString(), MAX_NAME_SUGGESTIONS,
+                                           [this](const QString& name) { open_pokemon(name); }));
+}
+
+void VelmoraApp::show_forms(const std::vector<std::string>& varieties,
+                            const std::string& shown_name) {
+    if (varieties.size() < 2) {
+        return;
+    }
+    QStringList names;
+    for (const std::string& variety : varieties) {
+        names.append(qs(capitalised(variety)));
+    }
+    auto* title = new QLabel(QStringLiteral("Formas:"));
+    title->setObjectName(QStringLiteral("ResultValueLabel"));
+    forms_layout->addWidget(link_row(title, names, qs(shown_name), FORM_COLUMNS,
+                                     [this](const QString& name) { open_pokemon(name); }));
+}
+
+void VelmoraApp::show_entry_and_evolution(const PokemonInfo& record) {
+    const SpeciesInfo species = fetch_species_info(record.species_url);
+    show_forms(species.varieties, record.name);
     if (species.entry_text) {
         pokedex_entry_label->setText(QStringLiteral("\"%1\"").arg(qs(*species.entry_text)));
         pokedex_entry_label->show();
     }
     if (species.chain_url) {
-        show_evolution_chain(fetch_evolution_chain(*species.chain_url));
+        show_evolution_chain(fetch_evolution_chain(*species.chain_url),
+                             species_id(record.species_url));
     }
 }
 
-void VelmoraApp::show_evolution_chain(const std::vector<EvolutionStage>& stages) {
+void VelmoraApp::show_evolution_chain(const std::vector<EvolutionStage>& stages,
+                                      const QString& shown_species_id) {
     if (stages.empty()) {
         return;
     }
     evo_title->show();
     sep4->show();
     clear_layout(evo_layout);
-    for (std::size_t i = 0; i < stages.size(); ++i) {
+    // The pictures are fetched in the chain's order, then the stages drawn as a tree.
+    std::vector<QWidget*> stage_widgets;
+    for (const EvolutionStage& stage : stages) {
+        const QString name = qs(stage.name);
         auto* picture = new QLabel;
+        picture->setAccessibleName(name);
         picture->setFixedSize(80, 80);
         picture->setScaledContents(true);
         try {
-            picture->setPixmap(fetch_picture(stages[i].sprite_url, PICTURE_TIMEOUT_SECONDS));
+            picture->setPixmap(fetch_picture(stage.sprite_url, PICTURE_TIMEOUT_SECONDS));
         } catch (const std::exception&) {
             picture->setText(QStringLiteral("?"));
         }
-        evo_layout->addWidget(centred_column(picture, plain_label(qs(stages[i].name))));
-        if (i + 1 < stages.size()) {
-            // The arrow tells how the stage to its right is reached.
-            evo_layout->addWidget(centred_column(plain_label(qs(stages[i + 1].details)),
-                                                 plain_label(QStringLiteral("➡"))));
-        }
+        // The stage opens its Pokémon; the shown one's stage is marked instead.
+        stage_widgets.push_back(
+            new StageLink(picture, name, qs(stage.id) == shown_species_id,
+                          [this](const QString& query) { open_pokemon(query); }));
     }
+    // Wider than the page only for a chain longer than any the service has; it then
+    // scrolls on its own.
+    evo_layout->addWidget(new SideScroller(evolution_tree(stages, stage_widgets)));
 }
 
 void VelmoraApp::show_capture_places(int pokemon_id) {

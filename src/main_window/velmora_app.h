@@ -5,6 +5,7 @@
 // update_check.cpp. The widgets are public so that tests can read the page.
 #pragma once
 
+#include "navigation_history.h"
 #include "records.h"
 
 #include <QMainWindow>
@@ -55,6 +56,19 @@ public:
     void apply_theme();
     void toggle_theme();
 
+    // Puts `query` in the search field and searches it, as if it had been typed: what
+    // every link on the page does.
+    void open_pokemon(const QString& query);
+    // Back and forward through the Pokémon shown since start (Alt+Left, Alt+Right, the
+    // mouse's side buttons, the two buttons beside the field). Each runs the ordinary
+    // search for that entry's query; while a search runs they do nothing.
+    void go_back();
+    void go_forward();
+    // Ctrl+L and Ctrl+F: the cursor in the search field, its text selected.
+    void focus_search();
+
+    NavigationHistory history;
+
     // State.
     QStringList pokemon_names;
     QString current_theme;
@@ -68,6 +82,8 @@ public:
     QLineEdit* search_input = nullptr;
     QCompleter* completer = nullptr;
     QPushButton* search_button = nullptr;
+    QPushButton* back_button = nullptr;
+    QPushButton* forward_button = nullptr;
     QScrollArea* scroll_area = nullptr;
     QWidget* results_widget = nullptr;
     QVBoxLayout* results_layout = nullptr;
@@ -82,6 +98,10 @@ public:
     QWidget* pokemon_types_widget = nullptr;
     QHBoxLayout* pokemon_types_layout = nullptr;
     QLabel* pokemon_sprite_label = nullptr;
+    // The row "Formas:" with the varieties of the species, when it has more than one.
+    QVBoxLayout* forms_layout = nullptr;
+    // The row "¿Quisiste decir…?" with close names, after a search that found nothing.
+    QVBoxLayout* suggestions_layout = nullptr;
     QLabel* pokedex_entry_label = nullptr;
     QLabel* abilities_title = nullptr;
     QHBoxLayout* abilities_layout = nullptr;
@@ -91,7 +111,10 @@ public:
     QFrame* sep2 = nullptr;
     QLabel* weaknesses_title = nullptr;
     QVBoxLayout* weaknesses_layout = nullptr;
-    // Never shown or filled: kept hidden between the weaknesses and their separator.
+    QLabel* resistances_title = nullptr;
+    QVBoxLayout* resistances_layout = nullptr;
+    QFrame* resistances_sep = nullptr;
+    // Pokémon of the types that hit hardest, between the resistances and sep3.
     QLabel* counters_title = nullptr;
     QVBoxLayout* counters_layout = nullptr;
     QFrame* sep3 = nullptr;
@@ -104,16 +127,58 @@ public:
     QLabel* capture_info_title = nullptr;
     QVBoxLayout* capture_info_layout = nullptr;
 
+protected:
+    // The mouse's back and forward buttons anywhere in the window, and Enter or Space
+    // on the move table.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void init_navigation();
+    void update_history_buttons();
+
+    // A section of the page below the head block: its title, what it holds (a list
+    // that searches fill, or a widget) and the separator below it, if any.
+    struct Section {
+        QLabel* title = nullptr;
+        QLayout* list = nullptr;
+        QWidget* body = nullptr;
+        QFrame* separator = nullptr;
+    };
+
+    // Adds a section to the page, with a separator when `separator` is given; `body`
+    // is a list layout or a widget. Returns `body`.
+    template <class Body>
+    Body* add_section(QLabel*& title, const QString& text, const QString& object_name, Body* body,
+                      QFrame** separator);
+
     void run_search(const QString& query);
-    void show_weaknesses(const std::vector<std::string>& types);
-    void show_entry_and_evolution(const std::string& species_url);
-    void show_evolution_chain(const std::vector<EvolutionStage>& stages);
+    void show_suggestions(const QString& query);
+    // Shows the weakness rows and gives the weaknesses.
+    std::vector<TypeMultiplier> show_weaknesses(const std::vector<std::string>& types);
+    void show_resistances(const std::vector<std::string>& types);
+    // Pokémon of the strongest weakness types, `shown_name` left out: one request per
+    // type, made here.
+    void show_counters(const std::vector<TypeMultiplier>& weaknesses,
+                       const std::string& shown_name);
+    void show_entry_and_evolution(const PokemonInfo& record);
+    // The row "Formas:" when the species has more than one variety; `shown_name` is
+    // marked.
+    void show_forms(const std::vector<std::string>& varieties, const std::string& shown_name);
+    void show_evolution_chain(const std::vector<EvolutionStage>& stages,
+                              const QString& shown_species_id);
     void show_capture_places(int pokemon_id);
 
+    // Every section, top to bottom: what hide_results and clear_results walk.
+    std::vector<Section> sections_;
     bool search_running_ = false;
     // The text of the search that replaces the running one; empty when none does.
     QString replacing_query_;
+    // The next search revisits a history entry and so adds none.
+    bool revisiting_ = false;
+    // The page shows the history's current entry (not a search that found nothing).
+    bool page_is_current_entry_ = false;
+    // The names list as the suggestion ranking takes it.
+    std::vector<std::string> names_for_suggestions_;
 };
 
 }  // namespace velmoria

@@ -380,9 +380,14 @@ TEST_F(EvolutionTest, HostileNestingGivesTheEmptyListWithoutCrashing) {
     EXPECT_TRUE(fetch_evolution_chain(api_url("evolution-chain/1/")).empty());
 }
 
-// The shaping is also reached without the parser's nesting bound (by fuzzing).
-TEST(EvolutionShapingTest, DeepTreeBuiltInMemoryIsRefused) {
-    EXPECT_THROW(shape_evolution_chain(linear_chain(5000)), JsonShapeError);
+// Each stage nests two levels deeper (the node, its evolves_to), so the reader's own
+// bound lets chains through that are twice as deep as the walk's: the walk's bound must
+// hold by itself.
+TEST(EvolutionShapingTest, DeepestChainTheReaderAllowsIsRefusedByTheWalk) {
+    const int stages = static_cast<int>(MAX_JSON_DEPTH) / 2 - 1;
+    const JsonDocument answer(linear_chain(stages).dump());
+    EXPECT_THROW(shape_evolution_chain(answer.root()), JsonShapeError);
+    EXPECT_THROW(JsonDocument(linear_chain(stages + 1).dump()), JsonSyntaxError);
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace velmoria {
 namespace {
 
@@ -26,17 +30,26 @@ const std::string UNAVAILABLE(DESCRIPTION_UNAVAILABLE);
 
 class SelectionTest : public ::testing::TestWithParam<SelectionCase> {};
 
+// The choice from the list written as JSON `entries`.
+std::string chosen_from(const std::string& entries, std::string_view lang = "es") {
+    const JsonDocument document(entries);
+    return get_flavor_text_entry(document.root(), lang);
+}
+
 TEST_P(SelectionTest, ChoosesTheExpectedText) {
     const SelectionCase& c = GetParam();
-    EXPECT_EQ(get_flavor_text_entry(json::parse(c.entries), c.lang), c.expected);
+    EXPECT_EQ(chosen_from(c.entries, c.lang), c.expected);
+}
+
+TEST(MissingList, GivesTheTextForNoEntries) {
+    EXPECT_EQ(get_flavor_text_entry(std::nullopt), NONE);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, SelectionTest,
     ::testing::Values(
-        // A missing list reaches the function as null; an empty-like value counts as
-        // a list without entries.
-        SelectionCase{"missing list", "null", NONE}, SelectionCase{"empty list", "[]", NONE},
+        // An empty-like value counts as a list without entries.
+        SelectionCase{"null list", "null", NONE}, SelectionCase{"empty list", "[]", NONE},
         SelectionCase{"empty object", "{}", NONE}, SelectionCase{"empty text", R"("")", NONE},
         SelectionCase{"zero", "0", NONE}, SelectionCase{"false", "false", NONE},
         SelectionCase{"only German and Japanese",
@@ -117,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 class MalformedListTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MalformedListTest, Throws) {
-    EXPECT_THROW(get_flavor_text_entry(json::parse(GetParam())), std::exception) << GetParam();
+    EXPECT_THROW(chosen_from(GetParam()), JsonShapeError) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(

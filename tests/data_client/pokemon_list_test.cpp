@@ -8,9 +8,15 @@
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace velmoria {
 namespace {
@@ -29,6 +35,38 @@ const std::string LISTING = R"({"count":4,"next":null,"results":[
 const std::vector<std::string> SORTED = {"abra", "flabébé", "porygon-z", "porygon2"};
 const std::string SORTED_FILE =
     "[\n  \"abra\",\n  \"flabébé\",\n  \"porygon-z\",\n  \"porygon2\"\n]";
+
+// The names of the entries in `directory`, sorted.
+std::vector<std::string> entries_of(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// While it lives, no file of the process can grow past `bytes`: a write beyond fails as
+// on a full disk (with SIGXFSZ ignored, which would otherwise end the process).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        const rlimit limited{.rlim_cur = bytes, .rlim_max = previous_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previous_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previous_handler_)(int) = nullptr;
+};
 
 class PokemonListTest : public testing::ServerTest {
 protected:
@@ -49,6 +87,41 @@ TEST_F(PokemonListTest, FetchesSortsAndWritesTheFileWhenThereIsNone) {
     EXPECT_EQ(fetch_pokemon_list(), SORTED);
     EXPECT_EQ(server().request_targets(), std::vector<std::string>{LISTING_TARGET});
     EXPECT_EQ(read_file(POKEMON_LIST_CACHE_FILE), SORTED_FILE);
+    // Nothing else is left behind, such as the temporary file it was written through.
+    EXPECT_EQ(entries_of(cwd_.path()),
+              std::vector<std::string>{std::string(POKEMON_LIST_CACHE_FILE)});
+}
+
+TEST_F(PokemonListTest, WrittenFileHasTheUsualPermissions) {
+    serve_listing();
+    fetch_pokemon_list();
+    const mode_t mask = umask(0);
+    umask(mask);
+    const auto permissions = std::filesystem::status(POKEMON_LIST_CACHE_FILE).permissions();
+    EXPECT_EQ(static_cast<mode_t>(permissions), 0666 & ~mask);
+}
+
+TEST_F(PokemonListTest, WriteCutShortLeavesTheOldFileWhole) {
+    write_file(POKEMON_LIST_CACHE_FILE, "[]");
+    serve_listing();
+    std::vector<std::string> names;
+    {
+        const FileSizeLimit limit(SORTED_FILE.size() / 2);
+        names = fetch_pokemon_list();
+    }
+    EXPECT_EQ(names, SORTED);
+    EXPECT_EQ(read_file(POKEMON_LIST_CACHE_FILE), "[]");
+    EXPECT_EQ(entries_of(cwd_.path()),
+              std::vector<std::string>{std::string(POKEMON_LIST_CACHE_FILE)});
+}
+
+TEST_F(PokemonListTest, WriteCutShortCreatesNoFile) {
+    serve_listing();
+    {
+        const FileSizeLimit limit(SORTED_FILE.size() / 2);
+        EXPECT_EQ(fetch_pokemon_list(), SORTED);
+    }
+    EXPECT_TRUE(entries_of(cwd_.path()).empty());
 }
 
 TEST_F(PokemonListTest, UsableFileIsUsedInFileOrderWithoutRequest) {
@@ -155,9 +228,9 @@ TEST_F(PokemonListTest, DirectoryNamedLikeTheFileIsLeftAlone) {
 TEST(NameCacheFormat, WritesTheExactBytes) {
     EXPECT_EQ(format_name_cache({}), "[]");
     EXPECT_EQ(format_name_cache({"abra"}), "[\n  \"abra\"\n]");
-    EXPECT_EQ(format_name_cache({"a\"b", "c\\d", "e\nf", "g\x01h", "ñandú", "/x"}),
+    EXPECT_EQ(format_name_cache({"a\"b", "c\\d", "e\nf", "g\x01h", "ñandú", "/x", "\x7F"}),
               "[\n  \"a\\\"b\",\n  \"c\\\\d\",\n  \"e\\nf\",\n  \"g\\u0001h\",\n  \"ñandú\",\n"
-              "  \"/x\"\n]");
+              "  \"/x\",\n  \"\x7F\"\n]");
 }
 
 TEST(NameCacheFormat, ReadsBackWhatItWrites) {

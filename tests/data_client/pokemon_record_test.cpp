@@ -221,8 +221,107 @@ TEST_F(PokemonRecordTest, UnknownPokemonGivesNothingSilentlyAndIsNotRemembered) 
         EXPECT_EQ(fetch_pokemon_data("missingno"), nullptr);
     });
     EXPECT_EQ(console, "");
-    EXPECT_EQ(server().requests().size(), 2u);
+    // Each time the name is also asked for as a species.
+    const std::vector<std::string> once = {"/api/v2/pokemon/missingno/",
+                                           "/api/v2/pokemon-species/missingno/"};
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(server().request_targets(), twice);
     EXPECT_TRUE(CACHE.empty());
+}
+
+// A species answer listing `varieties` as (name, is_default) pairs.
+std::string species_answer(const std::vector<std::pair<std::string, bool>>& varieties) {
+    json list = json::array();
+    for (const auto& [name, is_default] : varieties) {
+        list.push_back({{"is_default", is_default},
+                        {"pokemon", {{"name", name}, {"url", "@API@pokemon/0/"}}}});
+    }
+    return json{{"name", "deoxys"}, {"varieties", list}}.dump();
+}
+
+struct SpeciesFallbackCase {
+    std::string label;
+    int species_status = 200;
+    std::string species_body;  // empty: the species is not answered (404)
+    bool found = false;        // the default variety's record comes back
+    std::vector<std::string> targets;
+};
+
+void PrintTo(const SpeciesFallbackCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class SpeciesFallbackTest : public PokemonRecordTest,
+                            public ::testing::WithParamInterface<SpeciesFallbackCase> {};
+
+TEST_P(SpeciesFallbackTest, ASpeciesNameFindsItsDefaultVariety) {
+    const SpeciesFallbackCase& c = GetParam();
+    // The variety's own answer is Pikachu's with another name.
+    json variety = pikachu();
+    variety["name"] = "deoxys-normal";
+    serve_json("pokemon/deoxys-normal/", variety);
+    if (!c.species_body.empty()) {
+        serve("pokemon-species/deoxys/", c.species_body, c.species_status);
+    }
+    std::shared_ptr<const PokemonInfo> record;
+    console_of([&record] { record = fetch_pokemon_data(" Deoxys"); });
+    std::vector<std::string> records;
+    for (const std::string& target : server().request_targets()) {
+        if (!target.starts_with("/api/v2/ability/")) {
+            records.push_back(target);
+        }
+    }
+    EXPECT_EQ(records, c.targets);
+    if (c.found) {
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->name, "Deoxys-normal");
+        // Cached under the query: asking again makes no request.
+        server().reset_requests();
+        EXPECT_EQ(fetch_pokemon_data("deoxys"), record);
+        EXPECT_TRUE(server().requests().empty());
+    } else {
+        EXPECT_EQ(record, nullptr);
+        EXPECT_TRUE(CACHE.empty());
+    }
+}
+
+const std::string POKEMON_DEOXYS = "/api/v2/pokemon/deoxys/";
+const std::string SPECIES_DEOXYS = "/api/v2/pokemon-species/deoxys/";
+const std::string POKEMON_DEOXYS_NORMAL = "/api/v2/pokemon/deoxys-normal/";
+
+INSTANTIATE_TEST_SUITE_P(
+    Species, SpeciesFallbackTest,
+    ::testing::Values(
+        SpeciesFallbackCase{"DefaultVariety",
+                            200,
+                            species_answer({{"deoxys-attack", false}, {"deoxys-normal", true}}),
+                            true,
+                            {POKEMON_DEOXYS, SPECIES_DEOXYS, POKEMON_DEOXYS_NORMAL}},
+        SpeciesFallbackCase{"NoSuchSpecies", 404, "", false, {POKEMON_DEOXYS, SPECIES_DEOXYS}},
+        SpeciesFallbackCase{"ServiceError",
+                            500,
+                            species_answer({{"deoxys-normal", true}}),
+                            false,
+                            {POKEMON_DEOXYS, SPECIES_DEOXYS}},
+        SpeciesFallbackCase{"NoDefault",
+                            200,
+                            species_answer({{"deoxys-normal", false}}),
+                            false,
+                            {POKEMON_DEOXYS, SPECIES_DEOXYS}},
+        SpeciesFallbackCase{
+            "NoVarieties", 200, R"({"name": "deoxys"})", false, {POKEMON_DEOXYS, SPECIES_DEOXYS}},
+        SpeciesFallbackCase{"NotJson", 200, "<html>", false, {POKEMON_DEOXYS, SPECIES_DEOXYS}},
+        SpeciesFallbackCase{"DefaultIsTheQueryItself",
+                            200,
+                            species_answer({{"deoxys", true}}),
+                            false,
+                            {POKEMON_DEOXYS, SPECIES_DEOXYS}}),
+    [](const auto& info) { return info.param.label; });
+
+// Pikachu's answer with `member` written first, before its own members.
+std::string pikachu_led_by(const std::string& member) {
+    return "{" + member + "," + PIKACHU_ANSWER.substr(1);
 }
 
 struct FailureCase {
@@ -266,11 +365,21 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"body nested too deep", 200, nullptr, std::string(100000, '[')},
         FailureCase{"name missing", 200, [](json& a) { a.erase("name"); }},
         FailureCase{"id as text", 200, [](json& a) { a["id"] = "25"; }},
+        FailureCase{"id as a number with a fraction", 200, [](json& a) { a["id"] = 25.0; }},
+        FailureCase{"id beyond int", 200, [](json& a) { a["id"] = 4294967321LL; }},
+        FailureCase{"id given twice", 200, nullptr, pikachu_led_by(R"("id": 26)")},
+        FailureCase{"malformed member that nothing reads", 200, nullptr,
+                    pikachu_led_by(R"("held_items": [1,])")},
+        FailureCase{"number too large where nothing reads", 200, nullptr,
+                    pikachu_led_by(R"("weight": 1e999)")},
         FailureCase{"type without name", 200, [](json& a) { a["types"][0]["type"].erase("name"); }},
         FailureCase{"sprites missing", 200, [](json& a) { a.erase("sprites"); }},
         FailureCase{"front picture missing", 200,
                     [](json& a) { a["sprites"].erase("front_default"); }},
         FailureCase{"base stat as text", 200, [](json& a) { a["stats"][1]["base_stat"] = "55"; }},
+        FailureCase{
+            "level as a number with a fraction", 200,
+            [](json& a) { a["moves"][0]["version_group_details"][0]["level_learned_at"] = 5.5; }},
         FailureCase{"moves missing", 200, [](json& a) { a.erase("moves"); }},
         FailureCase{
             "level-up detail without level", 200,

@@ -4,13 +4,18 @@
 #pragma once
 
 #include "fake_server.h"
-#include "json_reading.h"
 #include "server_test.h"
 #include "settings.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
+
+namespace velmoria {
+// Fixtures write their answers with nlohmann's values.
+using nlohmann::json;
+}  // namespace velmoria
 
 namespace velmoria::testing {
 

@@ -1,11 +1,18 @@
 // The two looks: the button's two-state cycle, the sheet applied to the whole
 // application, read afresh at every switch, and the empty sheet when a file can't be
 // read.
+#include "resources.h"
 #include "window_fixture.h"
 
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRawFont>
+#include <QTextLayout>
 
 namespace velmoria {
 namespace {
@@ -17,6 +24,7 @@ const QString LIGHT = "QLabel { color: #111; }";
 const QString DARK = "QLabel { color: #eee; }";
 const QString MOON = "🌙 Modo noche";
 const QString SUN = "☀️ Modo claro";
+const QString EMOJI_FONT = "Noto Color Emoji";
 
 class LookTest : public WindowTest {
 protected:
@@ -72,7 +80,7 @@ TEST_F(LookTest, MissingPairGivesQtsDefaultLookAtStartAndAfterEverySwitch) {
     write_sheets(false, false);
     VelmoraApp& w = make_window();
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
-    for (const QString& text : {SUN, MOON}) {
+    for (const QString& text : {SUN, MOON, SUN}) {
         w.toggle_theme();
         EXPECT_EQ(w.theme_button->text(), text);
         EXPECT_TRUE(qApp->styleSheet().isEmpty());
@@ -97,6 +105,89 @@ TEST_F(LookTest, AnyOtherThemeValueSwitchesToLight) {
     w.current_theme = "sepia";
     w.toggle_theme();
     EXPECT_EQ(w.current_theme, "light");
+}
+
+// One role's colour in a look's palette file.
+QColor palette_colour(const std::string& look, const QString& role) {
+    QFile file(
+        QStringLiteral(VELMORIA_SOURCE_DIR "/styles/%1.palette").arg(QString::fromStdString(look)));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    while (!file.atEnd()) {
+        const QStringList words = QString::fromUtf8(file.readLine()).split(' ', Qt::SkipEmptyParts);
+        if (words.size() == 2 && words[0] == role) {
+            return QColor(words[1].trimmed());
+        }
+    }
+    ADD_FAILURE() << "no role " << role.toStdString() << " in " << look;
+    return {};
+}
+
+TEST_F(LookTest, ShippedSheetsAreMadeFromTheTemplateAndItsPalettes) {
+    LIGHT_STYLE_FILE = VELMORIA_STYLES_DIR "/light.qss";
+    DARK_STYLE_FILE = VELMORIA_STYLES_DIR "/dark.qss";
+    VelmoraApp& w = make_window();
+    for (const std::string look : {"light", "dark"}) {
+        if (w.current_theme != QString::fromStdString(look)) {
+            w.toggle_theme();
+        }
+        // A sheet Qt can't parse is dropped whole: every colour would be Qt's own.
+        const std::vector<std::pair<QWidget*, QString>> widgets = {
+            {w.pokemon_sprite_label, "text"},
+            {w.pokemon_name_label, "heading_text"},
+            {w.stats_title, "section_text"},
+            {w.capture_info_title, "capture_text"}};
+        for (const auto& [widget, role] : widgets) {
+            widget->ensurePolished();
+            EXPECT_EQ(widget->palette().color(QPalette::WindowText), palette_colour(look, role))
+                << look << " " << role.toStdString();
+        }
+    }
+}
+
+// The font families that draw `length` characters of the button's text from `from`.
+QStringList drawing_families(const QPushButton& button, int from, int length) {
+    QTextLayout layout(button.text(), button.font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns(from, length)) {
+        families << run.rawFont().familyName();
+    }
+    return families;
+}
+
+TEST_F(LookTest, BothEmojiDrawInColourAndTheWordsKeepTheirSpacing) {
+    if (!QFontDatabase::families().contains(EMOJI_FONT)) {
+        GTEST_SKIP() << "no colour emoji font here (Debian fonts-noto-color-emoji)";
+    }
+    // The shipped sheets, which set the button's font size and weight, applied as at start.
+    LIGHT_STYLE_FILE = VELMORIA_STYLES_DIR "/light.qss";
+    DARK_STYLE_FILE = VELMORIA_STYLES_DIR "/dark.qss";
+    qApp->setStyleSheet(load_stylesheet(LIGHT_STYLE_FILE));
+    VelmoraApp& w = make_window();
+    QFont text_font = w.theme_button->font();
+    text_font.setFamilies(text_font.families().mid(1));
+    text_font.setWordSpacing(0);
+    for (const QString& text : {SUN, MOON, SUN}) {
+        w.toggle_theme();
+        ASSERT_EQ(w.theme_button->text(), text);
+        // The sheet's size and weight for the button still hold.
+        EXPECT_EQ(w.theme_button->font().pointSize(), 10);
+        EXPECT_EQ(w.theme_button->font().weight(), QFont::DemiBold);
+        // The emoji's own character: "☀️" is U+2600 and a variation selector, "🌙" one
+        // character of two UTF-16 units.
+        const int emoji = text.front().isHighSurrogate() ? 2 : 1;
+        EXPECT_EQ(drawing_families(*w.theme_button, 0, emoji), QStringList({EMOJI_FONT}))
+            << text.toStdString();
+        const int words = static_cast<int>(text.indexOf(QStringLiteral("Modo")));
+        EXPECT_FALSE(drawing_families(*w.theme_button, words, 4).contains(EMOJI_FONT))
+            << text.toStdString();
+        const QString rest = text.mid(words);
+        EXPECT_NEAR(QFontMetricsF(w.theme_button->font()).horizontalAdvance(rest),
+                    QFontMetricsF(text_font).horizontalAdvance(rest), 1.0)
+            << text.toStdString();
+    }
 }
 
 TEST_F(LookTest, TypeLabelsFollowTheLook) {

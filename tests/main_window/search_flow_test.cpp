@@ -8,11 +8,14 @@
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTextDocument>
@@ -103,6 +106,59 @@ QStringList label_texts(QWidget* widget) {
     return texts;
 }
 
+// The evolution section's tree and the widget at one place of its grid.
+QScrollArea* evolution_scroller(VelmoraApp& w) {
+    const auto section = widgets_of(w.evo_layout);
+    EXPECT_EQ(section.size(), 1u);
+    EXPECT_EQ(w.evo_layout->count(), 1);  // no stretch
+    return section.empty() ? nullptr : qobject_cast<QScrollArea*>(section[0]);
+}
+
+QGridLayout* evolution_grid(VelmoraApp& w) {
+    QScrollArea* scroller = evolution_scroller(w);
+    return scroller == nullptr ? nullptr : qobject_cast<QGridLayout*>(scroller->widget()->layout());
+}
+
+QWidget* tree_cell(VelmoraApp& w, int row, int column) {
+    QGridLayout* grid = evolution_grid(w);
+    QLayoutItem* item = grid != nullptr ? grid->itemAtPosition(row, column) : nullptr;
+    return item != nullptr ? item->widget() : nullptr;
+}
+
+// The evolution tree as drawn, one text per grid row: its cells from left to right
+// joined by " | ", a stage as its name, an arrow as its condition and "➡", "^" where a
+// stage or arrow from a row above reaches down; empty cells at a row's end left out.
+QStringList drawn_tree(VelmoraApp& w) {
+    QGridLayout* grid = evolution_grid(w);
+    if (grid == nullptr) {
+        return {};
+    }
+    std::vector<QStringList> cells(static_cast<std::size_t>(grid->rowCount()),
+                                   QStringList(grid->columnCount(), QString()));
+    for (int i = 0; i < grid->count(); ++i) {
+        int row = 0;
+        int column = 0;
+        int rows = 0;
+        int columns = 0;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        EXPECT_EQ(columns, 1);
+        QStringList texts = label_texts(grid->itemAt(i)->widget());
+        texts.removeAll(QString());
+        cells[static_cast<std::size_t>(row)][column] = texts.join(' ');
+        for (int below = row + 1; below < row + rows; ++below) {
+            cells[static_cast<std::size_t>(below)][column] = QStringLiteral("^");
+        }
+    }
+    QStringList drawn;
+    for (QStringList& row : cells) {
+        while (!row.isEmpty() && row.last().isEmpty()) {
+            row.removeLast();
+        }
+        drawn << row.join(QStringLiteral(" | "));
+    }
+    return drawn;
+}
+
 // A tool tip as the user reads it (tool tips are handed to Qt as rich text, so that
 // service text shows literally and long descriptions wrap).
 QString shown_tool_tip(const QWidget* widget) {
@@ -130,6 +186,22 @@ protected:
         // However a search ended, it left no request behind.
         EXPECT_EQ(started_http_requests(), 0u);
         WindowTest::TearDown();
+    }
+
+    // Shows the window at its starting size, searches, and lets the layouts settle (on
+    // posted events).
+    void search_on_screen(VelmoraApp& w, const QString& text) {
+        w.show();
+        search(w, text);
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+        }
+    }
+
+    // No section makes the page wider than the scroll area shows it.
+    static void expect_page_fits(VelmoraApp& w) {
+        EXPECT_EQ(w.scroll_area->horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(w.results_widget->width(), w.scroll_area->viewport()->width());
     }
 
     // The status messages shown from now on.
@@ -270,11 +342,11 @@ TEST_F(SearchTest, DrawsTheEvolutionStripWithArrowsCarryingTheNextStagesDetails)
     search(w, "bulbasaur");
     EXPECT_FALSE(w.evo_title->isHidden());
     EXPECT_FALSE(w.sep4->isHidden());
-    const auto strip = widgets_of(w.evo_layout);
-    ASSERT_EQ(strip.size(), 5u);
-    const QStringList names = {"Bulbasaur", "Ivysaur", "Venusaur"};
-    for (int i = 0; i < 3; ++i) {
-        QWidget* stage = strip[static_cast<std::size_t>(2 * i)];
+    // A chain without branches is one row: stage, arrow, stage, arrow, stage.
+    EXPECT_EQ(drawn_tree(w), QStringList({"Bulbasaur | Lvl 16 ➡ | Ivysaur | Lvl 32 ➡ | Venusaur"}));
+    for (int column : {0, 2, 4}) {
+        QWidget* stage = tree_cell(w, 0, column);
+        ASSERT_NE(stage, nullptr);
         const auto parts = widgets_of(stage->layout());
         ASSERT_EQ(parts.size(), 2u);
         auto* picture = qobject_cast<QLabel*>(parts[0]);
@@ -283,13 +355,222 @@ TEST_F(SearchTest, DrawsTheEvolutionStripWithArrowsCarryingTheNextStagesDetails)
         EXPECT_EQ(picture->maximumSize(), QSize(80, 80));
         EXPECT_TRUE(picture->hasScaledContents());
         EXPECT_FALSE(picture->pixmap().isNull());
-        EXPECT_EQ(qobject_cast<QLabel*>(parts[1])->text(), names[i]);
         EXPECT_EQ(stage->layout()->alignment(), Qt::AlignCenter);
     }
-    EXPECT_EQ(label_texts(strip[1]), QStringList({"Lvl 16", "➡"}));
-    EXPECT_EQ(label_texts(strip[3]), QStringList({"Lvl 32", "➡"}));
-    EXPECT_EQ(strip[1]->layout()->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(w.evo_layout->count(), 5);  // no stretch
+    for (int column : {1, 3}) {
+        EXPECT_EQ(tree_cell(w, 0, column)->layout()->alignment(), Qt::AlignCenter);
+    }
+}
+
+// A stage of a chain for the tree cases: the service's name, the species number and
+// how it is reached, then the stages that evolve from it.
+struct ChainStage {
+    std::string name;
+    int id = 0;
+    json details;
+    std::vector<ChainStage> evolves_to;
+};
+
+json chain_json(const testing::FakeServer& server, const ChainStage& stage) {
+    json children = json::array();
+    for (const ChainStage& child : stage.evolves_to) {
+        children.push_back(chain_json(server, child));
+    }
+    return testing::chain_node(server, stage.name, stage.id, stage.details, children);
+}
+
+void ids_in_order(const ChainStage& stage, std::vector<int>& ids) {
+    ids.push_back(stage.id);
+    for (const ChainStage& child : stage.evolves_to) {
+        ids_in_order(child, ids);
+    }
+}
+
+json by_item(const std::string& item) {
+    return json::array({{{"item", {{"name", item}}}, {"trigger", {{"name", "use-item"}}}}});
+}
+
+json by_friendship() {
+    return json::array({{{"min_happiness", 160}, {"trigger", {{"name", "level-up"}}}}});
+}
+
+// Eight branches of one stage each.
+const ChainStage EEVEE_LINE = {"eevee",
+                               133,
+                               json::array(),
+                               {{"vaporeon", 134, by_item("water-stone")},
+                                {"jolteon", 135, by_item("thunder-stone")},
+                                {"flareon", 136, by_item("fire-stone")},
+                                {"espeon", 196, by_friendship()},
+                                {"umbreon", 197, by_friendship()},
+                                {"leafeon", 470, by_item("leaf-stone")},
+                                {"glaceon", 471, by_item("ice-stone")},
+                                {"sylveon", 700, json::array()}}};
+
+struct TreeCase {
+    std::string name;
+    ChainStage chain;
+    QStringList drawn;
+};
+
+const TreeCase TREE_CASES[] = {
+    {"NoBranches",
+     {"bulbasaur",
+      1,
+      json::array(),
+      {{"ivysaur", 2, testing::level_details(16), {{"venusaur", 3, testing::level_details(32)}}}}},
+     {"Bulbasaur | Lvl 16 ➡ | Ivysaur | Lvl 32 ➡ | Venusaur"}},
+    {"TwoBranchesOfTwo",
+     {"wurmple",
+      265,
+      json::array(),
+      {{"silcoon",
+        266,
+        testing::level_details(7),
+        {{"beautifly", 267, testing::level_details(10)}}},
+       {"cascoon", 268, testing::level_details(7), {{"dustox", 269, testing::level_details(10)}}}}},
+     {"Wurmple | Lvl 7 ➡ | Silcoon | Lvl 10 ➡ | Beautifly",
+      "^ | Lvl 7 ➡ | Cascoon | Lvl 10 ➡ | Dustox"}},
+    {"EightSingleStageBranches",
+     EEVEE_LINE,
+     {"Eevee | Obj: water-stone ➡ | Vaporeon", "^ | Obj: thunder-stone ➡ | Jolteon",
+      "^ | Obj: fire-stone ➡ | Flareon", "^ | level-up ➡ | Espeon", "^ | level-up ➡ | Umbreon",
+      "^ | Obj: leaf-stone ➡ | Leafeon", "^ | Obj: ice-stone ➡ | Glaceon", "^ | ➡ | Sylveon"}},
+    {"ABranchThatSplitsAgain",
+     {"raiz",
+      901,
+      json::array(),
+      {{"rama",
+        902,
+        testing::level_details(5),
+        {{"hoja", 903, testing::level_details(10)}, {"flor", 904, by_item("moon-stone")}}},
+       {"brote", 905, testing::level_details(7)}}},
+     {"Raiz | Lvl 5 ➡ | Rama | Lvl 10 ➡ | Hoja", "^ | ^ | ^ | Obj: moon-stone ➡ | Flor",
+      "^ | Lvl 7 ➡ | Brote"}},
+    {"BranchesAfterAStageWithout",
+     {"oddish",
+      43,
+      json::array(),
+      {{"gloom",
+        44,
+        testing::level_details(21),
+        {{"vileplume", 45, by_item("leaf-stone")}, {"bellossom", 182, by_item("sun-stone")}}}}},
+     {"Oddish | Lvl 21 ➡ | Gloom | Obj: leaf-stone ➡ | Vileplume",
+      "^ | ^ | ^ | Obj: sun-stone ➡ | Bellossom"}},
+};
+
+void PrintTo(const TreeCase& tree_case, std::ostream* out) {
+    *out << tree_case.name;
+}
+
+class EvolutionTreeTest : public SearchTest, public ::testing::WithParamInterface<TreeCase> {};
+
+TEST_P(EvolutionTreeTest, DrawsEachBranchOnARowOfItsOwn) {
+    const ChainStage& chain = GetParam().chain;
+    answer_json(server(), "/api/v2/evolution-chain/1/", {{"chain", chain_json(server(), chain)}});
+    std::vector<int> ids;
+    ids_in_order(chain, ids);
+    for (int id : ids) {
+        testing::answer_png(server(), testing::stage_picture_path(id), 96, 96);
+    }
+    VelmoraApp& w = make_window();
+    search(w, "bulbasaur");
+    EXPECT_EQ(drawn_tree(w), GetParam().drawn);
+
+    // Each stage's picture is asked for once (all at once, with the chain's answer),
+    // and each stage shows its own.
+    std::vector<std::string> asked;
+    for (const std::string& target : server().request_targets()) {
+        if (target.starts_with("/PokeAPI/")) {
+            asked.push_back(target);
+        }
+    }
+    std::vector<std::string> expected;
+    for (int id : ids) {
+        expected.push_back(testing::stage_picture_path(id));
+    }
+    EXPECT_EQ(sorted(asked), sorted(expected));
+    QGridLayout* grid = evolution_grid(w);
+    ASSERT_NE(grid, nullptr);
+    int pictures = 0;
+    for (QWidget* cell : widgets_of(grid)) {
+        auto* picture = qobject_cast<QLabel*>(widgets_of(cell->layout())[0]);
+        pictures += picture->pixmap().isNull() ? 0 : 1;
+    }
+    EXPECT_EQ(pictures, static_cast<int>(ids.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, EvolutionTreeTest, ::testing::ValuesIn(TREE_CASES),
+                         [](const auto& test_case) { return test_case.param.name; });
+
+TEST_F(SearchTest, TheFilledPageFitsTheWindowAtItsStartingSize) {
+    // Every section at its widest: eight branches, a long entry text, a place caught in
+    // many versions, abilities with long names and many moves with long names.
+    answer_json(server(), "/api/v2/evolution-chain/1/",
+                {{"chain", chain_json(server(), EEVEE_LINE)}});
+    std::string entry;
+    for (int i = 0; i < 30; ++i) {
+        entry += "Una semilla crece en su lomo desde que nace. ";
+    }
+    answer_json(server(), "/api/v2/pokemon-species/1/",
+                {{"flavor_text_entries", json::array({testing::entry(entry, "es")})},
+                 {"evolution_chain", {{"url", server().url("api/v2/evolution-chain/1/")}}}});
+    json versions = json::array();
+    for (int i = 0; i < 30; ++i) {
+        versions.push_back({{"version", {{"name", "ultra-sun-" + std::to_string(i)}}}});
+    }
+    answer_json(server(), "/api/v2/pokemon/1/encounters",
+                json::array({{{"location_area", {{"name", "sinnoh-victory-road-inside-b1f"}}},
+                              {"version_details", versions}}}));
+    json record = testing::bulbasaur_record(server());
+    record["abilities"][0]["ability"]["name"] = "natural-cure";
+    record["abilities"][1]["ability"]["name"] = "friend-guard";
+    for (int i = 0; i < 40; ++i) {
+        record["moves"].push_back(
+            testing::level_up(server(), "max-lightning-strike-number-" + std::to_string(i), 1, i));
+    }
+    answer_json(server(), "/api/v2/pokemon/bulbasaur/", record);
+
+    VelmoraApp& w = make_window();
+    search_on_screen(w, "bulbasaur");
+    EXPECT_EQ(drawn_tree(w).size(), 8);
+    expect_page_fits(w);
+    QWidget* viewport = w.scroll_area->viewport();
+    // The picture, every stat number and both move columns are in sight.
+    const auto right_edge = [viewport](const QWidget* widget) {
+        return widget->mapTo(viewport, QPoint(widget->width(), 0)).x();
+    };
+    EXPECT_LE(right_edge(w.pokemon_sprite_label), viewport->width());
+    for (QWidget* row : widgets_of(w.stats_layout)) {
+        EXPECT_LE(right_edge(widgets_of(row->layout())[1]), viewport->width());
+    }
+    EXPECT_LE(right_edge(w.moves_table), viewport->width());
+    EXPECT_LE(w.moves_table->columnViewportPosition(1) + w.moves_table->columnWidth(1),
+              w.moves_table->viewport()->width());
+    EXPECT_EQ(w.moves_table->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(evolution_scroller(w)->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(SearchTest, AChainWiderThanThePageScrollsInItsOwnSection) {
+    // Twelve stages in a row, more than any chain of the service.
+    ChainStage chain{"stage-11", 911, by_item("thunder-stone")};
+    for (int i = 10; i >= 0; --i) {
+        chain = {"stage-" + std::to_string(i),
+                 900 + i,
+                 i == 0 ? json::array() : by_item("thunder-stone"),
+                 {chain}};
+    }
+    answer_json(server(), "/api/v2/evolution-chain/1/", {{"chain", chain_json(server(), chain)}});
+    VelmoraApp& w = make_window();
+    search_on_screen(w, "bulbasaur");
+    ASSERT_EQ(drawn_tree(w).size(), 1);
+    EXPECT_EQ(drawn_tree(w)[0].count(QStringLiteral("➡")), 11);
+    expect_page_fits(w);
+    QScrollArea* scroller = evolution_scroller(w);
+    EXPECT_GT(scroller->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
+    // The whole height of the stages stays in sight above the scroll bar.
+    EXPECT_GE(scroller->viewport()->height(), scroller->widget()->sizeHint().height());
 }
 
 TEST_F(SearchTest, ListsCapturePlacesWithTheirVersions) {
@@ -314,7 +595,8 @@ TEST_F(SearchTest, OnAShownWindowTheFilledPageIsShown) {
     for (QWidget* section : sections) {
         EXPECT_TRUE(section->isVisible());
     }
-    const std::vector<QLayout*> lists = {w.stats_layout, w.evo_layout, w.capture_info_layout};
+    const std::vector<QLayout*> lists = {w.stats_layout, w.evo_layout, w.capture_info_layout,
+                                         evolution_grid(w)};
     for (QLayout* list : lists) {
         for (QWidget* widget : widgets_of(list)) {
             EXPECT_TRUE(widget->isVisible());
@@ -408,7 +690,10 @@ TEST_F(SearchTest, UnknownNameShowsNotFoundAndAnEmptyPage) {
     EXPECT_EQ(w.moves_table->rowCount(), 0);
     EXPECT_TRUE(w.moves_table->isHidden());
     EXPECT_TRUE(w.capture_info_title->isHidden());
-    EXPECT_EQ(server().request_targets(), std::vector<std::string>{"/api/v2/pokemon/missingno/"});
+    // The name is also asked for as a species, which the service does not know either.
+    EXPECT_EQ(server().request_targets(),
+              std::vector<std::string>(
+                  {"/api/v2/pokemon/missingno/", "/api/v2/pokemon-species/missingno/"}));
 }
 
 TEST_F(SearchTest, BlankFieldDoesNothing) {
@@ -430,10 +715,8 @@ TEST_F(SearchTest, PictureFailuresShowTheirMarks) {
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
     EXPECT_EQ(w.pokemon_sprite_label->text(), "No img");
-    const auto strip = widgets_of(w.evo_layout);
-    ASSERT_EQ(strip.size(), 5u);
-    auto picture = [&](std::size_t stage) {
-        return qobject_cast<QLabel*>(widgets_of(strip[2 * stage]->layout())[0]);
+    auto picture = [&](int stage) {
+        return qobject_cast<QLabel*>(widgets_of(tree_cell(w, 0, 2 * stage)->layout())[0]);
     };
     EXPECT_FALSE(picture(0)->pixmap().isNull());
     EXPECT_TRUE(picture(1)->pixmap().isNull());
@@ -458,9 +741,7 @@ TEST_F(SearchTest, HeadPictureErrorPageLeavesTheAreaEmptyAndNullAddressAsksNothi
 TEST_F(SearchTest, SingleStageChainHasNoArrowAndEmptyEncountersNoCaptureSection) {
     VelmoraApp& w = make_window();
     search(w, "pikachu");
-    const auto strip = widgets_of(w.evo_layout);
-    ASSERT_EQ(strip.size(), 1u);
-    EXPECT_EQ(label_texts(strip[0]).last(), "Pikachu");
+    EXPECT_EQ(drawn_tree(w), QStringList({"Pikachu"}));
     EXPECT_TRUE(w.capture_info_title->isHidden());
     EXPECT_EQ(w.capture_info_layout->count(), 0);
 }
@@ -561,7 +842,7 @@ TEST_F(SearchTest, SearchAskedForAtAnAbilityPumpReplacesTheRunningOne) {
     EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon: <strong>Pikachu</strong> (#25)");
     EXPECT_EQ(widgets_of(w.abilities_layout).size(), 1u);
     EXPECT_EQ(widgets_of(w.stats_layout).size(), 2u);
-    EXPECT_EQ(widgets_of(w.evo_layout).size(), 1u);
+    EXPECT_EQ(drawn_tree(w), QStringList({"Pikachu"}));
     EXPECT_EQ(w.moves_table->rowCount(), 1);
     EXPECT_EQ(w.capture_info_layout->count(), 0);
 }
@@ -613,9 +894,7 @@ TEST_F(SearchTest, SearchReplacedAfterTheMovesGetsNoLaterAnswerOfTheFirst) {
     EXPECT_EQ(request_to(requests, "/api/v2/evolution-chain/1/"), nullptr);
     EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon: <strong>Pikachu</strong> (#25)");
     EXPECT_EQ(w.pokedex_entry_label->text(), "\"Ratón eléctrico.\"");
-    const auto strip = widgets_of(w.evo_layout);
-    ASSERT_EQ(strip.size(), 1u);
-    EXPECT_EQ(label_texts(strip[0]).last(), "Pikachu");
+    EXPECT_EQ(drawn_tree(w), QStringList({"Pikachu"}));
     EXPECT_TRUE(w.capture_info_title->isHidden());
     EXPECT_EQ(w.capture_info_layout->count(), 0);
     EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Pikachu");
@@ -664,7 +943,7 @@ TEST_F(SearchTest, SearchReplacedBySameNameAsksAgainAndShowsOnlyTheNewAnswers) {
     const auto lines = widgets_of(w.capture_info_layout);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(qobject_cast<QLabel*>(lines[0])->text(), "<b>New area</b>: ");
-    EXPECT_EQ(widgets_of(w.evo_layout).size(), 5u);
+    EXPECT_EQ(drawn_tree(w), QStringList({"Bulbasaur | Lvl 16 ➡ | Ivysaur | Lvl 32 ➡ | Venusaur"}));
     EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Bulbasaur");
     const auto targets = server().request_targets();
     EXPECT_EQ(std::count(targets.begin(), targets.end(), "/api/v2/pokemon-species/1/"), 2);

@@ -4,15 +4,21 @@
 #pragma once
 
 #include "fake_server.h"
-#include "json_reading.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <string>
 #include <vector>
+
+namespace velmoria {
+// Fixtures write their answers with nlohmann's values.
+using nlohmann::json;
+}  // namespace velmoria
 
 namespace velmoria::testing {
 
@@ -146,15 +152,17 @@ inline void serve_bulbasaur(FakeServer& server) {
 
 // The request targets of a full, uncached bulbasaur search, in order.
 inline std::vector<std::string> bulbasaur_search_targets() {
-    return {"/api/v2/pokemon/bulbasaur/", "/api/v2/ability/65/",
-            "/api/v2/ability/34/",        "/sprites/pokemon/1.png",
-            "/api/v2/pokemon-species/1/", "/api/v2/evolution-chain/1/",
-            stage_picture_path(1),        stage_picture_path(2),
-            stage_picture_path(3),        "/api/v2/pokemon/1/encounters"};
+    // The two type look-ups feed the suggested counters of the first two weaknesses.
+    return {
+        "/api/v2/pokemon/bulbasaur/", "/api/v2/ability/65/",        "/api/v2/ability/34/",
+        "/sprites/pokemon/1.png",     "/api/v2/type/psychic/",      "/api/v2/type/ice/",
+        "/api/v2/pokemon-species/1/", "/api/v2/evolution-chain/1/", stage_picture_path(1),
+        stage_picture_path(2),        stage_picture_path(3),        "/api/v2/pokemon/1/encounters"};
 }
 
 // For each request of a full bulbasaur search, the request whose answer gives its
-// address (the encounters' address is made from the number in the record).
+// address (the encounters' address is made from the number in the record, the type
+// look-ups' from its types).
 inline std::map<std::string, std::string> bulbasaur_request_sources() {
     const std::string record = "/api/v2/pokemon/bulbasaur/";
     const std::string species = "/api/v2/pokemon-species/1/";
@@ -164,6 +172,8 @@ inline std::map<std::string, std::string> bulbasaur_request_sources() {
             {"/sprites/pokemon/1.png", record},
             {species, record},
             {"/api/v2/pokemon/1/encounters", record},
+            {"/api/v2/type/psychic/", record},
+            {"/api/v2/type/ice/", record},
             {chain, species},
             {stage_picture_path(1), chain},
             {stage_picture_path(2), chain},
@@ -197,8 +207,49 @@ inline void serve_pikachu(FakeServer& server) {
 
 // The request targets of a full, uncached pikachu search (no head picture), in order.
 inline std::vector<std::string> pikachu_search_targets() {
-    return {"/api/v2/pokemon/pikachu/",    "/api/v2/ability/9/",   "/api/v2/pokemon-species/25/",
-            "/api/v2/evolution-chain/10/", stage_picture_path(25), "/api/v2/pokemon/25/encounters"};
+    return {"/api/v2/pokemon/pikachu/",     "/api/v2/ability/9/",          "/api/v2/type/ground/",
+            "/api/v2/pokemon-species/25/",  "/api/v2/evolution-chain/10/", stage_picture_path(25),
+            "/api/v2/pokemon/25/encounters"};
+}
+
+// A Pokémon with only what a search needs: one type or two, no ability, no picture,
+// no move, an empty capture list. Its species `species_id` answers with the chain at
+// `chain_url` (none when empty) and, when given, the list of `varieties`.
+inline void serve_plain_pokemon(FakeServer& server, const std::string& name, int id,
+                                const std::vector<std::string>& types, int species_id,
+                                const std::string& chain_url = "", const json& varieties = json()) {
+    json type_list = json::array();
+    for (const std::string& type : types) {
+        type_list.push_back({{"slot", type_list.size() + 1}, {"type", {{"name", type}}}});
+    }
+    const std::string species_path = "api/v2/pokemon-species/" + std::to_string(species_id) + "/";
+    answer_json(server, "/api/v2/pokemon/" + name + "/",
+                {{"id", id},
+                 {"name", name},
+                 {"types", type_list},
+                 {"sprites", {{"front_default", nullptr}}},
+                 {"stats", json::array({stat("hp", 50)})},
+                 {"abilities", json::array()},
+                 {"moves", json::array()},
+                 {"species", {{"name", name}, {"url", server.url(species_path)}}}});
+    json species = {{"flavor_text_entries", json::array({entry("Texto.", "es")})},
+                    {"evolution_chain", {{"url", chain_url.empty() ? json() : json(chain_url)}}}};
+    if (!varieties.is_null()) {
+        species["varieties"] = varieties;
+    }
+    answer_json(server, "/" + species_path, species);
+    answer_json(server, "/api/v2/pokemon/" + std::to_string(id) + "/encounters", json::array());
+}
+
+// A type answer listing `names` as its Pokémon.
+inline void answer_type(FakeServer& server, const std::string& type,
+                        const std::vector<std::string>& names) {
+    json members = json::array();
+    for (const std::string& name : names) {
+        members.push_back(
+            {{"pokemon", {{"name", name}, {"url", server.url("api/v2/pokemon/0/")}}}, {"slot", 1}});
+    }
+    answer_json(server, "/api/v2/type/" + type + "/", {{"name", type}, {"pokemon", members}});
 }
 
 }  // namespace velmoria::testing

@@ -1,10 +1,13 @@
 // The update check at start-up: the version file's answer decides the console lines
 // and whether the download question is asked; Yes hands the download page to the
-// browser.
+// browser. With Qt's Spanish catalogue the question's buttons read "Sí" and "No".
+#include "qt_spanish.h"
 #include "window_fixture.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QStatusBar>
+#include <QTranslator>
 #include <QUrl>
 
 #include <ctime>
@@ -137,6 +140,34 @@ TEST_F(WindowTest, YesOpensTheDownloadPageAndTheWindowStillOpens) {
     ASSERT_EQ(answerer.boxes().size(), 1u);
     EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(QString::fromStdString(DOWNLOAD_URL))});
     EXPECT_EQ(w.status_bar->currentMessage(), "Listo.");
+}
+
+TEST_F(WindowTest, TheQuestionsButtonsReadInSpanish) {
+    // Qt's own catalogue, loaded as the program loads it at start, and taken away again
+    // so that the other tests keep Qt's own texts.
+    struct Spanish {
+        QTranslator* translator = install_qt_spanish(*qApp);
+        ~Spanish() {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    } spanish;
+    ASSERT_NE(spanish.translator, nullptr);
+    server().answer(VERSION_PATH, Reply{.body = "3.4"});
+    ModalAnswerer answerer({QMessageBox::No});
+    QStringList shown;
+    answerer.on_box([&shown](QMessageBox& box) {
+        for (QMessageBox::StandardButton button : {QMessageBox::Yes, QMessageBox::No}) {
+            // The "&" marks the key of the button's shortcut, drawn underlined.
+            shown << (box.button(button) != nullptr ? box.button(button)->text().remove('&')
+                                                    : QString());
+        }
+    });
+    ::testing::internal::CaptureStdout();
+    make_window();
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(answerer.boxes().size(), 1u);
+    EXPECT_EQ(shown, QStringList({"Sí", "No"}));
 }
 
 TEST_F(WindowTest, NoNamesMeansNoCheckAndNoLines) {

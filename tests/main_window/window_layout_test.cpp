@@ -23,8 +23,8 @@ using testing::Reply;
 using testing::WindowTest;
 
 std::vector<QLabel*> section_titles(VelmoraApp& w) {
-    return {w.abilities_title, w.stats_title, w.weaknesses_title,  w.counters_title,
-            w.evo_title,       w.moves_title, w.capture_info_title};
+    return {w.abilities_title, w.stats_title, w.weaknesses_title, w.resistances_title,
+            w.counters_title,  w.evo_title,   w.moves_title,      w.capture_info_title};
 }
 
 std::vector<QWidget*> hidden_after_clearing(VelmoraApp& w) {
@@ -32,6 +32,7 @@ std::vector<QWidget*> hidden_after_clearing(VelmoraApp& w) {
             w.abilities_title,
             w.stats_title,
             w.weaknesses_title,
+            w.resistances_title,
             w.counters_title,
             w.evo_title,
             w.moves_title,
@@ -41,12 +42,14 @@ std::vector<QWidget*> hidden_after_clearing(VelmoraApp& w) {
             w.sep2,
             w.sep3,
             w.sep4,
-            w.sep5};
+            w.sep5,
+            w.resistances_sep};
 }
 
 std::vector<QLayout*> lists(VelmoraApp& w) {
-    return {w.pokemon_types_layout, w.abilities_layout, w.stats_layout,       w.weaknesses_layout,
-            w.counters_layout,      w.evo_layout,       w.capture_info_layout};
+    return {w.pokemon_types_layout, w.forms_layout,       w.suggestions_layout, w.abilities_layout,
+            w.stats_layout,         w.weaknesses_layout,  w.resistances_layout, w.counters_layout,
+            w.evo_layout,           w.capture_info_layout};
 }
 
 void expect_empty_page(VelmoraApp& w) {
@@ -88,9 +91,10 @@ TEST_F(WindowTest, SearchRowAndFooter) {
     VelmoraApp& w = make_window();
     EXPECT_EQ(w.search_input->placeholderText(), "Nombre del pokémon...");
     EXPECT_EQ(w.search_button->text(), "Buscar");
-    EXPECT_EQ(w.search_layout->itemAt(0)->widget(), w.search_input);
-    EXPECT_EQ(w.search_layout->stretch(0), 1);
-    EXPECT_EQ(w.search_layout->itemAt(1)->widget(), w.search_button);
+    // Back and forward come first (their own tests check them).
+    EXPECT_EQ(w.search_layout->itemAt(2)->widget(), w.search_input);
+    EXPECT_EQ(w.search_layout->stretch(2), 1);
+    EXPECT_EQ(w.search_layout->itemAt(3)->widget(), w.search_button);
     EXPECT_EQ(w.theme_button->text(), "🌙 Modo noche");
     EXPECT_EQ(w.theme_button->objectName(), "ThemeButton");
     ASSERT_EQ(w.footer->count(), 2);
@@ -105,6 +109,8 @@ TEST_F(WindowTest, ResultPageEntriesInOrderWithTheirTextsAndHooks) {
     EXPECT_EQ(w.results_layout->alignment(), Qt::AlignTop);
 
     const std::vector<QLayoutItem*> expected_layouts = {w.h_info,
+                                                        w.forms_layout,
+                                                        w.suggestions_layout,
                                                         nullptr,
                                                         nullptr,
                                                         w.abilities_layout,
@@ -114,6 +120,9 @@ TEST_F(WindowTest, ResultPageEntriesInOrderWithTheirTextsAndHooks) {
                                                         nullptr,
                                                         nullptr,
                                                         w.weaknesses_layout,
+                                                        nullptr,
+                                                        w.resistances_layout,
+                                                        nullptr,
                                                         nullptr,
                                                         w.counters_layout,
                                                         nullptr,
@@ -126,6 +135,8 @@ TEST_F(WindowTest, ResultPageEntriesInOrderWithTheirTextsAndHooks) {
                                                         nullptr,
                                                         w.capture_info_layout};
     const std::vector<QWidget*> expected_widgets = {nullptr,
+                                                    nullptr,
+                                                    nullptr,
                                                     w.pokedex_entry_label,
                                                     w.abilities_title,
                                                     nullptr,
@@ -135,6 +146,9 @@ TEST_F(WindowTest, ResultPageEntriesInOrderWithTheirTextsAndHooks) {
                                                     w.sep2,
                                                     w.weaknesses_title,
                                                     nullptr,
+                                                    w.resistances_title,
+                                                    nullptr,
+                                                    w.resistances_sep,
                                                     w.counters_title,
                                                     nullptr,
                                                     w.sep3,
@@ -174,16 +188,18 @@ TEST_F(WindowTest, ResultPageEntriesInOrderWithTheirTextsAndHooks) {
         {"Habilidades (pasa el ratón por encima):", "ResultValueLabel"},
         {"Estadísticas base:", "ResultTitleLabel"},
         {"Debilidades (x2 / x4):", "ResultTitleLabel"},
+        {"Resistencias e inmunidades:", "ResultTitleLabel"},
         {"Counters sugeridos:", "ResultTitleLabel"},
         {"Cadena evolutiva:", "ResultTitleLabel"},
         {"Movimientos (haz clic para detalles):", "ResultTitleLabel"},
         {"Ubicación y captura:", "CaptureInfoTitleLabel"}};
     const auto labels = section_titles(w);
+    ASSERT_EQ(labels.size(), titles.size());
     for (std::size_t i = 0; i < titles.size(); ++i) {
         EXPECT_EQ(labels[i]->text(), titles[i].first);
         EXPECT_EQ(labels[i]->objectName(), titles[i].second);
     }
-    for (QFrame* sep : {w.sep1, w.sep2, w.sep3, w.sep4, w.sep5}) {
+    for (QFrame* sep : {w.sep1, w.sep2, w.sep3, w.sep4, w.sep5, w.resistances_sep}) {
         EXPECT_EQ(sep->frameShape(), QFrame::HLine);
         EXPECT_EQ(sep->frameShadow(), QFrame::Sunken);
     }

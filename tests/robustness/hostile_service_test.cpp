@@ -57,6 +57,18 @@ std::string address(const std::string& base, const std::string& path) {
     return base + path.substr(1);
 }
 
+// What fetch_pokemon_data gives for `query`, as a word.
+std::string record_outcome(const std::string& query) {
+    CACHE.clear();
+    ::testing::internal::CaptureStdout();
+    const bool found = fetch_pokemon_data(query) != nullptr;
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const bool cached = !CACHE.empty();
+    return found || cached                   ? "record"
+           : out.starts_with("Error data: ") ? "failure"
+                                             : (out.empty() ? "nothing" : "unexpected output");
+}
+
 const std::vector<Call>& calls() {
     static const std::vector<Call> all = {
         {"NameList", 5, "/api/v2/pokemon",
@@ -68,17 +80,11 @@ const std::vector<Call>& calls() {
                                                                        : "failure";
          }},
         {"PokemonRecord", 8, "/api/v2/pokemon/bulbasaur/",
-         [](const std::string&) {
-             CACHE.clear();
-             ::testing::internal::CaptureStdout();
-             const bool found = fetch_pokemon_data("bulbasaur") != nullptr;
-             const std::string out = ::testing::internal::GetCapturedStdout();
-             const bool cached = !CACHE.empty();
-             return found || cached ? "record"
-                    : out.starts_with("Error data: ")
-                        ? "failure"
-                        : (out.empty() ? "nothing" : "unexpected output");
-         }},
+         [](const std::string&) { return record_outcome("bulbasaur"); }},
+        // The Pokémon answers 404 (nothing else is served), so the name is asked for as
+        // a species.
+        {"SpeciesFallback", 8, "/api/v2/pokemon-species/bulbasaur/",
+         [](const std::string&) { return record_outcome("bulbasaur"); }},
         {"AbilityDescription", 3, "/api/v2/ability/65/",
          [](const std::string& base) {
              const std::string text = fetch_ability_desc(address(base, "/api/v2/ability/65/"));
@@ -149,6 +155,13 @@ struct Expected {
 Expected expected_for(const std::string& call) {
     if (call == "PokemonRecord") {
         return {.not_found = "nothing"};
+    }
+    if (call == "SpeciesFallback") {
+        // Whatever goes wrong with the species, the name is simply not found.
+        return {.transport = "nothing",
+                .content = "nothing",
+                .not_found = "nothing",
+                .other_status = "nothing"};
     }
     if (call == "Encounters") {
         return {.not_found = "empty"};

@@ -3,17 +3,21 @@
 // unsorted moves, failed look-ups, fixed texts). For trying the shaping against real
 // answers, not for tests.
 //
-//   velmoria_data_client_probe BASE_URL (NAMES_FILE | NAME...) [--brief]
+//   velmoria_data_client_probe BASE_URL (NAMES_FILE | NAME...) [--brief | --full]
 //
 // BASE_URL is the host that serves "api/v2/..." and the sprite collection, ending in
 // "/". NAMES_FILE is a JSON file holding an array of names or an object whose keys are
-// names (and whose values may be numbers, which are then searched too).
+// names (and whose values may be numbers, which are then searched too). --full prints
+// every text whole, each stage's parent and the whole name list (fetched, then read back
+// from the names cache file in the current directory): output to compare two versions of
+// the data client with.
 #include "encounters.h"
 #include "evolution.h"
 #include "flavor_text.h"
 #include "http_client.h"
 #include "json_reading.h"
 #include "move_details.h"
+#include "pokemon_list.h"
 #include "pokemon_record.h"
 #include "settings.h"
 #include "type_chart.h"
@@ -75,8 +79,10 @@ void note_text(Totals& totals, const std::string& where, const std::string& text
     }
 }
 
+bool full_texts = false;  // --full
+
 std::string shortened(const std::string& text, std::size_t length = 70) {
-    if (text.size() <= length) {
+    if (full_texts || text.size() <= length) {
         return text;
     }
     std::size_t cut = length;
@@ -92,18 +98,27 @@ std::vector<Query> read_names(const std::string& path) {
         throw std::runtime_error("cannot read " + path);
     }
     const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const json names = parse_json(content);
+    const JsonDocument document(content);
+    const JsonValue names = document.root();
     std::vector<Query> queries;
     if (names.is_array()) {
-        for (const json& name : names) {
-            queries.push_back({as_text(name), ""});
+        for (const JsonValue name : as_array(names)) {
+            queries.push_back({std::string(as_text(name)), ""});
         }
-    } else {
-        for (const auto& [name, number] : as_object(names).items()) {
-            queries.push_back({name, number.is_string()   ? number.get<std::string>()
-                                     : number.is_number() ? number.dump()
-                                                          : ""});
+        return queries;
+    }
+    if (!names.is_object()) {
+        throw std::runtime_error(path + " holds neither an array nor an object");
+    }
+    const simdjson::dom::object entries = names.get_object().value_unsafe();
+    for (const auto [name, number] : entries) {
+        std::string number_text;
+        if (number.is_string()) {
+            number_text = as_text(number);
+        } else if (number.is_number()) {
+            number_text = simdjson::to_string(number);
         }
+        queries.push_back({std::string(name), number_text});
     }
     return queries;
 }
@@ -168,7 +183,8 @@ void probe_one(const Query& query, bool brief, Totals& totals,
     for (std::size_t i = 0; i < record->types.size(); ++i) {
         std::cout << (i > 0 ? " " : "") << record->types[i];
     }
-    std::cout << "] sprite: " << (record->sprite_url ? "yes" : "null")
+    std::cout << "] sprite: "
+              << (record->sprite_url ? (full_texts ? *record->sprite_url : "yes") : "null")
               << ", stats: " << record->stats.size() << ", level-up moves: " << record->moves.size()
               << "\n";
     std::cout << "  stats:";
@@ -184,10 +200,16 @@ void probe_one(const Query& query, bool brief, Totals& totals,
         std::cout << "  moves:";
         for (const LevelUpMove& move : record->moves) {
             std::cout << " " << move.name << "@" << move.level;
+            if (full_texts) {
+                std::cout << "=" << move.url;
+            }
         }
         std::cout << "\n";
     }
 
+    if (full_texts) {
+        std::cout << "  species: " << record->species_url << "\n";
+    }
     std::cout << "  weaknesses:";
     for (const TypeMultiplier& weakness : get_weaknesses(record->types)) {
         std::cout << " " << weakness.type << "x" << weakness.multiplier;
@@ -213,6 +235,9 @@ void probe_one(const Query& query, bool brief, Totals& totals,
         std::cout << "  chain:";
         for (const EvolutionStage& stage : stages) {
             std::cout << " " << stage.name << "#" << stage.id;
+            if (full_texts) {
+                std::cout << "<" << stage.parent;
+            }
             if (!stage.details.empty()) {
                 std::cout << "(" << stage.details << ")";
             }
@@ -290,7 +315,8 @@ void probe_one(const Query& query, bool brief, Totals& totals,
 
 int main(int argc, char* argv[]) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s BASE_URL (NAMES_FILE | NAME...) [--brief]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s BASE_URL (NAMES_FILE | NAME...) [--brief | --full]\n",
+                     argv[0]);
         return 2;
     }
     std::string base = argv[1];
@@ -307,6 +333,8 @@ int main(int argc, char* argv[]) {
             const std::string argument = argv[i];
             if (argument == "--brief") {
                 brief = true;
+            } else if (argument == "--full") {
+                full_texts = true;
             } else if (argument.ends_with(".json")) {
                 const auto from_file = read_names(argument);
                 queries.insert(queries.end(), from_file.begin(), from_file.end());
@@ -333,6 +361,16 @@ int main(int argc, char* argv[]) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
+    if (full_texts) {
+        // The second call reads back the cache file that the first one wrote.
+        for (const char* source : {"fetched", "from the cache file"}) {
+            const std::vector<std::string> names = fetch_pokemon_list();
+            std::cout << "\n== names " << source << " (" << names.size() << ")\n";
+            for (const std::string& name : names) {
+                std::cout << name << "\n";
+            }
+        }
+    }
     std::cout << "\n== types\n";
     for (const auto& [type, names] : type_members) {
         std::cout << type << ":";

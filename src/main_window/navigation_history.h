@@ -1,0 +1,34 @@
+// The Pokémon shown since start, for going back and forward as a browser does. Each
+// entry is the query whose search showed a page, so that revisiting it runs the same
+// search and takes the record from the record cache.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace velmoria {
+
+class NavigationHistory {
+public:
+    // A page was shown for `query` by a new search (not by going back or forward):
+    // it becomes the current entry, and every entry after the current one is dropped.
+    // Showing the current entry again changes nothing.
+    void visit(const QString& query);
+
+    // Moves one entry back or forward and gives its query; nothing at the ends.
+    std::optional<QString> back();
+    std::optional<QString> forward();
+
+    bool can_go_back() const { return current_ > 0; }
+    bool can_go_forward() const { return current_ + 1 < entries_.size(); }
+    // The query of the entry shown now; empty before the first page.
+    QString current() const;
+
+private:
+    QStringList entries_;
+    qsizetype current_ = -1;
+};
+
+}  // namespace velmoria

@@ -1,0 +1,146 @@
+#include "page_links.h"
+
+#include "page_widgets.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velmoria {
+namespace {
+
+bool is_activation_key(const QKeyEvent* event) {
+    const bool plain =
+        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    const int key = event->key();
+    return plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space);
+}
+
+QString open_tool_tip(const QString& name) {
+    return QStringLiteral("Ver %1").arg(name);
+}
+
+// Runs `open` for `query` once control is back in the event loop.
+void open_later(QObject* context, const OpenPokemon& open, const QString& query) {
+    QTimer::singleShot(0, context, [open, query] { open(query); });
+}
+
+}  // namespace
+
+PageLink::PageLink(const QString& text, bool current, OpenPokemon open) : QPushButton(text) {
+    setObjectName(QStringLiteral("PageLink"));
+    setFlat(true);
+    setAutoDefault(false);
+    setProperty("current", current);
+    if (current) {
+        // Marked, not a link: out of the Tab order and inert.
+        setEnabled(false);
+        setAccessibleDescription(QStringLiteral("Mostrado ahora"));
+        return;
+    }
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(open_tool_tip(text));
+    setAccessibleName(open_tool_tip(text));
+    connect(this, &QPushButton::clicked, this, [this, open = std::move(open)] {
+        // The application object outlives the link, which the search deletes.
+        open_later(qApp, open, this->text());
+    });
+}
+
+void PageLink::keyPressEvent(QKeyEvent* event) {
+    // A push button takes Space only; a link opens with Enter too.
+    if (is_activation_key(event) && event->key() != Qt::Key_Space) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+StageLink::StageLink(QWidget* picture, const QString& name, bool current, OpenPokemon open)
+    : name_(name), current_(current), open_(std::move(open)) {
+    setObjectName(QStringLiteral("StageLink"));
+    setProperty("current", current);
+    auto* layout = new QVBoxLayout(this);
+    layout->setAlignment(Qt::AlignCenter);
+    // Room for the focus frame only, so that a chain of three or four stages fits.
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(picture);
+    layout->addWidget(plain_label(name));
+    if (current) {
+        setAccessibleName(name);
+        setAccessibleDescription(QStringLiteral("Mostrado ahora"));
+        return;
+    }
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(open_tool_tip(name));
+    setAccessibleName(open_tool_tip(name));
+}
+
+void StageLink::activate() {
+    if (!current_) {
+        open_later(qApp, open_, name_);
+    }
+}
+
+void StageLink::mousePressEvent(QMouseEvent* event) {
+    // Taken, so that the release comes here too.
+    if (event->button() == Qt::LeftButton && !current_) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void StageLink::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        activate();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void StageLink::keyPressEvent(QKeyEvent* event) {
+    if (!current_ && is_activation_key(event)) {
+        activate();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void StageLink::paintEvent(QPaintEvent* /*event*/) {
+    // A plain QWidget subclass draws the style sheet's background and border only
+    // when it asks the style to, as Qt's style sheet documentation says.
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+QWidget* link_row(QWidget* head, const QStringList& names, const QString& current_name, int columns,
+                  const OpenPokemon& open) {
+    auto* row = new QWidget;
+    auto* row_layout = new QHBoxLayout(row);
+    row_layout->setContentsMargins(0, 0, 0, 0);
+    row_layout->addWidget(head, 0, Qt::AlignTop);
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(0);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const bool current = names[i].compare(current_name, Qt::CaseInsensitive) == 0;
+        grid->addWidget(new PageLink(names[i], current, open), static_cast<int>(i / columns),
+                        static_cast<int>(i % columns), Qt::AlignLeft);
+    }
+    row_layout->addLayout(grid);
+    row_layout->addStretch();
+    return row;
+}
+
+}  // namespace velmoria

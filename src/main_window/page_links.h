@@ -1,0 +1,60 @@
+// Links on the result page: names that open another Pokémon (evolution stages, forms,
+// suggested counters, did-you-mean names). Each is reached with Tab, opens with a
+// click, Enter or Space, shows a pointing hand and the tool tip "Ver {Nombre}"; the
+// Pokémon shown now is marked (property `current`) and does nothing.
+#pragma once
+
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+namespace velmoria {
+
+// What a link does when activated: open the Pokémon named by its query. It is called
+// after the event that activated the link has been handled, since opening a Pokémon
+// clears the page and so deletes the link.
+using OpenPokemon = std::function<void(const QString& query)>;
+
+// A name as a flat push button with the object name "PageLink".
+class PageLink : public QPushButton {
+    Q_OBJECT
+
+public:
+    PageLink(const QString& text, bool current, OpenPokemon open);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A whole evolution stage, its picture above its name, centred, as one link with the
+// object name "StageLink".
+class StageLink : public QWidget {
+    Q_OBJECT
+
+public:
+    StageLink(QWidget* picture, const QString& name, bool current, OpenPokemon open);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void activate();
+
+    QString name_;
+    bool current_;
+    OpenPokemon open_;
+};
+
+// A row of the page: `head` (a title or a type chip) and then `names` as PageLinks in
+// a grid of `columns`, so that a dozen names wrap instead of widening the page. The
+// name equal to `current_name` is marked.
+QWidget* link_row(QWidget* head, const QStringList& names, const QString& current_name, int columns,
+                  const OpenPokemon& open);
+
+}  // namespace velmoria

@@ -1,0 +1,309 @@
+// The whole match-up on the page: resistance and immunity rows from the type chart,
+// suggested counters from the type look-ups, and the species' other forms.
+#include "page_links.h"
+#include "service_fixture.h"
+#include "window_fixture.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace velmoria {
+namespace {
+
+using testing::answer_type;
+using testing::Reply;
+using testing::serve_plain_pokemon;
+using testing::WindowTest;
+
+// Each row of a section as text: the chip's text and `class`, then what follows it
+// (the multiplier, or the names of the links, a marked one in brackets).
+QStringList rows_of(QLayout* section) {
+    QStringList rows;
+    for (int i = 0; i < section->count(); ++i) {
+        QWidget* row = section->itemAt(i)->widget();
+        if (row == nullptr) {
+            continue;
+        }
+        QStringList parts;
+        for (QWidget* part : row->findChildren<QWidget*>()) {
+            if (auto* link = qobject_cast<QPushButton*>(part)) {
+                parts << (link->property("current").toBool() ? "[" + link->text() + "]"
+                                                             : link->text());
+            } else if (auto* label = qobject_cast<QLabel*>(part)) {
+                const QString hook = label->property("class").toString();
+                parts << (hook.isEmpty() ? label->text() : label->text() + "/" + hook);
+            }
+        }
+        rows << parts.join(' ');
+    }
+    return rows;
+}
+
+void let_links_open() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class MatchUpTest : public WindowTest {
+protected:
+    void search(VelmoraApp& w, const QString& text) {
+        w.search_input->setText(text);
+        server().reset_requests();
+        emit w.search_input->returnPressed();
+    }
+};
+
+// --- Resistances and immunities ----------------------------------------------------
+
+struct ResistanceCase {
+    std::string name;
+    std::vector<std::string> types;
+    QStringList rows;
+};
+
+class ResistanceTest : public MatchUpTest, public ::testing::WithParamInterface<ResistanceCase> {};
+
+TEST_P(ResistanceTest, RowsFollowTheWeaknessesImmunitiesFirst) {
+    serve_plain_pokemon(server(), "probe", 900, GetParam().types, 900);
+    VelmoraApp& w = make_window();
+    search(w, "probe");
+    EXPECT_EQ(rows_of(w.resistances_layout), GetParam().rows);
+    EXPECT_EQ(w.resistances_title->isHidden(), GetParam().rows.isEmpty());
+    EXPECT_EQ(w.resistances_sep->isHidden(), GetParam().rows.isEmpty());
+    EXPECT_EQ(w.resistances_title->text(), "Resistencias e inmunidades:");
+    EXPECT_EQ(w.resistances_title->objectName(), "ResultTitleLabel");
+    // No request of its own: only the record, the counters' types, the species and the
+    // capture places are asked for.
+    const std::vector<std::string> others = {
+        "/api/v2/pokemon/probe/", "/api/v2/pokemon-species/900/", "/api/v2/pokemon/900/encounters"};
+    for (const std::string& target : server().request_targets()) {
+        EXPECT_TRUE(target.starts_with("/api/v2/type/") ||
+                    std::find(others.begin(), others.end(), target) != others.end())
+            << target;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, ResistanceTest,
+    ::testing::Values(ResistanceCase{"Electric",
+                                     {"electric"},
+                                     {"Electric/type-electric (x0.5)", "Flying/type-flying (x0.5)",
+                                      "Steel/type-steel (x0.5)"}},
+                      ResistanceCase{"GrassPoison",
+                                     {"grass", "poison"},
+                                     {"Grass/type-grass (x0.25)", "Electric/type-electric (x0.5)",
+                                      "Fairy/type-fairy (x0.5)", "Fighting/type-fighting (x0.5)",
+                                      "Water/type-water (x0.5)"}},
+                      ResistanceCase{"RockGround",
+                                     {"rock", "ground"},
+                                     {"Electric/type-electric (x0.0)", "Poison/type-poison (x0.25)",
+                                      "Fire/type-fire (x0.5)", "Flying/type-flying (x0.5)",
+                                      "Normal/type-normal (x0.5)", "Rock/type-rock (x0.5)"}},
+                      ResistanceCase{"UnknownTypeHasNone", {"shadow"}, {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(MatchUpTest, ResistancesSitRightAfterTheWeaknesses) {
+    VelmoraApp& w = make_window();
+    const int weaknesses = w.results_layout->indexOf(w.weaknesses_title);
+    EXPECT_EQ(w.results_layout->itemAt(weaknesses + 1)->layout(), w.weaknesses_layout);
+    EXPECT_EQ(w.results_layout->indexOf(w.resistances_title), weaknesses + 2);
+    EXPECT_EQ(w.results_layout->itemAt(weaknesses + 3)->layout(), w.resistances_layout);
+    EXPECT_EQ(w.results_layout->indexOf(w.resistances_sep), weaknesses + 4);
+    EXPECT_TRUE(w.resistances_title->isHidden());
+}
+
+// --- Suggested counters -------------------------------------------------------------
+
+struct CounterCase {
+    std::string name;
+    std::vector<std::string> types;
+    // Type look-ups answered: type -> names; a type missing here answers 500.
+    std::vector<std::pair<std::string, std::vector<std::string>>> answers;
+    std::vector<std::string> asked;  // the type look-ups made (started together)
+    QStringList rows;
+};
+
+class CounterTest : public MatchUpTest, public ::testing::WithParamInterface<CounterCase> {};
+
+TEST_P(CounterTest, RowsForTheStrongestWeaknesses) {
+    serve_plain_pokemon(server(), "probe", 900, GetParam().types, 900);
+    for (const auto& [type, names] : GetParam().answers) {
+        answer_type(server(), type, names);
+    }
+    for (const std::string& type : GetParam().asked) {
+        if (std::none_of(GetParam().answers.begin(), GetParam().answers.end(),
+                         [&type](const auto& answer) { return answer.first == type; })) {
+            server().answer("/api/v2/type/" + type + "/", Reply{.status = 500, .body = "down"});
+        }
+    }
+    VelmoraApp& w = make_window();
+    search(w, "probe");
+    std::vector<std::string> asked;
+    for (const std::string& target : server().request_targets()) {
+        if (target.starts_with("/api/v2/type/")) {
+            asked.push_back(target.substr(13, target.size() - 14));
+        }
+    }
+    std::vector<std::string> expected = GetParam().asked;
+    std::sort(asked.begin(), asked.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(rows_of(w.counters_layout), GetParam().rows);
+    EXPECT_EQ(w.counters_title->isHidden(), GetParam().rows.isEmpty());
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Probe");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Weaknesses, CounterTest,
+    ::testing::Values(
+        CounterCase{"SingleWeakness",
+                    {"electric"},
+                    {{"ground", {"sandshrew", "sandslash", "geodude"}}},
+                    {"ground"},
+                    {"Ground/type-ground Sandshrew Sandslash Geodude"}},
+        CounterCase{"QuadrupleTypesFirst",
+                    {"rock", "ground"},
+                    {{"water", {"squirtle"}}, {"grass", {"oddish"}}, {"steel", {"magnemite"}}},
+                    {"water", "grass"},
+                    {"Water/type-water Squirtle", "Grass/type-grass Oddish"}},
+        CounterCase{"AtMostTwoDoubleTypesInWeaknessOrder",
+                    {"grass", "poison"},
+                    {{"psychic", {"abra"}}, {"ice", {"jynx"}}, {"flying", {"pidgey"}}},
+                    {"psychic", "ice"},
+                    {"Psychic/type-psychic Abra", "Ice/type-ice Jynx"}},
+        CounterCase{"ShownPokemonLeftOut",
+                    {"electric"},
+                    {{"ground", {"probe", "sandshrew"}}},
+                    {"ground"},
+                    {"Ground/type-ground Sandshrew"}},
+        CounterCase{
+            "NoRowWhenOnlyTheShownOne", {"electric"}, {{"ground", {"probe"}}}, {"ground"}, {}},
+        CounterCase{"FailedLookUpGivesNoRow",
+                    {"rock", "ground"},
+                    {{"grass", {"oddish"}}},
+                    {"water", "grass"},
+                    {"Grass/type-grass Oddish"}},
+        CounterCase{"NoWeaknessNoLookUp", {"shadow"}, {}, {}, {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(MatchUpTest, CounterLookUpStartsWithTheRecordsAnswerAndIsMadeOnce) {
+    testing::serve_pikachu(server());
+    VelmoraApp& w = make_window();
+    search(w, "pikachu");
+    std::vector<std::string> targets = server().request_targets();
+    std::vector<std::string> expected = testing::pikachu_search_targets();
+    std::sort(targets.begin(), targets.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(targets, expected);
+    // Its address comes from the record's types: it leaves only once the record is in.
+    const auto requests = server().requests();
+    const auto to = [&requests](const std::string& path) {
+        return *std::find_if(requests.begin(), requests.end(),
+                             [&path](const auto& request) { return request.path == path; });
+    };
+    EXPECT_LT(to("/api/v2/pokemon/pikachu/").answered, to("/api/v2/type/ground/").arrived);
+}
+
+TEST_F(MatchUpTest, ClickingACounterOpensIt) {
+    testing::serve_pikachu(server());
+    answer_type(server(), "ground", {"sandshrew", "geodude"});
+    serve_plain_pokemon(server(), "geodude", 74, {"rock", "ground"}, 74);
+    VelmoraApp& w = make_window();
+    search(w, "pikachu");
+    QPushButton* geodude = nullptr;
+    for (QPushButton* link : w.results_widget->findChildren<QPushButton*>()) {
+        if (link->text() == "Geodude" && w.counters_layout->indexOf(link->parentWidget()) >= 0) {
+            geodude = link;
+        }
+    }
+    ASSERT_NE(geodude, nullptr);
+    EXPECT_EQ(geodude->toolTip(), "Ver Geodude");
+    EXPECT_EQ(geodude->accessibleName(), "Ver Geodude");
+    EXPECT_EQ(geodude->objectName(), "PageLink");
+    EXPECT_EQ(geodude->focusPolicy(), Qt::StrongFocus);
+    QTest::mouseClick(geodude, Qt::LeftButton);
+    let_links_open();
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Geodude");
+    EXPECT_EQ(w.search_input->text(), "Geodude");
+}
+
+// --- Other forms ------------------------------------------------------------------
+
+json variety(const std::string& name, bool is_default) {
+    return {{"is_default", is_default}, {"pokemon", {{"name", name}, {"url", "unused"}}}};
+}
+
+struct FormsCase {
+    std::string name;
+    json varieties;  // null: the species answer has no such member
+    QStringList row;
+};
+
+class FormsTest : public MatchUpTest, public ::testing::WithParamInterface<FormsCase> {};
+
+TEST_P(FormsTest, RowUnderTheHeadBlockOnlyForSeveralVarieties) {
+    // A one-stage chain, to show that the chain is drawn whatever the varieties are.
+    const std::string chain = server().url("api/v2/evolution-chain/6/");
+    testing::answer_json(
+        server(), "/api/v2/evolution-chain/6/",
+        {{"chain", testing::chain_node(server(), "charizard", 900, json::array())}});
+    serve_plain_pokemon(server(), "charizard", 6, {"fire", "flying"}, 900, chain,
+                        GetParam().varieties);
+    VelmoraApp& w = make_window();
+    search(w, "charizard");
+    const QStringList rows = rows_of(w.forms_layout);
+    if (GetParam().row.isEmpty()) {
+        EXPECT_TRUE(rows.isEmpty()) << rows.join('|').toStdString();
+    } else {
+        EXPECT_EQ(rows, QStringList{"Formas: " + GetParam().row.join(' ')});
+    }
+    EXPECT_EQ(w.pokedex_entry_label->text(), "\"Texto.\"");
+    EXPECT_FALSE(w.evo_title->isHidden());
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Charizard");
+    // Read from the species answer the search fetches anyway.
+    const std::vector<std::string> targets = server().request_targets();
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), "/api/v2/pokemon-species/900/"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Varieties, FormsTest,
+    ::testing::Values(
+        FormsCase{"OneVariety", json::array({variety("charizard", true)}), {}},
+        FormsCase{"Several",
+                  json::array({variety("charizard", true), variety("charizard-mega-x", false),
+                               variety("charizard-mega-y", false)}),
+                  {"[Charizard]", "Charizard-mega-x", "Charizard-mega-y"}},
+        FormsCase{"Missing", json(), {}}, FormsCase{"NotAList", json{{"charizard", true}}, {}},
+        FormsCase{"ElementWithoutName",
+                  json::array({variety("charizard", true), {{"is_default", false}}}),
+                  {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(MatchUpTest, ClickingAFormOpensIt) {
+    const json varieties =
+        json::array({variety("charizard", true), variety("charizard-mega-x", false)});
+    serve_plain_pokemon(server(), "charizard", 6, {"fire", "flying"}, 6, "", varieties);
+    serve_plain_pokemon(server(), "charizard-mega-x", 10034, {"fire", "dragon"}, 6, "", varieties);
+    VelmoraApp& w = make_window();
+    search(w, "charizard");
+    const auto links = w.results_widget->findChildren<PageLink*>();
+    const auto mega = std::find_if(links.begin(), links.end(), [](PageLink* link) {
+        return link->text() == "Charizard-mega-x";
+    });
+    ASSERT_NE(mega, links.end());
+    EXPECT_EQ((*mega)->toolTip(), "Ver Charizard-mega-x");
+    QTest::mouseClick(*mega, Qt::LeftButton);
+    let_links_open();
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Charizard-mega-x");
+    EXPECT_EQ(rows_of(w.forms_layout), QStringList{"Formas: Charizard [Charizard-mega-x]"});
+}
+
+}  // namespace
+}  // namespace velmoria

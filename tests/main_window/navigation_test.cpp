@@ -1,0 +1,447 @@
+// Moving between Pokémon: evolution stages as links, back and forward (buttons, keys,
+// the mouse's side buttons), did-you-mean names after a failed search, the keyboard
+// reaching the page, and what a screen reader is told.
+#include "page_links.h"
+#include "service_fixture.h"
+#include "window_fixture.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace velmoria {
+namespace {
+
+using testing::answer_json;
+using testing::ModalAnswerer;
+using testing::WindowTest;
+
+template <typename T>
+std::vector<T*> all_of(QLayout* layout) {
+    std::vector<T*> found;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* widget = item->widget()) {
+            if (auto* match = qobject_cast<T*>(widget)) {
+                found.push_back(match);
+            }
+            const auto inner = widget->findChildren<T*>();
+            found.insert(found.end(), inner.begin(), inner.end());
+        } else if (item->layout() != nullptr) {
+            const auto nested = all_of<T>(item->layout());
+            found.insert(found.end(), nested.begin(), nested.end());
+        }
+    }
+    return found;
+}
+
+QStringList texts_of(const std::vector<QPushButton*>& links) {
+    QStringList texts;
+    for (const QPushButton* link : links) {
+        texts << link->text();
+    }
+    return texts;
+}
+
+// A link opens its Pokémon once the event that activated it has been handled.
+void let_links_open() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class NavigationTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        testing::serve_bulbasaur(server());
+        testing::serve_pikachu(server());
+        // Ivysaur and Venusaur share Bulbasaur's chain.
+        const std::string chain = server().url("api/v2/evolution-chain/1/");
+        testing::serve_plain_pokemon(server(), "ivysaur", 2, {"grass", "poison"}, 2, chain);
+        testing::serve_plain_pokemon(server(), "venusaur", 3, {"grass", "poison"}, 3, chain);
+    }
+
+    void search(VelmoraApp& w, const QString& text) {
+        w.search_input->setText(text);
+        emit w.search_input->returnPressed();
+    }
+
+    // A shown, active window, so that its short-cuts and focus work.
+    VelmoraApp& shown_window() {
+        VelmoraApp& w = make_window();
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+
+    std::vector<StageLink*> stages(VelmoraApp& w) { return all_of<StageLink>(w.evo_layout); }
+
+    std::vector<std::string> record_requests() {
+        std::vector<std::string> records;
+        for (const std::string& target : server().request_targets()) {
+            if (target.starts_with("/api/v2/pokemon/") && !target.ends_with("encounters")) {
+                records.push_back(target);
+            }
+        }
+        return records;
+    }
+};
+
+// --- Evolution stages ---------------------------------------------------------------
+
+TEST_F(NavigationTest, StagesAreLinksButTheShownOneIsMarkedAndInert) {
+    VelmoraApp& w = make_window();
+    search(w, "ivysaur");
+    const auto links = stages(w);
+    ASSERT_EQ(links.size(), 3u);
+    const QStringList names = {"Bulbasaur", "Ivysaur", "Venusaur"};
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const bool shown = i == 1;
+        EXPECT_EQ(links[i]->property("current").toBool(), shown) << i;
+        EXPECT_EQ(links[i]->toolTip(), shown ? QString() : "Ver " + names[i]);
+        EXPECT_EQ(links[i]->cursor().shape(), shown ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        EXPECT_EQ(links[i]->focusPolicy(), shown ? Qt::NoFocus : Qt::StrongFocus);
+    }
+
+    server().reset_requests();
+    QTest::mouseClick(links[1], Qt::LeftButton);
+    let_links_open();
+    EXPECT_TRUE(server().requests().empty());
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Ivysaur");
+}
+
+struct StageActivation {
+    std::string name;
+    std::function<void(StageLink*)> act;
+};
+
+class StageActivationTest : public NavigationTest,
+                            public ::testing::WithParamInterface<StageActivation> {};
+
+TEST_P(StageActivationTest, OpensTheStageAsIfItsNameHadBeenTyped) {
+    VelmoraApp& w = shown_window();
+    search(w, "bulbasaur");
+    StageLink* ivysaur = stages(w).at(1);
+    GetParam().act(ivysaur);
+    let_links_open();
+    EXPECT_EQ(w.search_input->text(), "Ivysaur");
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Ivysaur");
+    EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon: <strong>Ivysaur</strong> (#2)");
+    EXPECT_TRUE(w.back_button->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StageActivationTest,
+                         ::testing::Values(StageActivation{"ClickOnPicture",
+                                                           [](StageLink* s) {
+                                                               QTest::mouseClick(
+                                                                   s->findChildren<QLabel*>().at(0),
+                                                                   Qt::LeftButton);
+                                                           }},
+                                           StageActivation{"ClickOnName",
+                                                           [](StageLink* s) {
+                                                               QTest::mouseClick(
+                                                                   s->findChildren<QLabel*>().at(1),
+                                                                   Qt::LeftButton);
+                                                           }},
+                                           StageActivation{"Enter",
+                                                           [](StageLink* s) {
+                                                               s->setFocus();
+                                                               QTest::keyClick(s, Qt::Key_Return);
+                                                           }},
+                                           StageActivation{"Space",
+                                                           [](StageLink* s) {
+                                                               s->setFocus();
+                                                               QTest::keyClick(s, Qt::Key_Space);
+                                                           }}),
+                         [](const auto& info) { return info.param.name; });
+
+// --- Back and forward -----------------------------------------------------------------
+
+enum class Step { Search, Back, Forward };
+
+struct HistoryCase {
+    std::string name;
+    std::vector<std::pair<Step, QString>> steps;  // the text for a search
+    QString shown;                                // the name shown at the end
+    bool can_go_back;
+    bool can_go_forward;
+};
+
+class HistoryTest : public NavigationTest, public ::testing::WithParamInterface<HistoryCase> {};
+
+TEST_P(HistoryTest, MovesThroughTheShownPokemonAsABrowserDoes) {
+    VelmoraApp& w = make_window();
+    for (const auto& [step, text] : GetParam().steps) {
+        switch (step) {
+            case Step::Search:
+                search(w, text);
+                break;
+            case Step::Back:
+                w.back_button->click();
+                break;
+            case Step::Forward:
+                w.forward_button->click();
+                break;
+        }
+    }
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: " + GetParam().shown);
+    EXPECT_EQ(w.search_input->text().toLower(), GetParam().shown.toLower());
+    EXPECT_EQ(w.back_button->isEnabled(), GetParam().can_go_back);
+    EXPECT_EQ(w.forward_button->isEnabled(), GetParam().can_go_forward);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, HistoryTest,
+    ::testing::Values(
+        HistoryCase{"OneSearch", {{Step::Search, "pikachu"}}, "Pikachu", false, false},
+        HistoryCase{"BackAtTheStartStays",
+                    {{Step::Search, "pikachu"}, {Step::Back, {}}},
+                    "Pikachu",
+                    false,
+                    false},
+        HistoryCase{"Back",
+                    {{Step::Search, "pikachu"}, {Step::Search, "bulbasaur"}, {Step::Back, {}}},
+                    "Pikachu",
+                    false,
+                    true},
+        HistoryCase{"BackThenForward",
+                    {{Step::Search, "pikachu"},
+                     {Step::Search, "bulbasaur"},
+                     {Step::Back, {}},
+                     {Step::Forward, {}}},
+                    "Bulbasaur",
+                    true,
+                    false},
+        HistoryCase{"NewSearchAfterBackDropsForward",
+                    {{Step::Search, "pikachu"},
+                     {Step::Search, "bulbasaur"},
+                     {Step::Search, "ivysaur"},
+                     {Step::Back, {}},
+                     {Step::Back, {}},
+                     {Step::Search, "venusaur"},
+                     {Step::Forward, {}}},
+                    "Venusaur",
+                    true,
+                    false},
+        HistoryCase{"FailedSearchIsNoEntryAndBackShowsTheLastPageAgain",
+                    {{Step::Search, "pikachu"},
+                     {Step::Search, "bulbasaur"},
+                     {Step::Search, "missingno"},
+                     {Step::Back, {}}},
+                    "Bulbasaur",
+                    true,
+                    false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(NavigationTest, HistoryButtonsCarryTheirNames) {
+    VelmoraApp& w = make_window();
+    EXPECT_EQ(w.search_layout->itemAt(0)->widget(), w.back_button);
+    EXPECT_EQ(w.search_layout->itemAt(1)->widget(), w.forward_button);
+    EXPECT_EQ(w.back_button->toolTip(), "Atrás");
+    EXPECT_EQ(w.forward_button->toolTip(), "Adelante");
+    EXPECT_EQ(w.back_button->accessibleName(), "Atrás");
+    EXPECT_EQ(w.forward_button->accessibleName(), "Adelante");
+    EXPECT_EQ(w.back_button->objectName(), "BackButton");
+    EXPECT_EQ(w.forward_button->objectName(), "ForwardButton");
+    EXPECT_FALSE(w.back_button->isEnabled());
+    EXPECT_FALSE(w.forward_button->isEnabled());
+}
+
+TEST_F(NavigationTest, GoingBackTakesTheRecordFromTheRecordCache) {
+    VelmoraApp& w = make_window();
+    search(w, "pikachu");
+    search(w, "bulbasaur");
+    server().reset_requests();
+    w.go_back();
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Pikachu");
+    EXPECT_TRUE(record_requests().empty());
+}
+
+struct HistoryInput {
+    std::string name;
+    std::function<void(QWidget* target, bool back)> press;
+};
+
+class HistoryInputTest : public NavigationTest,
+                         public ::testing::WithParamInterface<HistoryInput> {};
+
+TEST_P(HistoryInputTest, KeysAndMouseButtonsGoBackAndForward) {
+    VelmoraApp& w = shown_window();
+    search(w, "pikachu");
+    search(w, "bulbasaur");
+    GetParam().press(w.results_widget, true);
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Pikachu");
+    GetParam().press(w.search_input, false);
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Bulbasaur");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, HistoryInputTest,
+                         ::testing::Values(HistoryInput{"AltArrows",
+                                                        [](QWidget* target, bool back) {
+                                                            target->setFocus();
+                                                            QTest::keyClick(
+                                                                target,
+                                                                back ? Qt::Key_Left : Qt::Key_Right,
+                                                                Qt::AltModifier);
+                                                        }},
+                                           HistoryInput{"MouseSideButtons",
+                                                        [](QWidget* target, bool back) {
+                                                            QTest::mousePress(
+                                                                target, back ? Qt::BackButton
+                                                                             : Qt::ForwardButton);
+                                                        }}),
+                         [](const auto& info) { return info.param.name; });
+
+// --- Species names -------------------------------------------------------------------
+
+TEST_F(NavigationTest, SpeciesNameShowsItsDefaultForm) {
+    answer_json(
+        server(), "/api/v2/pokemon-species/deoxys/",
+        {{"varieties",
+          json::array({{{"is_default", true}, {"pokemon", {{"name", "deoxys-normal"}}}},
+                       {{"is_default", false}, {"pokemon", {{"name", "deoxys-attack"}}}}})}});
+    testing::serve_plain_pokemon(server(), "deoxys-normal", 386, {"psychic"}, 386);
+    VelmoraApp& w = make_window();
+    search(w, "deoxys");
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Deoxys-normal");
+    EXPECT_EQ(w.search_input->text(), "deoxys");
+    EXPECT_TRUE(all_of<QPushButton>(w.suggestions_layout).empty());
+}
+
+// --- Did you mean -----------------------------------------------------------------
+
+struct SuggestionCase {
+    std::string name;
+    QString query;
+    QStringList offered;
+};
+
+class SuggestionTest : public NavigationTest,
+                       public ::testing::WithParamInterface<SuggestionCase> {};
+
+TEST_P(SuggestionTest, NotFoundOffersCloseNamesAndKeepsItsStatus) {
+    VelmoraApp& w = make_window();
+    search(w, GetParam().query);
+    EXPECT_EQ(w.status_bar->currentMessage(), "No encontrado.");
+    const auto links = all_of<QPushButton>(w.suggestions_layout);
+    EXPECT_EQ(texts_of(links), GetParam().offered);
+    const auto titles = all_of<QLabel>(w.suggestions_layout);
+    if (GetParam().offered.isEmpty()) {
+        EXPECT_TRUE(titles.empty());
+    } else {
+        ASSERT_FALSE(titles.empty());
+        EXPECT_EQ(titles[0]->text(), "¿Quisiste decir…?");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, SuggestionTest,
+    ::testing::Values(SuggestionCase{"Typo", "pikachuu", {"Pikachu"}},
+                      SuggestionCase{"Transposition", "bulbasuar", {"Bulbasaur"}},
+                      SuggestionCase{
+                          "ContainedClosestFirst", "chu", {"Pichu", "Raichu", "Pikachu"}},
+                      SuggestionCase{"NothingClose", "zzzzzz", {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(NavigationTest, ClickingASuggestionOpensIt) {
+    VelmoraApp& w = make_window();
+    search(w, "pikachuu");
+    const auto links = all_of<QPushButton>(w.suggestions_layout);
+    ASSERT_FALSE(links.empty());
+    EXPECT_EQ(links[0]->toolTip(), "Ver Pikachu");
+    QTest::mouseClick(links[0], Qt::LeftButton);
+    let_links_open();
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Pikachu");
+    EXPECT_TRUE(all_of<QPushButton>(w.suggestions_layout).empty());
+}
+
+// --- Keyboard -------------------------------------------------------------------------
+
+TEST_F(NavigationTest, CtrlLAndCtrlFSelectTheSearchField) {
+    VelmoraApp& w = shown_window();
+    search(w, "pikachu");
+    for (const Qt::Key key : {Qt::Key_L, Qt::Key_F}) {
+        w.moves_table->setFocus();
+        w.search_input->deselect();
+        QTest::keyClick(w.moves_table, key, Qt::ControlModifier);
+        EXPECT_TRUE(w.search_input->hasFocus());
+        EXPECT_EQ(w.search_input->selectedText(), "pikachu");
+    }
+}
+
+TEST_F(NavigationTest, EnterOrSpaceOnAMoveRowOpensItsBox) {
+    VelmoraApp& w = shown_window();
+    search(w, "bulbasaur");
+    ModalAnswerer answerer;
+    w.moves_table->setFocus();
+    w.moves_table->setCurrentCell(2, 0);  // Razor leaf, the third row
+    QTest::keyClick(w.moves_table, Qt::Key_Return);
+    QTest::keyClick(w.moves_table, Qt::Key_Space);
+    ASSERT_EQ(answerer.boxes().size(), 2u);
+    EXPECT_EQ(answerer.boxes()[0].title, "Detalle: Razor leaf");
+    EXPECT_EQ(answerer.boxes()[1].title, "Detalle: Razor leaf");
+}
+
+TEST_F(NavigationTest, TabReachesTheMoveTableAndTheStages) {
+    VelmoraApp& w = shown_window();
+    search(w, "ivysaur");
+    search(w, "bulbasaur");
+    w.search_input->setFocus();
+    std::vector<QWidget*> reached;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.push_back(QApplication::focusWidget());
+    }
+    const auto has = [&reached](QWidget* widget) {
+        return std::find(reached.begin(), reached.end(), widget) != reached.end();
+    };
+    EXPECT_TRUE(has(w.moves_table));
+    const auto links = stages(w);
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_FALSE(has(links[0]));  // the shown one
+    EXPECT_TRUE(has(links[1]));
+    EXPECT_TRUE(has(links[2]));
+    EXPECT_TRUE(has(w.back_button));
+}
+
+// --- Screen reader ------------------------------------------------------------------
+
+TEST_F(NavigationTest, PageWidgetsCarryAccessibleNames) {
+    VelmoraApp& w = make_window();
+    EXPECT_EQ(w.theme_button->accessibleName(), "Modo noche");
+    w.theme_button->click();
+    EXPECT_EQ(w.theme_button->accessibleName(), "Modo claro");
+
+    search(w, "bulbasaur");
+    EXPECT_EQ(w.pokemon_sprite_label->accessibleName(), "Imagen de Bulbasaur");
+    QStringList chips;
+    for (QLabel* chip : all_of<QLabel>(w.pokemon_types_layout)) {
+        chips << chip->accessibleName();
+    }
+    EXPECT_EQ(chips, QStringList({"Tipo Grass", "Tipo Poison"}));
+    QStringList bars;
+    for (QProgressBar* bar : all_of<QProgressBar>(w.stats_layout)) {
+        bars << bar->accessibleName();
+    }
+    EXPECT_EQ(bars, QStringList({"PS: 45", "Ataque: 49", "Defensa: 49", "Atq. Esp: 65",
+                                 "Def. Esp: 65", "Vel: 45"}));
+    QStringList pictures;
+    for (StageLink* stage : stages(w)) {
+        pictures << stage->findChildren<QLabel*>().at(0)->accessibleName();
+    }
+    EXPECT_EQ(pictures, QStringList({"Bulbasaur", "Ivysaur", "Venusaur"}));
+    EXPECT_EQ(stages(w).at(1)->accessibleName(), "Ver Ivysaur");
+
+    search(w, "missingno");
+    EXPECT_EQ(w.pokemon_sprite_label->accessibleName(), "");
+}
+
+}  // namespace
+}  // namespace velmoria

@@ -137,6 +137,10 @@ void VelmoraApp::init_ui() {
     pokemon_types_layout = new QHBoxLayout(pokemon_types_widget);
     v_info->addWidget(pokemon_name_label);
     v_info->addWidget(pokemon_types_widget);
+    // On the empty page of a search that found nothing, right under "Pokémon:" (the
+    // head block takes the page's whole height, so below it would be at the bottom).
+    suggestions_layout = new QVBoxLayout;
+    v_info->addLayout(suggestions_layout);
     v_info->addStretch();
     pokemon_sprite_label = new QLabel;
     pokemon_sprite_label->setAlignment(Qt::AlignCenter);
@@ -146,8 +150,6 @@ void VelmoraApp::init_ui() {
     results_layout->addLayout(h_info);
     forms_layout = new QVBoxLayout;
     results_layout->addLayout(forms_layout);
-    suggestions_layout = new QVBoxLayout;
-    results_layout->addLayout(suggestions_layout);
 
     pokedex_entry_label = new QLabel;
     pokedex_entry_label->setWordWrap(true);

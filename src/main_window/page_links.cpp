@@ -8,9 +8,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace velmoria {
 namespace {
@@ -121,6 +124,44 @@ void StageLink::paintEvent(QPaintEvent* /*event*/) {
     option.initFrom(this);
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+namespace {
+
+void collect_tab_stops(QLayout* layout, std::vector<QWidget*>& stops);
+
+void collect_tab_stops(QWidget* widget, std::vector<QWidget*>& stops) {
+    if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
+        stops.push_back(widget);
+    }
+    // A scrolled part of the page (the evolution tree) holds its widgets in its own.
+    if (auto* area = qobject_cast<QScrollArea*>(widget); area != nullptr && area->widget()) {
+        collect_tab_stops(area->widget(), stops);
+    } else if (widget->layout() != nullptr) {
+        collect_tab_stops(widget->layout(), stops);
+    }
+}
+
+void collect_tab_stops(QLayout* layout, std::vector<QWidget*>& stops) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* widget = item->widget()) {
+            collect_tab_stops(widget, stops);
+        } else if (item->layout() != nullptr) {
+            collect_tab_stops(item->layout(), stops);
+        }
+    }
+}
+
+}  // namespace
+
+void chain_tab_order(QWidget* before, QLayout* page, QWidget* after) {
+    std::vector<QWidget*> stops{before};
+    collect_tab_stops(page, stops);
+    stops.push_back(after);
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+    }
 }
 
 QWidget* link_row(QWidget* head, const QStringList& names, const QString& current_name, int columns,

@@ -4,6 +4,7 @@
 // Pokémon shown now is marked (property `current`) and does nothing.
 #pragma once
 
+#include <QLayout>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,12 @@ private:
     bool current_;
     OpenPokemon open_;
 };
+
+// Tab walks the page in the order it reads, top to bottom and left to right: after
+// `before`, every widget of `page` that takes focus by Tab, in layout order, then
+// `after`. (Qt's own order is the order in which the widgets were made, and a search
+// makes the sections in another order than they stand.)
+void chain_tab_order(QWidget* before, QLayout* page, QWidget* after);
 
 // A row of the page: `head` (a title or a type chip) and then `names` as PageLinks in
 // a grid of `columns`, so that a dozen names wrap instead of widening the page. The

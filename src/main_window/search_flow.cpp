@@ -68,7 +68,7 @@ constexpr qsizetype LONG_CAPTURE_LINE = 60;
 constexpr std::size_t MAX_COUNTER_TYPES = 2;
 constexpr int COUNTER_COLUMNS = 4;
 // A species' forms, in rows of this many names.
-constexpr int FORM_COLUMNS = 4;
+constexpr int FORM_COLUMNS = 3;
 
 // The types whose Pokémon are suggested as counters: the strongest weaknesses (they
 // come ×4 first).
@@ -90,6 +90,20 @@ QWidget* multiplier_row(const TypeMultiplier& entry) {
         plain_label(QStringLiteral("(x%1)").arg(format_multiplier(entry.multiplier))));
     row_layout->addStretch();
     return row;
+}
+
+// A titled row of Pokémon names (service identifiers, shown capitalised) as links;
+// `shown_name` is marked.
+QWidget* titled_names(const QString& title_text, const QString& object_name,
+                      const std::vector<std::string>& identifiers, const std::string& shown_name,
+                      int columns, const OpenPokemon& open) {
+    QStringList names;
+    for (const std::string& identifier : identifiers) {
+        names.append(qs(capitalised(identifier)));
+    }
+    auto* title = new QLabel(title_text);
+    title->setObjectName(object_name);
+    return link_row(title, names, qs(shown_name), columns, open);
 }
 
 // The species' number, the last segment of its address: what the stages of its chain
@@ -155,6 +169,7 @@ void VelmoraApp::run_search(const QString& query) {
         if (!record) {
             status_bar->showMessage(QStringLiteral("No encontrado."));
             show_suggestions(query);
+            chain_tab_order(search_button, results_layout, theme_button);
             return;
         }
         {
@@ -174,6 +189,7 @@ void VelmoraApp::run_search(const QString& query) {
             show_entry_and_evolution(*record);
             show_capture_places(record->id);
         }
+        chain_tab_order(search_button, results_layout, theme_button);
         status_bar->showMessage(QStringLiteral("Mostrando: %1").arg(qs(record->name)));
         if (!revisiting) {
             history.visit(query);
@@ -243,14 +259,9 @@ void VelmoraApp::show_suggestions(const QString& query) {
     if (names.empty()) {
         return;
     }
-    QStringList shown;
-    for (const std::string& name : names) {
-        shown.append(qs(capitalised(name)));
-    }
-    auto* title = new QLabel(QStringLiteral("¿Quisiste decir…?"));
-    title->setObjectName(QStringLiteral("ResultTitleLabel"));
-    suggestions_layout->addWidget(link_row(title, shown, QString(), MAX_NAME_SUGGESTIONS,
-                                           [this](const QString& name) { open_pokemon(name); }));
+    suggestions_layout->addWidget(titled_names(
+        QStringLiteral("¿Quisiste decir…?"), QStringLiteral("ResultTitleLabel"), names, {},
+        MAX_NAME_SUGGESTIONS, [this](const QString& name) { open_pokemon(name); }));
 }
 
 void VelmoraApp::show_forms(const std::vector<std::string>& varieties,
@@ -258,14 +269,9 @@ void VelmoraApp::show_forms(const std::vector<std::string>& varieties,
     if (varieties.size() < 2) {
         return;
     }
-    QStringList names;
-    for (const std::string& variety : varieties) {
-        names.append(qs(capitalised(variety)));
-    }
-    auto* title = new QLabel(QStringLiteral("Formas:"));
-    title->setObjectName(QStringLiteral("ResultValueLabel"));
-    forms_layout->addWidget(link_row(title, names, qs(shown_name), FORM_COLUMNS,
-                                     [this](const QString& name) { open_pokemon(name); }));
+    forms_layout->addWidget(titled_names(
+        QStringLiteral("Formas:"), QStringLiteral("ResultValueLabel"), varieties, shown_name,
+        FORM_COLUMNS, [this](const QString& name) { open_pokemon(name); }));
 }
 
 void VelmoraApp::show_entry_and_evolution(const PokemonInfo& record) {

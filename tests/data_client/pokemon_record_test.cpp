@@ -195,12 +195,14 @@ void PrintTo(const EncodingCase& c, std::ostream* out) {
 class QueryEncodingTest : public PokemonRecordTest,
                           public ::testing::WithParamInterface<EncodingCase> {};
 
-// Nothing is served, so every request is answered 404: nothing, silently.
+// Nothing is served, so every request is answered 404: nothing, silently. The name is
+// asked for as a Pokémon, then once as a species, both times as one path segment.
 TEST_P(QueryEncodingTest, IsSentAsOnePathSegment) {
     const std::string console =
         console_of([] { EXPECT_EQ(fetch_pokemon_data(GetParam().query), nullptr); });
     EXPECT_EQ(server().request_targets(),
-              std::vector<std::string>{"/api/v2/pokemon/" + GetParam().segment + "/"});
+              (std::vector<std::string>{"/api/v2/pokemon/" + GetParam().segment + "/",
+                                        "/api/v2/pokemon-species/" + GetParam().segment + "/"}));
     EXPECT_EQ(console, "");
 }
 
@@ -317,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                             species_answer({{"deoxys", true}}),
                             false,
                             {POKEMON_DEOXYS, SPECIES_DEOXYS}}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& test_case) { return test_case.param.label; });
 
 // Pikachu's answer with `member` written first, before its own members.
 std::string pikachu_led_by(const std::string& member) {

@@ -18,6 +18,7 @@ namespace velmoria {
 namespace {
 
 using testing::answer_type;
+using testing::let_links_open;
 using testing::Reply;
 using testing::serve_plain_pokemon;
 using testing::WindowTest;
@@ -44,11 +45,6 @@ QStringList rows_of(QLayout* section) {
         rows << parts.join(' ');
     }
     return rows;
-}
-
-void let_links_open() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class MatchUpTest : public WindowTest {
@@ -107,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "Fire/type-fire (x0.5)", "Flying/type-flying (x0.5)",
                                       "Normal/type-normal (x0.5)", "Rock/type-rock (x0.5)"}},
                       ResistanceCase{"UnknownTypeHasNone", {"shadow"}, {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test_case) { return test_case.param.name; });
 
 TEST_F(MatchUpTest, ResistancesSitRightAfterTheWeaknesses) {
     VelmoraApp& w = make_window();
@@ -191,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"water", "grass"},
                     {"Grass/type-grass Oddish"}},
         CounterCase{"NoWeaknessNoLookUp", {"shadow"}, {}, {}, {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test_case) { return test_case.param.name; });
 
 TEST_F(MatchUpTest, CounterLookUpStartsWithTheRecordsAnswerAndIsMadeOnce) {
     testing::serve_pikachu(server());
@@ -284,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormsCase{"ElementWithoutName",
                   json::array({variety("charizard", true), {{"is_default", false}}}),
                   {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test_case) { return test_case.param.name; });
 
 TEST_F(MatchUpTest, ClickingAFormOpensIt) {
     const json varieties =

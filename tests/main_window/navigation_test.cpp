@@ -19,6 +19,7 @@ namespace velmoria {
 namespace {
 
 using testing::answer_json;
+using testing::let_links_open;
 using testing::ModalAnswerer;
 using testing::WindowTest;
 
@@ -47,12 +48,6 @@ QStringList texts_of(const std::vector<QPushButton*>& links) {
         texts << link->text();
     }
     return texts;
-}
-
-// A link opens its Pokémon once the event that activated it has been handled.
-void let_links_open() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class NavigationTest : public WindowTest {
@@ -160,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, StageActivationTest,
                                                                s->setFocus();
                                                                QTest::keyClick(s, Qt::Key_Space);
                                                            }}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test_case) { return test_case.param.name; });
 
 // --- Back and forward -----------------------------------------------------------------
 
@@ -238,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Bulbasaur",
                     true,
                     false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test_case) { return test_case.param.name; });
 
 TEST_F(NavigationTest, HistoryButtonsCarryTheirNames) {
     VelmoraApp& w = make_window();
@@ -297,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HistoryInputTest,
                                                                 target, back ? Qt::BackButton
                                                                              : Qt::ForwardButton);
                                                         }}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test_case) { return test_case.param.name; });
 
 // --- Species names -------------------------------------------------------------------
 
@@ -348,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SuggestionCase{
                           "ContainedClosestFirst", "chu", {"Pichu", "Raichu", "Pikachu"}},
                       SuggestionCase{"NothingClose", "zzzzzz", {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test_case) { return test_case.param.name; });
 
 TEST_F(NavigationTest, ClickingASuggestionOpensIt) {
     VelmoraApp& w = make_window();
@@ -409,6 +404,33 @@ TEST_F(NavigationTest, TabReachesTheMoveTableAndTheStages) {
     EXPECT_TRUE(has(links[1]));
     EXPECT_TRUE(has(links[2]));
     EXPECT_TRUE(has(w.back_button));
+}
+
+TEST_F(NavigationTest, TabWalksThePageInTheOrderItReads) {
+    // Forms above the counters, although the search makes the counters first.
+    testing::answer_type(server(), "psychic", {"abra"});
+    testing::serve_plain_pokemon(
+        server(), "ivysaur", 2, {"grass", "poison"}, 2, server().url("api/v2/evolution-chain/1/"),
+        json::array({{{"is_default", true}, {"pokemon", {{"name", "ivysaur"}}}},
+                     {{"is_default", false}, {"pokemon", {{"name", "ivysaur-gmax"}}}}}));
+    VelmoraApp& w = shown_window();
+    search(w, "ivysaur");
+    w.search_input->setFocus();
+    std::vector<QString> reached;
+    for (int i = 0; i < 12 && QApplication::focusWidget() != w.theme_button; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (auto* link = qobject_cast<QPushButton*>(focus);
+            link != nullptr && link != w.theme_button) {
+            reached.push_back(link->text());
+        } else if (auto* stage = qobject_cast<StageLink*>(focus)) {
+            reached.push_back(stage->accessibleName());
+        } else if (focus == w.moves_table) {
+            reached.push_back("moves");
+        }
+    }
+    EXPECT_EQ(reached, std::vector<QString>(
+                           {"Buscar", "Ivysaur-gmax", "Abra", "Ver Bulbasaur", "Ver Venusaur"}));
 }
 
 // --- Screen reader ------------------------------------------------------------------

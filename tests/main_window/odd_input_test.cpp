@@ -27,8 +27,10 @@ TEST_P(TypedQueryTest, GoesOutAsOnePathSegment) {
     ::testing::internal::CaptureStdout();
     emit w.search_input->returnPressed();
     ::testing::internal::GetCapturedStdout();
+    // Unknown as a Pokémon, the text is asked for as a species, in the same one segment.
     EXPECT_EQ(server().request_targets(),
-              std::vector<std::string>{"/api/v2/pokemon/" + GetParam().segment + "/"});
+              std::vector<std::string>({"/api/v2/pokemon/" + GetParam().segment + "/",
+                                        "/api/v2/pokemon-species/" + GetParam().segment + "/"}));
     EXPECT_EQ(w.status_bar->currentMessage(), "No encontrado.");
 }
 

@@ -29,6 +29,13 @@ inline const std::string LISTING_PATH = "/api/v2/pokemon";
 inline const std::string NAME_LISTING =
     R"({"results":[{"name":"pikachu"},{"name":"raichu"},{"name":"pichu"},{"name":"bulbasaur"}]})";
 
+// A link on the page opens its Pokémon once the event that activated it has been
+// handled: this lets that happen, and the old page's widgets go.
+inline void let_links_open() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 class WindowTest : public ServerTest {
 protected:
     void SetUp() override {

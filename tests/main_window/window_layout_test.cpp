@@ -110,7 +110,6 @@ TEST_F(WindowTest, ResultPageEntriesInOrderWithTheirTextsAndHooks) {
 
     const std::vector<QLayoutItem*> expected_layouts = {w.h_info,
                                                         w.forms_layout,
-                                                        w.suggestions_layout,
                                                         nullptr,
                                                         nullptr,
                                                         w.abilities_layout,
@@ -135,7 +134,6 @@ TEST_F(WindowTest, ResultPageEntriesInOrderWithTheirTextsAndHooks) {
                                                         nullptr,
                                                         w.capture_info_layout};
     const std::vector<QWidget*> expected_widgets = {nullptr,
-                                                    nullptr,
                                                     nullptr,
                                                     w.pokedex_entry_label,
                                                     w.abilities_title,
@@ -176,7 +174,8 @@ TEST_F(WindowTest, ResultPageEntriesInOrderWithTheirTextsAndHooks) {
     EXPECT_EQ(w.h_info->itemAt(1)->widget(), w.pokemon_sprite_label);
     EXPECT_EQ(w.v_info->itemAt(0)->widget(), w.pokemon_name_label);
     EXPECT_EQ(w.v_info->itemAt(1)->widget(), w.pokemon_types_widget);
-    EXPECT_NE(w.v_info->itemAt(2)->spacerItem(), nullptr);
+    EXPECT_EQ(w.v_info->itemAt(2)->layout(), w.suggestions_layout);
+    EXPECT_NE(w.v_info->itemAt(3)->spacerItem(), nullptr);
     EXPECT_EQ(w.pokemon_types_widget->layout(), w.pokemon_types_layout);
     EXPECT_EQ(w.pokemon_sprite_label->minimumSize(), QSize(120, 120));
     EXPECT_EQ(w.pokemon_sprite_label->alignment(), Qt::AlignCenter);

@@ -495,7 +495,10 @@ TEST_P(UntrustedCertificateTest, IsRefused) {
     // A body every call would accept, were the server trusted.
     server.answer(GetParam().path, Reply{.body = "{}"});
     point_everything_at(server.url());
-    EXPECT_EQ(GetParam().run(server.url()), expected_for(GetParam().name).transport);
+    // The species fallback begins with the Pokémon request, which is refused first.
+    const std::string call =
+        GetParam().name == "SpeciesFallback" ? "PokemonRecord" : GetParam().name;
+    EXPECT_EQ(GetParam().run(server.url()), expected_for(call).transport);
     EXPECT_TRUE(server.requests().empty());
 }
 

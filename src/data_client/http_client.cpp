@@ -144,6 +144,10 @@ HttpResponse http_get(const std::string& url, int timeout_seconds) {
     if (curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK) {
         counters.new_connections += connects;
     }
+    curl_off_t body_bytes = 0;
+    if (curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &body_bytes) == CURLE_OK) {
+        counters.body_bytes_received += body_bytes;
+    }
 
     if (transfer.over_cap || code == CURLE_FILESIZE_EXCEEDED) {
         throw HttpError("response body larger than " + std::to_string(MAX_BODY_BYTES) +

@@ -43,6 +43,9 @@ struct HttpCounters {
     long requests = 0;
     long new_connections = 0;
     double seconds_in_requests = 0.0;
+    // Body bytes as they came over the connection: still compressed when the server
+    // compressed them, and only as far as the transfer got when it was cut.
+    long long body_bytes_received = 0;
 };
 const HttpCounters& http_counters();
 

@@ -54,6 +54,13 @@ std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* 
 
 // Aborts the transfer once no byte has come in for the time-out, counted from the
 // moment the request went out. libcurl calls this at least once a second.
+//
+// libcurl's own low-speed limit (CURLOPT_LOW_SPEED_LIMIT of 1 byte a second over
+// CURLOPT_LOW_SPEED_TIME) does not give this bound: it compares the average speed of
+// the last five seconds or so, so bytes that came before a stall hide the stall that
+// long. With it, a body that stalls after its first bytes failed after 9 s on a
+// time-out of 3 s, after 15 s on one of 8 s, and only at the total bound on one of
+// 2 s; the HTTP client's stall tests fail with it.
 int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
     auto* transfer = static_cast<Transfer*>(user);
     const auto now = std::chrono::steady_clock::now();

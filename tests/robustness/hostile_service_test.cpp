@@ -21,10 +21,12 @@
 #include "pokemon_list.h"
 #include "pokemon_record.h"
 #include "settings.h"
-#include "temp_dir.h"
+#include "test_files.h"
 #include "tls_certificate.h"
 #include "type_members.h"
 #include "velmora_app.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -455,8 +457,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, HostileServiceTest,
 class UntrustedCertificateTest : public ::testing::TestWithParam<Call> {};
 
 TEST_P(UntrustedCertificateTest, IsRefused) {
-    testing::TempDir dir;
-    FakeServer server(testing::make_self_signed_certificate(dir.path()), false);
+    const QTemporaryDir dir;
+    FakeServer server(testing::make_self_signed_certificate(dir.path().toStdString()), false);
     // A body every call would accept, were the server trusted.
     server.answer(GetParam().path, Reply{.body = "{}"});
     point_everything_at(server.url());

@@ -1,10 +1,8 @@
 #include "bench_fixtures.h"
 
-#include <stdlib.h>
 #include <zlib.h>
 
 #include <QBuffer>
-#include <QDir>
 #include <QImage>
 
 namespace velmoria::bench {
@@ -271,15 +269,6 @@ std::string names_cache(std::size_t count) {
         names.push_back("pokemon-name-" + std::to_string(100000 + i));
     }
     return json(names).dump(2);
-}
-
-TempDirectory::TempDirectory() {
-    std::string pattern = QDir::tempPath().toStdString() + "/velmoria-bench-XXXXXX";
-    path_ = mkdtemp(pattern.data()) != nullptr ? pattern : QDir::tempPath().toStdString();
-}
-
-TempDirectory::~TempDirectory() {
-    QDir(QString::fromStdString(path_)).removeRecursively();
 }
 
 }  // namespace velmoria::bench

@@ -68,17 +68,4 @@ private:
 // The body of a names cache file with `count` made-up names.
 std::string names_cache(std::size_t count);
 
-// A scratch directory, removed afterwards.
-class TempDirectory {
-public:
-    TempDirectory();
-    ~TempDirectory();
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 }  // namespace velmoria::bench

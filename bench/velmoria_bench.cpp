@@ -11,6 +11,7 @@
 #include "velmora_app.h"
 
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <curl/curl.h>
 #include <spawn.h>
@@ -199,9 +200,10 @@ ProbeResult run_probe(const std::vector<std::string>& arguments, const std::stri
 }
 
 void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) {
-    TempDirectory cwd;
+    const QTemporaryDir scratch;
+    const std::string cwd = scratch.path().toStdString();
     {
-        std::ofstream names(cwd.path() + "/pokemon_names.json", std::ios::binary);
+        std::ofstream names(cwd + "/pokemon_names.json", std::ios::binary);
         names << names_cache(1351);
     }
     const std::string probe = bin_dir + "/velmoria_probe";
@@ -209,8 +211,8 @@ void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) 
     std::vector<double> program_ms;
     std::vector<double> bare_ms;
     for (int run = 0; run < 21; ++run) {
-        program_ms.push_back(run_probe({probe, server.base()}, cwd.path()).shown_ms);
-        bare_ms.push_back(run_probe({bare}, cwd.path()).shown_ms);
+        program_ms.push_back(run_probe({probe, server.base()}, cwd).shown_ms);
+        bare_ms.push_back(run_probe({bare}, cwd).shown_ms);
     }
     const double ratio = median(program_ms) / median(bare_ms);
     report("start-up to window shown, velmoria vs bare Qt label, medians",
@@ -224,8 +226,8 @@ void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) 
         server.add(search_answers(server.base(), name, 100 + i, 150 * 1024 + 9000 * i));
         arguments.push_back(name);
     }
-    const ProbeResult program = run_probe(arguments, cwd.path());
-    const ProbeResult yardstick = run_probe({bare}, cwd.path());
+    const ProbeResult program = run_probe(arguments, cwd);
+    const ProbeResult yardstick = run_probe({bare}, cwd);
     const double extra_mb = static_cast<double>(program.peak_kb - yardstick.peak_kb) / 1024.0;
     report("peak resident size after 50 searches vs bare Qt label",
            fixed(static_cast<double>(program.peak_kb) / 1024.0, 1) + " MB vs " +
@@ -393,8 +395,8 @@ int main(int argc, char** argv) {
     LIGHT_STYLE_FILE = VELMORIA_STYLES_DIR "/light.qss";
     DARK_STYLE_FILE = VELMORIA_STYLES_DIR "/dark.qss";
     LOGO_FILE = VELMORIA_SOURCE_DIR "/assets/Velmora.png";
-    TempDirectory cwd;
-    std::filesystem::current_path(cwd.path());
+    const QTemporaryDir cwd;
+    std::filesystem::current_path(cwd.path().toStdString());
     {
         std::ofstream names("pokemon_names.json", std::ios::binary);
         names << names_cache(1351);

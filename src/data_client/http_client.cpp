@@ -70,6 +70,13 @@ std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* 
 // Aborts the transfer once no byte has come in for the time-out, counted from the
 // moment the request went out. libcurl calls this at least once a second while the
 // transfer is driven.
+//
+// libcurl's own low-speed limit (CURLOPT_LOW_SPEED_LIMIT of 1 byte a second over
+// CURLOPT_LOW_SPEED_TIME) does not give this bound: it compares the average speed of
+// the last five seconds or so, so bytes that came before a stall hide the stall that
+// long. With it, a body that stalls after its first bytes failed after 9 s on a
+// time-out of 3 s, after 15 s on one of 8 s, and only at the total bound on one of
+// 2 s; the HTTP client's stall tests fail with it.
 int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
     auto* transfer = static_cast<Transfer*>(user);
     const auto now = Clock::now();
@@ -179,6 +186,13 @@ std::unique_ptr<Transfer> make_transfer(CURLSH* share, const std::string& url,
     return transfer;
 }
 
+void count_body_bytes(CURL* curl) {
+    curl_off_t body_bytes = 0;
+    if (curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &body_bytes) == CURLE_OK) {
+        counters.body_bytes_received += body_bytes;
+    }
+}
+
 // Counts the time from its making to its end into seconds_in_requests, unless an
 // outer one already counts it: the time in libcurl and waiting for answers.
 class TimeInRequests {
@@ -224,7 +238,6 @@ public:
         curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
         ready_ = true;
     }
-
     ~Engine() {
         abandon_all();
         delete timer_.data();
@@ -284,6 +297,7 @@ public:
     void abandon_all() {
         for (const auto& transfer : started_) {
             if (transfer->handed_over && !transfer->ended) {
+                count_body_bytes(transfer->handle.get());
                 curl_multi_remove_handle(multi_, transfer->handle.get());
                 leave_host(transfer->host);
                 ++counters.abandoned;
@@ -336,6 +350,7 @@ private:
         if (curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK) {
             counters.new_connections += connects;
         }
+        count_body_bytes(curl);
         long version = 0;
         long redirects = 0;
         curl_easy_getinfo(curl, CURLINFO_HTTP_VERSION, &version);

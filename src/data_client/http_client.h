@@ -75,6 +75,9 @@ struct HttpCounters {
     long abandoned = 0;  // transfers dropped before they ended
     long new_connections = 0;
     double seconds_in_requests = 0.0;  // in libcurl and waiting for answers
+    // Body bytes as they came over the connection: still compressed when the server
+    // compressed them, and only as far as the transfer got when it was cut.
+    long long body_bytes_received = 0;
 };
 const HttpCounters& http_counters();
 

@@ -37,9 +37,11 @@ void FakeServer::start(bool keep_alive) {
     }
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() does nothing until the accept loop runs, so don't hand out the server
-    // (whose destructor stops it) before then.
-    for (int waited_ms = 0; !server_->is_running(); ++waited_ms) {
-        if (waited_ms > 10000) {
+    // (whose destructor stops it) before then. The limit only turns a server that
+    // never starts into a clear failure; a loaded machine starts one in far less.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!server_->is_running()) {
+        if (std::chrono::steady_clock::now() > give_up) {
             throw std::runtime_error("fake server did not start");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -103,6 +105,10 @@ void FakeServer::reset() {
 void FakeServer::reset_requests() {
     std::lock_guard lock(mutex_);
     requests_.clear();
+}
+
+void FakeServer::keep_idle_connections(std::chrono::seconds limit) {
+    server_->set_keep_alive_timeout(limit.count());
 }
 
 std::vector<ReceivedRequest> FakeServer::requests() const {

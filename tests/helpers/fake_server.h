@@ -74,6 +74,9 @@ public:
     void reset();
     // Forgets the recorded requests only.
     void reset_requests();
+    // How long a kept-alive connection may stay idle before the server closes it (one
+    // second unless set). The server waits that long for such a connection when it stops.
+    void keep_idle_connections(std::chrono::seconds limit);
 
     std::vector<ReceivedRequest> requests() const;
     std::vector<std::string> request_targets() const;

@@ -707,11 +707,12 @@ TEST_F(SearchTest, BlankFieldDoesNothing) {
 
 TEST_F(SearchTest, PictureFailuresShowTheirMarks) {
     // A picture that times out: "No img" in the head block, "?" in a stage box; one
-    // answered with an error page: an empty picture area, without a mark.
-    server().answer("/sprites/pokemon/1.png", Reply{.delay = std::chrono::seconds(5)});
+    // answered with an error page: an empty picture area, without a mark. The late
+    // answers come long after the pictures' time-out, however slowly the client runs.
+    server().answer("/sprites/pokemon/1.png", Reply{.delay = std::chrono::seconds(60)});
     server().answer(testing::stage_picture_path(2),
                     Reply{.status = 404, .body = "Not Found", .content_type = "text/plain"});
-    server().answer(testing::stage_picture_path(3), Reply{.delay = std::chrono::seconds(5)});
+    server().answer(testing::stage_picture_path(3), Reply{.delay = std::chrono::seconds(60)});
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
     EXPECT_EQ(w.pokemon_sprite_label->text(), "No img");

@@ -21,21 +21,28 @@ build: configure
 run: build
 	@bash tools/run-velmoria.sh $(BUILD_DIR)/velmoria
 
-# Many cases wait for a time-out rather than compute, so more run at once than there
-# are processors.
-TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 4 )))
+# Tests that keep a processor busy run at most one per processor (a CTest resource
+# "cores" with one slot per processor, see tests/CMakeLists.txt); those that only wait
+# for a time-out fill the other jobs, so that their waits overlap.
+CORES ?= $(shell nproc)
+TEST_JOBS ?= $(shell echo $$(( $(CORES) * 4 )))
+define run_tests
+	@printf '{"version":{"major":1,"minor":0},"local":[{"cores":[{"id":"0","slots":%s}]}]}\n' \
+		$(CORES) > $(1)/test-cores.json
+	ctest --test-dir $(1) --output-on-failure -j $(TEST_JOBS) --resource-spec-file $(abspath $(1))/test-cores.json
+endef
 
 # Every test, then every test again built with AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer.
 test: test-plain test-sanitized
 
 test-plain: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(TEST_JOBS)
+	$(call run_tests,$(BUILD_DIR))
 
 test-sanitized: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIA_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
-	ctest --test-dir build-asan --output-on-failure -j $(TEST_JOBS)
+	$(call run_tests,build-asan)
 
 # Benchmarks (not part of the tests): a Release build, then every figure beside its
 # target. See bench/README.md.

@@ -1,10 +1,8 @@
 #include "bench_fixtures.h"
 
-#include <stdlib.h>
 #include <zlib.h>
 
 #include <QBuffer>
-#include <QDir>
 #include <QImage>
 
 namespace velmoria::bench {
@@ -176,8 +174,21 @@ std::vector<std::string> search_paths(const std::string& name, int id) {
     return paths;
 }
 
+std::vector<std::vector<std::string>> search_waves(const std::string& name, int id) {
+    const std::vector<std::string> paths = search_paths(name, id);
+    // search_paths: record, two abilities, picture, species, chain, three stage
+    // pictures, encounters.
+    return {{paths[0]},
+            {paths[1], paths[2], paths[3], paths[4], paths[9]},
+            {paths[5]},
+            {paths[6], paths[7], paths[8]}};
+}
+
 BenchServer::BenchServer(std::chrono::milliseconds latency) : latency_(latency) {
     server_.set_tcp_nodelay(true);
+    // A kept-alive connection holds a worker for its whole life: enough workers for the
+    // connections of a search and of both floors at once.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server_.set_keep_alive_max_count(100000);
     server_.set_keep_alive_timeout(2);
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
@@ -260,15 +271,6 @@ std::string names_cache(std::size_t count) {
         names.push_back("pokemon-name-" + std::to_string(100000 + i));
     }
     return json(names).dump(2);
-}
-
-TempDirectory::TempDirectory() {
-    std::string pattern = QDir::tempPath().toStdString() + "/velmoria-bench-XXXXXX";
-    path_ = mkdtemp(pattern.data()) != nullptr ? pattern : QDir::tempPath().toStdString();
-}
-
-TempDirectory::~TempDirectory() {
-    QDir(QString::fromStdString(path_)).removeRecursively();
 }
 
 }  // namespace velmoria::bench

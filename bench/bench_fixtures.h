@@ -34,8 +34,12 @@ struct Answer {
 std::map<std::string, Answer> search_answers(const std::string& base, const std::string& name,
                                              int id, std::size_t record_bytes);
 
-// The paths of a whole uncached search, in request order.
+// The paths of a whole uncached search, in the order the search flow asks for them.
 std::vector<std::string> search_paths(const std::string& name, int id);
+// The same paths in dependency waves: each wave's addresses are known once the wave
+// before it has been answered (record; abilities, picture, species, encounters; chain;
+// stage pictures).
+std::vector<std::vector<std::string>> search_waves(const std::string& name, int id);
 
 class BenchServer {
 public:
@@ -63,18 +67,5 @@ private:
 
 // The body of a names cache file with `count` made-up names.
 std::string names_cache(std::size_t count);
-
-// A scratch directory, removed afterwards.
-class TempDirectory {
-public:
-    TempDirectory();
-    ~TempDirectory();
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 }  // namespace velmoria::bench

@@ -1,7 +1,7 @@
 // Velmoria's benchmarks, in one run: shaping a large answer, the program's own time in
 // a search, a search answered from the disk cache, start-up and peak memory against a
-// bare Qt program, and a search at 20 ms of latency against the curl floor. Prints
-// medians beside their targets.
+// bare Qt program, and a search at 20 and 80 ms of latency against two curl floors.
+// Prints medians beside their targets.
 #include "bench_fixtures.h"
 #include "failure_report.h"
 #include "http_client.h"
@@ -12,6 +12,7 @@
 #include "velmora_app.h"
 
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <curl/curl.h>
 #include <spawn.h>
@@ -117,8 +118,8 @@ void point_at(const std::string& base) {
     UPDATE_CHECK_URL = base + "velmora/version.txt";
 }
 
-void bench_search(VelmoraApp& window, BenchServer& server) {
-    server.take_connection_count();
+void bench_search(VelmoraApp& window) {
+    const long connections_before = http_counters().new_connections;
     SearchTimes uncached;
     SearchTimes cached;
     for (int run = 0; run < 40; ++run) {
@@ -128,7 +129,7 @@ void bench_search(VelmoraApp& window, BenchServer& server) {
     for (int run = 0; run < 40; ++run) {
         timed_search(window, "bulbasaur", cached);
     }
-    const bool one_connection = server.take_connection_count() <= 1;
+    const long opened = http_counters().new_connections - connections_before;
     const double own = median(uncached.own_ms);
     report("uncached search, program's own time, median",
            fixed(own) + " ms (network wait " + fixed(median(uncached.network_ms)) +
@@ -140,8 +141,9 @@ void bench_search(VelmoraApp& window, BenchServer& server) {
            fixed(own_cached) + " ms (network wait " + fixed(median(cached.network_ms)) +
                " ms; then painting " + fixed(median(cached.after_ms)) + " ms)",
            "<= 10 ms", own_cached <= 10.0);
-    report("connections for 80 searches to one host", one_connection ? "1" : "more than 1", "1",
-           one_connection);
+    // Kept alive from one search to the next (the server closes those idle for 2 s).
+    report("connections opened for 80 searches to one host", std::to_string(opened), "<= 8",
+           opened <= 8);
 }
 
 // --- 2b. A search answered wholly from the disk cache ------------------------------
@@ -152,17 +154,17 @@ void bench_search(VelmoraApp& window, BenchServer& server) {
 // blocks of ten, so that reopening the disk cache when the setting changes falls on
 // one search of forty.
 void bench_disk_cache(VelmoraApp& window, const BenchServer& server) {
-    TempDirectory folder;
+    const QTemporaryDir folder;
     SearchTimes from_disk;
     SearchTimes in_session;
     SearchTimes from_memory;
-    ANSWER_CACHE_FOLDER = folder.path();
+    ANSWER_CACHE_FOLDER = folder.path().toStdString();
     CACHE.clear();
     timed_search(window, "bulbasaur", from_disk);  // fills the disk cache
     from_disk = {};
     long requests_from_disk = 0;
     for (int block = 0; block < 4; ++block) {
-        ANSWER_CACHE_FOLDER = folder.path();
+        ANSWER_CACHE_FOLDER = folder.path().toStdString();
         for (int run = 0; run < 10; ++run) {
             CACHE.clear();
             const long requests_before = http_counters().requests;
@@ -274,9 +276,10 @@ ProbeResult run_probe(const std::vector<std::string>& arguments, const std::stri
 }
 
 void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) {
-    TempDirectory cwd;
+    const QTemporaryDir scratch;
+    const std::string cwd = scratch.path().toStdString();
     {
-        std::ofstream names(cwd.path() + "/pokemon_names.json", std::ios::binary);
+        std::ofstream names(cwd + "/pokemon_names.json", std::ios::binary);
         names << names_cache(1351);
     }
     const std::string probe = bin_dir + "/velmoria_probe";
@@ -284,8 +287,8 @@ void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) 
     std::vector<double> program_ms;
     std::vector<double> bare_ms;
     for (int run = 0; run < 21; ++run) {
-        program_ms.push_back(run_probe({probe, server.base()}, cwd.path()).shown_ms);
-        bare_ms.push_back(run_probe({bare}, cwd.path()).shown_ms);
+        program_ms.push_back(run_probe({probe, server.base()}, cwd).shown_ms);
+        bare_ms.push_back(run_probe({bare}, cwd).shown_ms);
     }
     const double ratio = median(program_ms) / median(bare_ms);
     report("start-up to window shown, velmoria vs bare Qt label, medians",
@@ -299,8 +302,8 @@ void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) 
         server.add(search_answers(server.base(), name, 100 + i, 150 * 1024 + 9000 * i));
         arguments.push_back(name);
     }
-    const ProbeResult program = run_probe(arguments, cwd.path());
-    const ProbeResult yardstick = run_probe({bare}, cwd.path());
+    const ProbeResult program = run_probe(arguments, cwd);
+    const ProbeResult yardstick = run_probe({bare}, cwd);
     const double extra_mb = static_cast<double>(program.peak_kb - yardstick.peak_kb) / 1024.0;
     report("peak resident size after 50 searches vs bare Qt label",
            fixed(static_cast<double>(program.peak_kb) / 1024.0, 1) + " MB vs " +
@@ -309,18 +312,33 @@ void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) 
            "<= bare + 40 MB", extra_mb <= 40.0);
 }
 
-// --- 5. Network: 20 ms per answer and per new connection ---------------------------
+// --- 5. Network: a fixed delay per answer and per new connection --------------------
 
 std::size_t discard(char*, std::size_t size, std::size_t count, void*) {
     return size * count;
 }
 
-// The floor: curl fetching the same addresses one after another over one kept-alive
-// connection.
-double curl_floor_ms(const std::string& base, const std::vector<std::string>& paths) {
+CURL* floor_handle(const std::string& url) {
     CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    return curl;
+}
+
+// Whether the connections are open before the measured fetches: "cold", every
+// connection is new (the first search after start); "warm", the connections of a
+// search just before are kept (any later search).
+enum class Connections { cold, warm };
+
+// The serial floor: curl fetching the same addresses one after another over one
+// kept-alive connection, as the search did before its requests overlapped.
+double serial_floor_ms(const std::string& base, const std::vector<std::string>& paths,
+                       Connections connections) {
+    CURL* curl = floor_handle(base + paths.front().substr(1));
+    if (connections == Connections::warm) {
+        curl_easy_perform(curl);
+    }
     const auto start = Clock::now();
     for (const std::string& path : paths) {
         const std::string url = base + path.substr(1);
@@ -332,32 +350,99 @@ double curl_floor_ms(const std::string& base, const std::vector<std::string>& pa
     return elapsed;
 }
 
-void bench_network(VelmoraApp& window) {
+// Fetches `paths` all at once on `multi`.
+void fetch_together(CURLM* multi, const std::string& base, const std::vector<std::string>& paths) {
+    std::vector<CURL*> handles;
+    for (const std::string& path : paths) {
+        handles.push_back(floor_handle(base + path.substr(1)));
+        curl_multi_add_handle(multi, handles.back());
+    }
+    int running = 1;
+    while (running > 0) {
+        curl_multi_perform(multi, &running);
+        if (running > 0) {
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+    }
+    for (CURL* handle : handles) {
+        curl_multi_remove_handle(multi, handle);
+        curl_easy_cleanup(handle);
+    }
+}
+
+// The critical-path floor: curl fetching the same addresses wave by wave, each wave
+// all at once over kept-alive connections (at most four to the host, as the search).
+double critical_path_floor_ms(const std::string& base,
+                              const std::vector<std::vector<std::string>>& waves,
+                              Connections connections) {
+    CURLM* multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 4L);
+    if (connections == Connections::warm) {
+        fetch_together(multi, base, std::vector<std::string>(4, waves.front().front()));
+    }
+    const auto start = Clock::now();
+    for (const std::vector<std::string>& wave : waves) {
+        fetch_together(multi, base, wave);
+    }
+    const double elapsed = ms_since(start);
+    curl_multi_cleanup(multi);
+    return elapsed;
+}
+
+void bench_network(VelmoraApp& window, std::chrono::milliseconds latency, int runs,
+                   Connections connections) {
     std::vector<double> search_ms;
-    std::vector<double> floor_ms;
+    std::vector<double> critical_ms;
+    std::vector<double> serial_ms;
     std::size_t most_connections = 0;
+    long most_new_connections = 0;
     bool gzip = true;
     SearchTimes times;
-    for (int run = 0; run < 15; ++run) {
-        // A new server each time, so that every search starts with a new connection.
-        BenchServer server(std::chrono::milliseconds(20));
+    for (int run = 0; run < runs; ++run) {
+        // A new server each time, so that nothing is left from the run before.
+        BenchServer server(latency);
         server.add(search_answers(server.base(), "bulbasaur", 1, 600 * 1024));
         point_at(server.base());
+        if (connections == Connections::warm) {
+            SearchTimes before;
+            CACHE.clear();
+            timed_search(window, "bulbasaur", before);
+            server.take_connection_count();
+        }
         CACHE.clear();
+        const long connections_before = http_counters().new_connections;
         timed_search(window, "bulbasaur", times);
         search_ms.push_back(times.total_ms.back() + times.after_ms.back());
+        most_new_connections =
+            std::max(most_new_connections, http_counters().new_connections - connections_before);
         most_connections = std::max(most_connections, server.take_connection_count());
         gzip = gzip && server.all_requests_accepted_gzip();
-        floor_ms.push_back(curl_floor_ms(server.base(), search_paths("bulbasaur", 1)));
+        critical_ms.push_back(
+            critical_path_floor_ms(server.base(), search_waves("bulbasaur", 1), connections));
+        serial_ms.push_back(
+            serial_floor_ms(server.base(), search_paths("bulbasaur", 1), connections));
     }
-    const double ratio = median(search_ms) / median(floor_ms);
-    report("search at 20 ms latency vs curl floor, medians",
-           fixed(median(search_ms), 1) + " ms (waiting " + fixed(median(times.network_ms), 1) +
-               " ms) vs " + fixed(median(floor_ms), 1) + " ms, ratio " + fixed(ratio),
-           "ratio <= 1.10", ratio <= 1.10);
-    report("connections per search", std::to_string(most_connections), "1 per host",
-           most_connections <= 1);
-    report("compressed answers accepted", gzip ? "yes" : "no", "yes", gzip);
+    const std::string at = std::to_string(latency.count()) + " ms, " +
+                           (connections == Connections::cold ? "new" : "kept") + " connections";
+    const double search = median(search_ms);
+    const double to_critical = search / median(critical_ms);
+    const double to_serial = search / median(serial_ms);
+    report("search at " + at + " vs critical-path floor, medians",
+           fixed(search, 1) + " ms (in requests " + fixed(median(times.network_ms), 1) +
+               " ms) vs " + fixed(median(critical_ms), 1) + " ms, ratio " + fixed(to_critical),
+           "ratio <= 1.15", to_critical <= 1.15);
+    report("search at " + at + " vs serial floor, medians",
+           fixed(search, 1) + " ms vs " + fixed(median(serial_ms), 1) + " ms, ratio " +
+               fixed(to_serial),
+           "ratio <= 0.5", to_serial <= 0.5);
+    if (connections == Connections::cold) {
+        report("connections per search at " + at, std::to_string(most_connections),
+               "<= 4 to the one host", most_connections <= 4);
+    } else {
+        report("connections opened per search at " + at, std::to_string(most_new_connections), "0",
+               most_new_connections == 0);
+    }
+    report("compressed answers accepted at " + at, gzip ? "yes" : "no", "yes", gzip);
 }
 
 }  // namespace
@@ -387,8 +472,8 @@ int main(int argc, char** argv) {
     LIGHT_STYLE_FILE = VELMORIA_STYLES_DIR "/light.qss";
     DARK_STYLE_FILE = VELMORIA_STYLES_DIR "/dark.qss";
     LOGO_FILE = VELMORIA_SOURCE_DIR "/assets/Velmora.png";
-    TempDirectory cwd;
-    std::filesystem::current_path(cwd.path());
+    const QTemporaryDir cwd;
+    std::filesystem::current_path(cwd.path().toStdString());
     {
         std::ofstream names("pokemon_names.json", std::ios::binary);
         names << names_cache(1351);
@@ -403,7 +488,7 @@ int main(int argc, char** argv) {
         window.show();
         QCoreApplication::processEvents();
         if (wanted("search")) {
-            bench_search(window, server);
+            bench_search(window);
         }
         if (wanted("search") || wanted("disk-cache")) {
             bench_disk_cache(window, server);
@@ -411,8 +496,8 @@ int main(int argc, char** argv) {
         if (only == "profile-disk") {
             // For a profiler: searches wholly from the disk cache, repeated, after one
             // (outside timed_search) that fills it.
-            TempDirectory folder;
-            ANSWER_CACHE_FOLDER = folder.path();
+            const QTemporaryDir folder;
+            ANSWER_CACHE_FOLDER = folder.path().toStdString();
             window.search_input->setText(QStringLiteral("bulbasaur"));
             window.search_pokemon();
             SearchTimes times;
@@ -436,7 +521,12 @@ int main(int argc, char** argv) {
                    true);
         }
         if (wanted("network")) {
-            bench_network(window);
+            for (const Connections connections : {Connections::cold, Connections::warm}) {
+                bench_network(window, std::chrono::milliseconds(20), 15, connections);
+            }
+            for (const Connections connections : {Connections::cold, Connections::warm}) {
+                bench_network(window, std::chrono::milliseconds(80), 9, connections);
+            }
         }
     }
     if (wanted("start-up")) {

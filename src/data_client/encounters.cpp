@@ -10,8 +10,6 @@
 namespace velmoria {
 namespace {
 
-constexpr int ENCOUNTERS_TIMEOUT_SECONDS = 10;
-
 std::string display_label(JsonValue name) {
     return capitalised(dehyphenated(as_text(name)));
 }
@@ -57,11 +55,14 @@ EncounterMap shape_encounters(JsonValue answer) {
     return places;
 }
 
+std::string encounters_url(int pid) {
+    return POKEAPI_BASE_URL + "pokemon/" + std::to_string(pid) + "/encounters";
+}
+
 std::optional<EncounterMap> fetch_pokemon_location_data(int pid) {
     // A 404 is a Pokémon caught nowhere; a JSON array in any other answer is used.
-    return fetch_shaped<EncounterMap>(
-        POKEAPI_BASE_URL + "pokemon/" + std::to_string(pid) + "/encounters",
-        ENCOUNTERS_TIMEOUT_SECONDS, StatusRule::not_found_is_empty, shape_encounters);
+    return fetch_shaped<EncounterMap>(encounters_url(pid), ENCOUNTERS_TIMEOUT_SECONDS,
+                                      StatusRule::not_found_is_empty, shape_encounters);
 }
 
 }  // namespace velmoria

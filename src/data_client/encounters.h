@@ -6,8 +6,14 @@
 #include "records.h"
 
 #include <optional>
+#include <string>
 
 namespace velmoria {
+
+inline constexpr int ENCOUNTERS_TIMEOUT_SECONDS = 10;
+
+// The address of Pokémon `pid`'s capture places.
+std::string encounters_url(int pid);
 
 // The places for Pokémon `pid`: a map (possibly empty) on success and on a 404,
 // absent on any other failure. Never throws.

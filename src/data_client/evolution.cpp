@@ -11,9 +11,6 @@
 namespace velmoria {
 namespace {
 
-constexpr int SPECIES_TIMEOUT_SECONDS = 8;
-constexpr int CHAIN_TIMEOUT_SECONDS = 8;
-
 // The last "/"-separated segment of `url` once every trailing "/" is removed.
 std::string last_path_segment(std::string_view url) {
     while (url.ends_with('/')) {

@@ -16,6 +16,9 @@ namespace velmoria {
 // first) is treated as broken: the empty list.
 inline constexpr int MAX_EVOLUTION_DEPTH = 64;
 
+inline constexpr int SPECIES_TIMEOUT_SECONDS = 8;
+inline constexpr int CHAIN_TIMEOUT_SECONDS = 8;
+
 // What the species answer gives: both texts absent on any failure. The entry text,
 // when present, is never empty; the chain address is absent also when the answer
 // holds it as null. `varieties` are the Pokémon names of the species' forms in the

@@ -1,11 +1,16 @@
-// The one way the program talks to the network: a synchronous HTTP GET over libcurl.
-// One libcurl handle lives for the whole process, so consecutive requests to a host
-// reuse one connection and one TLS session. Every request has a time-out that bounds
-// the connection and each wait for data, plus an overall bound of four times it.
-// Answers go through the disk cache (answer_cache.h) unless the caller bypasses it.
+// The one way the program talks to the network: HTTP GET over libcurl, on the
+// window's thread. One libcurl multi handle lives for the whole process: it keeps the
+// connections (HTTP/2 requests to one host share one, over HTTP/1.1 at most four are
+// kept per host) and runs every transfer. A request can be started ahead of the call
+// that needs it; http_get then takes its answer instead of asking again. Transfers
+// move on whenever a call waits, and while the thread runs an event loop; there is
+// no second thread. Every request has a time-out that bounds the connection and each
+// wait for data, plus an overall bound of four times it. Answers go through the disk
+// cache (answer_cache.h) unless the caller bypasses it.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +22,8 @@ inline constexpr std::size_t MAX_BODY_BYTES = 32u * 1024u * 1024u;
 inline constexpr long MAX_REDIRECTS = 10;
 // A request never takes longer than this many times its time-out in total.
 inline constexpr int TOTAL_TIME_FACTOR = 4;
+// Connections kept to one host that does not multiplex (HTTP/1.1).
+inline constexpr long MAX_HOST_CONNECTIONS = 4;
 
 struct HttpResponse {
     long status = 0;
@@ -46,7 +53,9 @@ enum class DiskCache {
 // https address only to https), with TLS verification on and compressed answers
 // accepted. Returns the final answer's status and body, whatever the status. Throws
 // HttpError when there is no answer: connection or TLS failure, time-out, stalled or
-// oversized body, bad address.
+// oversized body, bad address. When a request for the same address and time-out was
+// started ahead and not yet taken, its answer (or failure) is the result: the oldest
+// such request, so two calls for one address take two requests.
 // With the disk cache in use (shared_answer_cache()), a fresh stored answer returns at
 // once without a request; a stale one is asked about with its validators, and a 304
 // returns it with status 200; when the request fails for a network reason, a stored
@@ -54,14 +63,41 @@ enum class DiskCache {
 HttpResponse http_get(const std::string& url, int timeout_seconds,
                       DiskCache disk_cache = DiskCache::use);
 
+// Runs once a request started ahead has its whole answer (any status), before a call
+// takes it: the way an answer that names further addresses starts their requests. It
+// runs while some call waits or an event loop runs; it must not wait itself, and a
+// failure inside it is ignored. It does not run for a request that failed (unless a
+// stored answer stands in) or was abandoned.
+using AnswerContinuation = std::function<void(const HttpResponse& answer)>;
+
+// Starts a GET for `url` now, exactly as http_get(url, timeout_seconds) would make it;
+// its time-outs run from now. A fresh stored answer starts no transfer: its
+// continuation runs at once. A request with a continuation is never held back; one
+// without waits, while four transfers to a host that does not multiplex are under way,
+// until one of them ends.
+void start_http_get(const std::string& url, int timeout_seconds,
+                    AnswerContinuation continuation = {});
+
+// Drops every request started ahead and not yet taken: transfers under way are closed,
+// and no answer of theirs is delivered or continued.
+void abandon_http_requests();
+
+// Requests started ahead and neither taken nor abandoned (under way, held back or
+// answered).
+std::size_t started_http_requests();
+
 // Throws HttpError unless `response` has a status below 400.
 void ensure_success(const HttpResponse& response, const std::string& url);
 
 // Running totals over the life of the process, for measuring.
 struct HttpCounters {
-    long requests = 0;
+    long requests = 0;   // transfers that ended, with an answer or a failure
+    long abandoned = 0;  // transfers dropped before they ended
     long new_connections = 0;
-    double seconds_in_requests = 0.0;
+    double seconds_in_requests = 0.0;  // in libcurl and waiting for answers
+    // Body bytes as they came over the connection: still compressed when the server
+    // compressed them, and only as far as the transfer got when it was cut.
+    long long body_bytes_received = 0;
     // Answers from the disk cache: fresh ones (no request), stale ones confirmed by a
     // 304, and stale ones used because the network failed.
     long fresh_from_disk = 0;

@@ -3,20 +3,22 @@
 #include "flavor_text.h"
 #include "http_client.h"
 #include "lookup.h"
+#include "search_requests.h"
 #include "settings.h"
 #include "text_rules.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <exception>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 namespace velmoria {
 namespace {
 
 constexpr int POKEMON_TIMEOUT_SECONDS = 8;
-constexpr int ABILITY_TIMEOUT_SECONDS = 3;
 
 // A stat that occurs twice keeps the position of its first occurrence and the value
 // of its last.
@@ -162,6 +164,7 @@ std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_i
             return nullptr;
         }
         if (const auto cached = CACHE.find(query); cached != CACHE.end()) {
+            start_record_requests({}, cached->second.get());
             return cached->second;
         }
         std::string url = POKEAPI_BASE_URL + "pokemon/" + encode_path_segment(query) + "/";
@@ -179,17 +182,40 @@ std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_i
             }
         }
         ensure_success(response, url);
-        auto record = std::make_shared<const PokemonInfo>(
-            shape_pokemon_answer(response.body, [](const std::string& ability_url) {
-                // Keeps the window painted during the look-ups; input dispatched here
-                // may start a nested search, even for this same query.
-                QCoreApplication::processEvents();
-                return fetch_ability_desc(ability_url);
-            }));
-        // A nested search at one of the pumps may have stored this key meanwhile;
-        // the record built last replaces it (stored records are never changed).
-        CACHE.insert_or_assign(query, record);
-        return record;
+        // The answer is read whole before the first ability request, so that the
+        // requests the search makes next can start now. The abilities are then
+        // described in answer order as if while reading: a fault found later in the
+        // answer still fails the record only after the abilities before it.
+        std::vector<std::string> ability_urls;
+        PokemonInfo record;
+        std::exception_ptr shape_failure;
+        try {
+            record = shape_pokemon_answer(response.body, [&ability_urls](const std::string& at) {
+                ability_urls.push_back(at);
+                return std::string();
+            });
+        } catch (const std::exception&) {
+            shape_failure = std::current_exception();
+        }
+        start_record_requests(ability_urls, shape_failure ? nullptr : &record);
+        for (std::size_t i = 0; i < ability_urls.size(); ++i) {
+            // Keeps the window painted during the look-ups; input dispatched here may
+            // replace this search, which then stops here.
+            QCoreApplication::processEvents();
+            if (search_abandoned()) {
+                return nullptr;
+            }
+            std::string description = fetch_ability_desc(ability_urls[i]);
+            if (!shape_failure) {
+                record.abilities_full[i].description = std::move(description);
+            }
+        }
+        if (shape_failure) {
+            std::rethrow_exception(shape_failure);
+        }
+        auto stored = std::make_shared<const PokemonInfo>(std::move(record));
+        CACHE.insert_or_assign(query, stored);
+        return stored;
     } catch (const std::exception& failure) {
         report_failure(failure.what());
     } catch (...) {

@@ -23,12 +23,17 @@ inline RecordCache CACHE;
 // The description of an ability whose look-up failed.
 inline constexpr std::string_view ABILITY_INFO_UNAVAILABLE = "Info no disponible.";
 
+inline constexpr int ABILITY_TIMEOUT_SECONDS = 3;
+
 // The record for `name_or_id`, or null for an empty query, an unknown Pokémon (404)
 // and every failure (which also writes "Error data: {message}" to standard output).
 // A name that the service knows only as a species ("pokemon/{name}/" answers 404, but
 // "pokemon-species/{name}/" answers) gives the record of the species' default variety,
 // cached under the query; any failure of the species look-up counts as unknown.
-// Lets the event loop run once before each ability request. Never throws.
+// Lets the event loop run once before each ability request. Within a search it starts
+// the search's next requests ahead (search_requests.h), and gives up, returning null
+// silently and caching nothing, when the search is replaced at one of its pumps.
+// Never throws.
 std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_id);
 
 // The description of the ability at `url`: its effect text, else its flavour text;

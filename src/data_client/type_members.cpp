@@ -9,6 +9,10 @@ namespace {
 
 constexpr int TYPE_TIMEOUT_SECONDS = 5;
 
+std::string type_url(const std::string& t_name) {
+    return POKEAPI_BASE_URL + "type/" + encode_path_segment(t_name) + "/";
+}
+
 }  // namespace
 
 std::vector<std::string> shape_type_members(JsonValue answer) {
@@ -24,10 +28,13 @@ std::vector<std::string> shape_type_members(JsonValue answer) {
 
 std::vector<std::string> fetch_type_data(const std::string& t_name) {
     // An answer of any status with a usable body counts.
-    return fetch_shaped<std::vector<std::string>>(
-               POKEAPI_BASE_URL + "type/" + encode_path_segment(t_name) + "/", TYPE_TIMEOUT_SECONDS,
-               StatusRule::any_status, shape_type_members)
+    return fetch_shaped<std::vector<std::string>>(type_url(t_name), TYPE_TIMEOUT_SECONDS,
+                                                  StatusRule::any_status, shape_type_members)
         .value_or(std::vector<std::string>{});
+}
+
+void start_type_data(const std::string& t_name) {
+    start_http_get(type_url(t_name), TYPE_TIMEOUT_SECONDS);
 }
 
 }  // namespace velmoria

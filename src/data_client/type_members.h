@@ -14,6 +14,8 @@ inline constexpr std::size_t MAX_TYPE_MEMBERS = 12;
 // At most MAX_TYPE_MEMBERS capitalised names in answer order; empty on any failure.
 // `t_name` is sent as one path segment; the answer's status is not examined.
 std::vector<std::string> fetch_type_data(const std::string& t_name);
+// Starts now the request that fetch_type_data(t_name) makes, for it to take.
+void start_type_data(const std::string& t_name);
 
 // Shaping without the network; throws on a bad shape.
 std::vector<std::string> shape_type_members(JsonValue answer);

@@ -1,6 +1,7 @@
 // Drawing one record: the head block (name, number, type chips, picture), the ability
 // chips, the stat bars and the move table.
 #include "page_widgets.h"
+#include "search_requests.h"
 #include "text_rules.h"
 #include "velmora_app.h"
 
@@ -54,7 +55,7 @@ void VelmoraApp::display_pokemon_info(const PokemonInfo& record) {
         pokemon_sprite_label->setText(QStringLiteral("No img"));
     } else {
         try {
-            const QPixmap picture = fetch_picture(*record.sprite_url, 3);
+            const QPixmap picture = fetch_picture(*record.sprite_url, PICTURE_TIMEOUT_SECONDS);
             pokemon_sprite_label->setPixmap(
                 picture.isNull()
                     ? picture

@@ -3,7 +3,10 @@
 // counters and the resistances, the entry text, forms and evolution chain, the capture
 // places; or, when nothing is found, the close names of the names list. The event loop
 // runs only before the page is cleared, before each ability request of an uncached
-// record, after the moves are drawn, and inside the error box.
+// record, after the moves are drawn, and inside the error box; a search asked for at
+// one of these pumps replaces the running one. The requests of a search overlap
+// (search_requests.h): each starts as soon as its address is known, while the calls
+// stay in this order.
 #include "encounters.h"
 #include "evolution.h"
 #include "evolution_tree.h"
@@ -12,6 +15,7 @@
 #include "page_links.h"
 #include "page_widgets.h"
 #include "pokemon_record.h"
+#include "search_requests.h"
 #include "text_rules.h"
 #include "type_chart.h"
 #include "type_members.h"
@@ -27,6 +31,8 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 namespace velmoria {
 namespace {
@@ -65,6 +71,16 @@ constexpr int COUNTER_COLUMNS = 4;
 // A species' forms, in rows of this many names.
 constexpr int FORM_COLUMNS = 3;
 
+// The types whose Pokémon are suggested as counters: the strongest weaknesses (they
+// come ×4 first).
+std::vector<std::string> counter_types(const std::vector<TypeMultiplier>& weaknesses) {
+    std::vector<std::string> types;
+    for (std::size_t i = 0; i < std::min(weaknesses.size(), MAX_COUNTER_TYPES); ++i) {
+        types.push_back(weaknesses[i].type);
+    }
+    return types;
+}
+
 // A weakness or resistance row: the type chip, then "(x{multiplier})".
 QWidget* multiplier_row(const TypeMultiplier& entry) {
     auto* row = new QWidget;
@@ -101,10 +117,16 @@ QString species_id(const std::string& species_url) {
 }  // namespace
 
 void VelmoraApp::search_pokemon() {
-    // A search asked for at one of the running search's pumps runs after it, with the
-    // field's text at that moment; several such requests make one search.
+    const QString query = search_input->text().trimmed();
+    if (query.isEmpty()) {
+        return;
+    }
     if (search_running_) {
-        search_requested_ = true;
+        // Asked for at one of the running search's pumps: that search stops there,
+        // abandoning its requests, and this one runs instead. Several such requests
+        // before it stops make one search, for the last text.
+        replacing_query_ = query;
+        abandon_search();
         return;
     }
     struct RunningFlag {
@@ -112,28 +134,40 @@ void VelmoraApp::search_pokemon() {
         explicit RunningFlag(bool& flag) : running(flag) { running = true; }
         ~RunningFlag() { running = false; }
     } flag{search_running_};
-    do {
-        search_requested_ = false;
-        run_search();
-    } while (search_requested_);
+    replacing_query_ = query;
+    while (!replacing_query_.isEmpty()) {
+        const QString next = std::exchange(replacing_query_, QString());
+        run_search(next);
+    }
 }
 
-void VelmoraApp::run_search() {
+void VelmoraApp::run_search(const QString& query) {
     const bool revisiting = std::exchange(revisiting_, false);
-    const QString query = search_input->text().trimmed();
-    if (query.isEmpty()) {
-        return;
-    }
+    // After each pump: whether a new search has replaced this one.
+    const auto replaced = [this] { return !replacing_query_.isEmpty(); };
     status_bar->showMessage(QStringLiteral("Buscando '%1'...").arg(query));
     QApplication::processEvents();
+    if (replaced()) {
+        return;
+    }
     clear_results();
     const long stale_answers_before = http_counters().stale_while_offline;
     page_is_current_entry_ = false;
     update_history_buttons();
 
+    // Requests start as soon as their addresses are known, the counters' types with the
+    // record; those not taken when the search ends, however it ends, are abandoned.
+    std::optional<SearchRequests> requests(std::in_place, [](const PokemonInfo& record) {
+        for (const std::string& type : counter_types(get_weaknesses(record.types))) {
+            start_type_data(type);
+        }
+    });
     QString failure;
     try {
         const std::shared_ptr<const PokemonInfo> record = fetch_pokemon_data(query.toStdString());
+        if (replaced()) {
+            return;
+        }
         if (!record) {
             status_bar->showMessage(QStringLiteral("No encontrado."));
             update_offline_note(stale_answers_before);
@@ -148,6 +182,9 @@ void VelmoraApp::run_search() {
             display_moves(record->moves);
         }
         QApplication::processEvents();
+        if (replaced()) {
+            return;
+        }
         {
             PageFill fill(results_widget);
             show_counters(show_weaknesses(record->types), record->name);
@@ -167,6 +204,7 @@ void VelmoraApp::run_search() {
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
+    requests.reset();
     update_offline_note(stale_answers_before);
     std::cout << "Error principal: " << failure.toStdString() << std::endl;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), failure, QMessageBox::Ok, this);
@@ -206,11 +244,9 @@ void VelmoraApp::show_resistances(const std::vector<std::string>& types) {
 
 void VelmoraApp::show_counters(const std::vector<TypeMultiplier>& weaknesses,
                                const std::string& shown_name) {
-    // The weaknesses come ×4 first, so the first ones are the types that hit hardest.
-    const std::size_t types = std::min(weaknesses.size(), MAX_COUNTER_TYPES);
-    for (std::size_t i = 0; i < types; ++i) {
+    for (const std::string& type : counter_types(weaknesses)) {
         QStringList names;
-        for (const std::string& name : fetch_type_data(weaknesses[i].type)) {
+        for (const std::string& name : fetch_type_data(type)) {
             if (name != shown_name) {
                 names.append(qs(name));
             }
@@ -218,8 +254,7 @@ void VelmoraApp::show_counters(const std::vector<TypeMultiplier>& weaknesses,
         if (names.isEmpty()) {
             continue;
         }
-        counters_layout->addWidget(link_row(type_chip(weaknesses[i].type), names, QString(),
-                                            COUNTER_COLUMNS,
+        counters_layout->addWidget(link_row(type_chip(type), names, QString(), COUNTER_COLUMNS,
                                             [this](const QString& name) { open_pokemon(name); }));
     }
     if (counters_layout->count() > 0) {
@@ -278,7 +313,7 @@ void VelmoraApp::show_evolution_chain(const std::vector<EvolutionStage>& stages,
         picture->setFixedSize(80, 80);
         picture->setScaledContents(true);
         try {
-            picture->setPixmap(fetch_picture(stage.sprite_url, 3));
+            picture->setPixmap(fetch_picture(stage.sprite_url, PICTURE_TIMEOUT_SECONDS));
         } catch (const std::exception&) {
             picture->setText(QStringLiteral("?"));
         }

@@ -50,7 +50,7 @@ public:
     void on_move_clicked(int row, int column);
 
     // Runs a search for the field's text. A search asked for while one runs (at one
-    // of its event pumps) waits until that one has finished.
+    // of its event pumps) replaces it: the running one stops at that pump.
     void search_pokemon();
 
     void apply_theme();
@@ -154,7 +154,7 @@ private:
     Body* add_section(QLabel*& title, const QString& text, const QString& object_name, Body* body,
                       QFrame** separator);
 
-    void run_search();
+    void run_search(const QString& query);
     void show_suggestions(const QString& query);
     // Shows the weakness rows and gives the weaknesses.
     std::vector<TypeMultiplier> show_weaknesses(const std::vector<std::string>& types);
@@ -177,7 +177,8 @@ private:
     // Every section, top to bottom: what hide_results and clear_results walk.
     std::vector<Section> sections_;
     bool search_running_ = false;
-    bool search_requested_ = false;
+    // The text of the search that replaces the running one; empty when none does.
+    QString replacing_query_;
     // The next search revisits a history entry and so adds none.
     bool revisiting_ = false;
     // The page shows the history's current entry (not a search that found nothing).

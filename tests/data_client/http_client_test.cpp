@@ -104,35 +104,74 @@ TEST_F(HttpClientTest, RefusedConnectionFailsWithReadableDescription) {
     }
 }
 
+// --- Time-outs ------------------------------------------------------------------------
+// A request cut by its time-out must end well before the total bound of
+// TOTAL_TIME_FACTOR time-outs, which is where a client without that cut would end.
+// The limit lies one time-out below that bound and two above the time-out itself:
+// whatever the load, a correct client ends inside it and a broken one outside.
+constexpr int TIMEOUT = 2;
+constexpr double CUT_BY_THE_TIMEOUT = TIMEOUT * (TOTAL_TIME_FACTOR - 1);
+
 TEST_F(HttpClientTest, ConnectionThatNeverCompletesTimesOut) {
     FullListener listener;
     const auto start = Clock::now();
-    EXPECT_THROW(http_get(listener.url(), 1), HttpError);
-    EXPECT_LT(seconds_since(start), 3.0);
+    EXPECT_THROW(http_get(listener.url(), TIMEOUT), HttpError);
+    EXPECT_LT(seconds_since(start), CUT_BY_THE_TIMEOUT);
 }
 
-TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOut) {
-    server().answer("/hang", Reply{.body = "late", .delay = std::chrono::seconds(30)});
+// What a server does after the request: nothing at all, or some of the body first.
+struct StallCase {
+    std::string name;
+    std::chrono::milliseconds flowing;  // how long data flows before the stall
+    std::size_t piece_bytes;            // sent every 100 ms while it flows
+    bool answers = true;                // false: not even the headers come
+};
+
+void PrintTo(const StallCase& stall, std::ostream* out) {
+    *out << stall.name;
+}
+
+class HttpStallTest : public HttpClientTest, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(HttpStallTest, IsCutAboutOneTimeOutAfterTheLastByte) {
+    const StallCase stall = GetParam();
+    if (!stall.answers) {
+        server().answer("/stall", Reply{.body = "late", .delay = std::chrono::seconds(60)});
+    } else {
+        server().handle("/stall", [&](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider(
+                "application/octet-stream", [&, stall](size_t, httplib::DataSink& sink) {
+                    const std::string piece(stall.piece_bytes, ' ');
+                    const auto until = Clock::now() + stall.flowing;
+                    do {
+                        if (!sink.write(piece.data(), piece.size())) {
+                            return false;
+                        }
+                        server().wait(std::chrono::milliseconds(100));
+                    } while (Clock::now() < until);
+                    server().wait(std::chrono::seconds(60));
+                    return false;
+                });
+        });
+    }
     const auto start = Clock::now();
-    EXPECT_THROW(http_get(server().url("hang"), 1), HttpError);
-    EXPECT_LT(seconds_since(start), 3.0);
+    EXPECT_THROW(http_get(server().url("stall"), TIMEOUT), HttpError);
+    EXPECT_LT(seconds_since(start) - stall.flowing.count() / 1000.0, CUT_BY_THE_TIMEOUT);
 }
 
-TEST_F(HttpClientTest, BodyThatStallsTimesOut) {
-    server().handle("/stall", [&](const httplib::Request&, httplib::Response& response) {
-        response.set_chunked_content_provider("application/octet-stream",
-                                              [&](size_t, httplib::DataSink& sink) {
-                                                  sink.write("{\"a\":", 5);
-                                                  server().wait(std::chrono::seconds(30));
-                                                  return false;
-                                              });
-    });
-    const auto start = Clock::now();
-    EXPECT_THROW(http_get(server().url("stall"), 1), HttpError);
-    EXPECT_LT(seconds_since(start), 3.0);
-}
+// libcurl's own low-speed limit averages the speed over the last five seconds or so,
+// so data that came before a stall hides it for that long: these cases tell the two
+// apart.
+INSTANTIATE_TEST_SUITE_P(
+    Stalls, HttpStallTest,
+    ::testing::Values(StallCase{"NoAnswer", std::chrono::milliseconds(0), 0, false},
+                      StallCase{"AfterAFewBytes", std::chrono::milliseconds(0), 5},
+                      StallCase{"AfterABurst", std::chrono::milliseconds(0), 256 << 10},
+                      StallCase{"AfterDataFlowedForASecond", std::chrono::milliseconds(1000),
+                                1024}),
+    [](const auto& test_case) { return test_case.param.name; });
 
-TEST_F(HttpClientTest, TricklingBodyIsCutAtFourTimesTheTimeOut) {
+TEST_F(HttpClientTest, TricklingBodyIsCutByTheTotalBound) {
     server().handle("/trickle", [&](const httplib::Request&, httplib::Response& response) {
         // Not a compressible type, so that each byte leaves at once.
         response.set_chunked_content_provider("application/octet-stream",
@@ -147,10 +186,12 @@ TEST_F(HttpClientTest, TricklingBodyIsCutAtFourTimesTheTimeOut) {
                                               });
     });
     const auto start = Clock::now();
-    EXPECT_THROW(http_get(server().url("trickle"), 1), HttpError);
+    EXPECT_THROW(http_get(server().url("trickle"), TIMEOUT), HttpError);
     const double elapsed = seconds_since(start);
-    EXPECT_GT(elapsed, 3.5);
-    EXPECT_LT(elapsed, 6.0);
+    // Bytes keep coming, so no single wait is cut; the total bound is. A time that
+    // comes out longer under load is still above the lower limit.
+    EXPECT_GE(elapsed, TIMEOUT * (TOTAL_TIME_FACTOR - 1));
+    EXPECT_LT(elapsed, TIMEOUT * (TOTAL_TIME_FACTOR + 2));
 }
 
 TEST_F(HttpClientTest, FollowsRedirectsToTheFinalAnswer) {
@@ -180,11 +221,94 @@ TEST_F(HttpClientTest, AddressWithAnotherSchemeIsRefused) {
     EXPECT_THROW(http_get("not an address", 2), HttpError);
 }
 
-TEST_F(HttpClientTest, BodyOverTheCapFails) {
-    server().answer("/big", Reply{.body = std::string(MAX_BODY_BYTES + 1, ' ')});
-    EXPECT_THROW(http_get(server().url("big"), 5), HttpError);
-    server().answer("/fits", Reply{.body = std::string(MAX_BODY_BYTES, ' ')});
-    EXPECT_EQ(http_get(server().url("fits"), 5).body.size(), MAX_BODY_BYTES);
+// --- The body cap ----------------------------------------------------------------------
+// These cases are about how much is read, not how long it takes: their time-out is far
+// beyond any transfer here, however loaded the machine.
+constexpr int NO_TIME_LIMIT = 600;
+// libcurl reads the connection in pieces of up to 16 KiB, and the piece that crosses
+// the cap is read whole.
+constexpr long long READ_PAST_THE_CAP = 32 * 1024;
+constexpr long long CAP = static_cast<long long>(MAX_BODY_BYTES);
+
+long long body_bytes_received() {
+    return http_counters().body_bytes_received;
+}
+
+struct CapCase {
+    std::string name;
+    long long body_bytes;
+    bool streamed;  // chunked, so that the client learns the size only by reading
+    long long least_read;
+    long long most_read;
+};
+
+void PrintTo(const CapCase& body, std::ostream* out) {
+    *out << body.name;
+}
+
+class HttpCapTest : public HttpClientTest, public ::testing::WithParamInterface<CapCase> {};
+
+TEST_P(HttpCapTest, KeepsBodiesUpToTheCapAndStopsReadingThere) {
+    const CapCase body = GetParam();
+    if (body.streamed) {
+        server().handle("/body", [&](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider(
+                "application/octet-stream",
+                [left = body.body_bytes](size_t, httplib::DataSink& sink) mutable {
+                    static const std::string piece(1 << 20, ' ');
+                    const auto bytes = std::min<long long>(left, piece.size());
+                    left -= bytes;
+                    if (!sink.write(piece.data(), static_cast<std::size_t>(bytes))) {
+                        return false;
+                    }
+                    if (left == 0) {
+                        sink.done();
+                    }
+                    return true;
+                });
+        });
+    } else {
+        // Not JSON, which the fake server would first compress for tens of seconds.
+        server().answer("/body",
+                        Reply{.body = std::string(static_cast<std::size_t>(body.body_bytes), ' '),
+                              .content_type = "application/octet-stream"});
+    }
+    const long long before = body_bytes_received();
+    if (body.body_bytes <= CAP) {
+        EXPECT_EQ(http_get(server().url("body"), NO_TIME_LIMIT).body.size(), body.body_bytes);
+    } else {
+        EXPECT_THROW(http_get(server().url("body"), NO_TIME_LIMIT), HttpError);
+    }
+    const long long read = body_bytes_received() - before;
+    EXPECT_GE(read, body.least_read);
+    EXPECT_LE(read, body.most_read);
+}
+
+// A body whose announced length is over the cap is refused before it is read.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, HttpCapTest,
+    ::testing::Values(CapCase{"AtTheCap", CAP, false, CAP, CAP},
+                      CapCase{"OneByteOver", CAP + 1, false, 0, READ_PAST_THE_CAP},
+                      CapCase{"StreamedAtTheCap", CAP, true, CAP, CAP},
+                      CapCase{"StreamedOneByteOver", CAP + 1, true, CAP - READ_PAST_THE_CAP,
+                              CAP + 1},
+                      CapCase{"StreamedTwiceTheCap", 2 * CAP, true, CAP - READ_PAST_THE_CAP,
+                              CAP + READ_PAST_THE_CAP}),
+    [](const auto& test_case) { return test_case.param.name; });
+
+TEST_F(HttpClientTest, CountsBodyBytesAsTheyCameOverTheConnection) {
+    const std::string text(5000, 'a');
+    const std::string packed = gzip(text);
+    server().answer("/plain", Reply{.body = text, .content_type = "application/octet-stream"});
+    server().answer("/packed", Reply{.body = packed,
+                                     .content_type = "application/octet-stream",
+                                     .headers = {{"Content-Encoding", "gzip"}}});
+    long long before = body_bytes_received();
+    EXPECT_EQ(http_get(server().url("plain"), 2).body, text);
+    EXPECT_EQ(body_bytes_received() - before, static_cast<long long>(text.size()));
+    before = body_bytes_received();
+    EXPECT_EQ(http_get(server().url("packed"), 2).body, text);
+    EXPECT_EQ(body_bytes_received() - before, static_cast<long long>(packed.size()));
 }
 
 TEST_F(HttpClientTest, CompressedBodyIsDecodedAndCappedAfterDecoding) {
@@ -192,12 +316,23 @@ TEST_F(HttpClientTest, CompressedBodyIsDecodedAndCappedAfterDecoding) {
                                        .content_type = "application/octet-stream",
                                        .headers = {{"Content-Encoding", "gzip"}}});
     EXPECT_EQ(http_get(server().url("small.gz"), 2).body, R"({"ok":true})");
+    server().answer("/repeats.gz", Reply{.body = gzip("abc", 4),
+                                         .content_type = "application/octet-stream",
+                                         .headers = {{"Content-Encoding", "gzip"}}});
+    EXPECT_EQ(http_get(server().url("repeats.gz"), 2).body, "abcabcabcabc");
 
-    // 64 MiB of zeros compress to a few dozen kilobytes: a gzip bomb.
-    server().answer("/bomb.gz", Reply{.body = gzip(std::string(1 << 20, '0'), 64),
+    // 256 MiB of zeros compress to a few hundred kilobytes: a gzip bomb. Zeros all
+    // through, so the cap falls an eighth of the way through its compressed bytes too.
+    const std::string bomb = gzip(std::string(1 << 20, '0'), 256);
+    server().answer("/bomb.gz", Reply{.body = bomb,
                                       .content_type = "application/octet-stream",
                                       .headers = {{"Content-Encoding", "gzip"}}});
-    EXPECT_THROW(http_get(server().url("bomb.gz"), 5), HttpError);
+    const long long before = body_bytes_received();
+    EXPECT_THROW(http_get(server().url("bomb.gz"), NO_TIME_LIMIT), HttpError);
+    const long long read = body_bytes_received() - before;
+    const long long eighth = static_cast<long long>(bomb.size() / 8);
+    EXPECT_GE(read, eighth - READ_PAST_THE_CAP);
+    EXPECT_LE(read, eighth + READ_PAST_THE_CAP);
 }
 
 TEST_F(HttpClientTest, SendsOnlyLibcurlsOwnHeadersAndAcceptsCompression) {
@@ -213,13 +348,19 @@ TEST_F(HttpClientTest, SendsOnlyLibcurlsOwnHeadersAndAcceptsCompression) {
 }
 
 TEST_F(HttpClientTest, OneConnectionServesConsecutiveRequests) {
-    server().answer("/one", Reply{.body = "1"});
-    server().answer("/two", Reply{.body = "2"});
+    // A server that keeps an idle connection far longer than a loaded machine could
+    // pause between two requests. Its last answer closes the connection, so that it
+    // need not wait that long when it stops.
+    FakeServer patient;
+    patient.keep_idle_connections(std::chrono::seconds(120));
+    patient.answer("/one", Reply{.body = "1"});
+    patient.answer("/two", Reply{.body = "2"});
+    patient.answer("/last", Reply{.body = "3", .headers = {{"Connection", "close"}}});
     const long connections_before = http_counters().new_connections;
-    http_get(server().url("one"), 2);
-    http_get(server().url("two"), 2);
-    http_get(server().url("one"), 2);
-    const auto requests = server().requests();
+    http_get(patient.url("one"), 2);
+    http_get(patient.url("two"), 2);
+    http_get(patient.url("last"), 2);
+    const auto requests = patient.requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[1].remote_port, requests[0].remote_port);
     EXPECT_EQ(requests[2].remote_port, requests[0].remote_port);

@@ -5,7 +5,7 @@
 #include "fake_server.h"
 #include "server_test.h"
 #include "settings.h"
-#include "temp_dir.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

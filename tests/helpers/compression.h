@@ -7,8 +7,8 @@
 
 namespace velmoria::testing {
 
-// `data` repeated `times` times, gzip-compressed. The repeats are fed in turn, so a
-// large bomb never exists uncompressed.
+// `data` repeated `times` times, gzip-compressed. `data` is compressed only once, so a
+// large bomb never exists uncompressed and takes no longer to make than its piece.
 std::string gzip(std::string_view data, std::size_t times = 1);
 
 }  // namespace velmoria::testing

@@ -1,5 +1,6 @@
 #include "fake_server.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <iterator>
@@ -39,9 +40,11 @@ void FakeServer::start(bool keep_alive) {
     }
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() does nothing until the accept loop runs, so don't hand out the server
-    // (whose destructor stops it) before then.
-    for (int waited_ms = 0; !server_->is_running(); ++waited_ms) {
-        if (waited_ms > 10000) {
+    // (whose destructor stops it) before then. The limit only turns a server that
+    // never starts into a clear failure; a loaded machine starts one in far less.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!server_->is_running()) {
+        if (std::chrono::steady_clock::now() > give_up) {
             throw std::runtime_error("fake server did not start");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -84,6 +87,30 @@ std::string FakeServer::etag_of(std::string_view body) {
     return "W/\"" + std::string(digits, error == std::errc() ? end : digits) + "\"";
 }
 
+void FakeServer::answer_when(const std::string& path, std::function<bool()> ready) {
+    std::lock_guard lock(mutex_);
+    Handler answer = handlers_[path];
+    handlers_[path] = [this, ready, answer](const httplib::Request& request,
+                                            httplib::Response& response) {
+        for (int waited = 0; !ready() && waited < 4000 && !stopping(); ++waited) {
+            wait(std::chrono::milliseconds(5));
+        }
+        if (answer) {
+            answer(request, response);
+        } else {
+            response.status = 404;
+            response.set_content("Not Found", "text/plain");
+        }
+    };
+}
+
+bool FakeServer::has_answered(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(requests_.begin(), requests_.end(), [&path](const auto& request) {
+        return request.path == path && request.answered >= 0;
+    });
+}
+
 void FakeServer::reset() {
     std::lock_guard lock(mutex_);
     handlers_.clear();
@@ -94,6 +121,10 @@ void FakeServer::reset() {
 void FakeServer::reset_requests() {
     std::lock_guard lock(mutex_);
     requests_.clear();
+}
+
+void FakeServer::keep_idle_connections(std::chrono::seconds limit) {
+    server_->set_keep_alive_timeout(limit.count());
 }
 
 std::vector<ReceivedRequest> FakeServer::requests() const {
@@ -128,8 +159,11 @@ void FakeServer::dispatch(const httplib::Request& request, httplib::Response& re
     received.headers = request.headers;
     Handler handler;
     std::string cache_control;
+    std::size_t index = 0;
     {
         std::lock_guard lock(mutex_);
+        received.arrived = events_++;
+        index = requests_.size();
         requests_.push_back(received);
         auto it = handlers_.find(received.path);
         if (it != handlers_.end()) {
@@ -140,18 +174,22 @@ void FakeServer::dispatch(const httplib::Request& request, httplib::Response& re
     if (!handler) {
         response.status = 404;
         response.set_content("Not Found", "text/plain");
-        return;
+    } else {
+        handler(request, response);
+        if (!cache_control.empty() && response.status == 200) {
+            const std::string etag = etag_of(response.body);
+            response.set_header("Cache-Control", cache_control);
+            response.set_header("ETag", etag);
+            if (request.get_header_value("If-None-Match") == etag) {
+                response.status = 304;
+                response.body.clear();
+            }
+        }
     }
-    handler(request, response);
-    if (cache_control.empty() || response.status != 200) {
-        return;
-    }
-    const std::string etag = etag_of(response.body);
-    response.set_header("Cache-Control", cache_control);
-    response.set_header("ETag", etag);
-    if (request.get_header_value("If-None-Match") == etag) {
-        response.status = 304;
-        response.body.clear();
+    std::lock_guard lock(mutex_);
+    // Unless the record was emptied meanwhile.
+    if (index < requests_.size() && requests_[index].arrived == received.arrived) {
+        requests_[index].answered = events_++;
     }
 }
 

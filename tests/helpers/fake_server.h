@@ -32,6 +32,10 @@ struct ReceivedRequest {
     std::string path;      // the target without its query
     int remote_port = -1;  // one value per connection
     httplib::Headers headers;
+    // When it came in and when its answer was ready to leave, on one clock of the
+    // server's events; answered is -1 while (or if never) answered.
+    long arrived = -1;
+    long answered = -1;
 };
 
 using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
@@ -68,10 +72,19 @@ public:
     // The ETag that send_caching_headers gives `body`.
     static std::string etag_of(std::string_view body);
 
+    // From now on answers requests to `path` (as its handler says) only once `ready()`
+    // holds, looking every few milliseconds; after 20 s it answers anyway, so that a
+    // test gone wrong fails instead of hanging. For answers in a chosen order.
+    void answer_when(const std::string& path, std::function<bool()> ready);
+    // Whether a request to `path` has been answered.
+    bool has_answered(const std::string& path) const;
     // Forgets every answer and every recorded request, and sends no caching fields.
     void reset();
     // Forgets the recorded requests only.
     void reset_requests();
+    // How long a kept-alive connection may stay idle before the server closes it (one
+    // second unless set). The server waits that long for such a connection when it stops.
+    void keep_idle_connections(std::chrono::seconds limit);
 
     std::vector<ReceivedRequest> requests() const;
     std::vector<std::string> request_targets() const;
@@ -96,6 +109,7 @@ private:
     std::map<std::string, Handler> handlers_;
     std::string cache_control_;
     std::vector<ReceivedRequest> requests_;
+    long events_ = 0;
 };
 
 // Replies as a handler, after its delay.

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmoria {
 namespace {
 
@@ -120,7 +122,7 @@ struct CounterCase {
     std::vector<std::string> types;
     // Type look-ups answered: type -> names; a type missing here answers 500.
     std::vector<std::pair<std::string, std::vector<std::string>>> answers;
-    std::vector<std::string> asked;  // the type look-ups made, in order
+    std::vector<std::string> asked;  // the type look-ups made (started together)
     QStringList rows;
 };
 
@@ -145,7 +147,10 @@ TEST_P(CounterTest, RowsForTheStrongestWeaknesses) {
             asked.push_back(target.substr(13, target.size() - 14));
         }
     }
-    EXPECT_EQ(asked, GetParam().asked);
+    std::vector<std::string> expected = GetParam().asked;
+    std::sort(asked.begin(), asked.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(asked, expected);
     EXPECT_EQ(rows_of(w.counters_layout), GetParam().rows);
     EXPECT_EQ(w.counters_title->isHidden(), GetParam().rows.isEmpty());
     EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Probe");
@@ -184,11 +189,22 @@ INSTANTIATE_TEST_SUITE_P(
         CounterCase{"NoWeaknessNoLookUp", {"shadow"}, {}, {}, {}}),
     [](const auto& test_case) { return test_case.param.name; });
 
-TEST_F(MatchUpTest, CounterLookUpsFollowTheHeadAndPrecedeTheSpecies) {
+TEST_F(MatchUpTest, CounterLookUpStartsWithTheRecordsAnswerAndIsMadeOnce) {
     testing::serve_pikachu(server());
     VelmoraApp& w = make_window();
     search(w, "pikachu");
-    EXPECT_EQ(server().request_targets(), testing::pikachu_search_targets());
+    std::vector<std::string> targets = server().request_targets();
+    std::vector<std::string> expected = testing::pikachu_search_targets();
+    std::sort(targets.begin(), targets.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(targets, expected);
+    // Its address comes from the record's types: it leaves only once the record is in.
+    const auto requests = server().requests();
+    const auto to = [&requests](const std::string& path) {
+        return *std::find_if(requests.begin(), requests.end(),
+                             [&path](const auto& request) { return request.path == path; });
+    };
+    EXPECT_LT(to("/api/v2/pokemon/pikachu/").answered, to("/api/v2/type/ground/").arrived);
 }
 
 TEST_F(MatchUpTest, ClickingACounterOpensIt) {

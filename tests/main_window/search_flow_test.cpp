@@ -1,10 +1,13 @@
 // A search from the field to the filled page, against the fake service: every section,
-// the status line, the request sequence, failures of the look-ups, the error path, and
-// a search asked for while one runs.
+// the status line, the requests (each once, and none before the answer that gives its
+// address), answers in any order, failures of the look-ups, the error path, and a
+// search asked for while one runs, which replaces it.
+#include "page_contents.h"
 #include "service_fixture.h"
 #include "window_fixture.h"
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,16 +21,53 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "http_client.h"
+
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <map>
 
 namespace velmoria {
 namespace {
 
 using testing::answer_json;
 using testing::bulbasaur_search_targets;
+using testing::FakeServer;
 using testing::ModalAnswerer;
+using testing::ReceivedRequest;
 using testing::Reply;
 using testing::WindowTest;
+
+std::vector<std::string> sorted(std::vector<std::string> targets) {
+    std::sort(targets.begin(), targets.end());
+    return targets;
+}
+
+// Every request whose address an answer gives came in only once that answer was
+// ready: none went out before the answer that told it where to go.
+void expect_each_after_its_source(const std::vector<ReceivedRequest>& requests,
+                                  const std::map<std::string, std::string>& source_of) {
+    for (const ReceivedRequest& request : requests) {
+        const auto source = source_of.find(request.path);
+        if (source == source_of.end()) {
+            continue;
+        }
+        const bool after = std::any_of(requests.begin(), requests.end(), [&](const auto& other) {
+            return other.path == source->second && other.answered >= 0 &&
+                   other.answered < request.arrived;
+        });
+        EXPECT_TRUE(after) << request.path << " went out before the answer of " << source->second;
+    }
+}
+
+// The request to `path` (the first one), or null.
+const ReceivedRequest* request_to(const std::vector<ReceivedRequest>& requests,
+                                  const std::string& path) {
+    const auto found = std::find_if(requests.begin(), requests.end(),
+                                    [&path](const auto& request) { return request.path == path; });
+    return found == requests.end() ? nullptr : &*found;
+}
 
 // Runs `action` the n-th time the code under test lets the event loop run (1 = the
 // next pump): each queued step re-queues itself, and a pump only runs what was queued
@@ -140,6 +180,12 @@ protected:
         w.search_input->setText(text);
         server().reset_requests();
         emit w.search_input->returnPressed();
+    }
+
+    void TearDown() override {
+        // However a search ended, it left no request behind.
+        EXPECT_EQ(started_http_requests(), 0u);
+        WindowTest::TearDown();
     }
 
     // Shows the window at its starting size, searches, and lets the layouts settle (on
@@ -431,7 +477,8 @@ TEST_P(EvolutionTreeTest, DrawsEachBranchOnARowOfItsOwn) {
     search(w, "bulbasaur");
     EXPECT_EQ(drawn_tree(w), GetParam().drawn);
 
-    // The pictures are asked for in the chain's order, and each stage shows its own.
+    // Each stage's picture is asked for once (all at once, with the chain's answer),
+    // and each stage shows its own.
     std::vector<std::string> asked;
     for (const std::string& target : server().request_targets()) {
         if (target.starts_with("/PokeAPI/")) {
@@ -442,7 +489,7 @@ TEST_P(EvolutionTreeTest, DrawsEachBranchOnARowOfItsOwn) {
     for (int id : ids) {
         expected.push_back(testing::stage_picture_path(id));
     }
-    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(sorted(asked), sorted(expected));
     QGridLayout* grid = evolution_grid(w);
     ASSERT_NE(grid, nullptr);
     int pictures = 0;
@@ -558,11 +605,13 @@ TEST_F(SearchTest, OnAShownWindowTheFilledPageIsShown) {
     EXPECT_FALSE(w.counters_title->isVisible());
 }
 
-TEST_F(SearchTest, MakesItsRequestsInOrderAndReportsProgress) {
+TEST_F(SearchTest, MakesEachRequestOnceAfterTheAnswerGivingItsAddressAndReportsProgress) {
     VelmoraApp& w = make_window();
     const auto messages = record_status(w);
     search(w, "Bulbasaur");
-    EXPECT_EQ(server().request_targets(), bulbasaur_search_targets());
+    EXPECT_EQ(sorted(server().request_targets()), sorted(bulbasaur_search_targets()));
+    EXPECT_EQ(server().request_targets().front(), "/api/v2/pokemon/bulbasaur/");
+    expect_each_after_its_source(server().requests(), testing::bulbasaur_request_sources());
     EXPECT_EQ(*messages, QStringList({"Buscando 'Bulbasaur'...", "Mostrando: Bulbasaur"}));
     EXPECT_EQ(w.search_input->text(), "Bulbasaur");
 }
@@ -573,9 +622,62 @@ TEST_F(SearchTest, CachedSearchAsksOnlyForWhatIsNotCached) {
     search(w, "BULBASAUR ");
     std::vector<std::string> expected = bulbasaur_search_targets();
     expected.erase(expected.begin(), expected.begin() + 3);  // record and both abilities
-    EXPECT_EQ(server().request_targets(), expected);
+    EXPECT_EQ(sorted(server().request_targets()), sorted(expected));
+    // The record's own requests start at once; the chain and its pictures still wait for
+    // the answers that give their addresses.
+    auto sources = testing::bulbasaur_request_sources();
+    std::erase_if(sources,
+                  [](const auto& source) { return source.second == "/api/v2/pokemon/bulbasaur/"; });
+    expect_each_after_its_source(server().requests(), sources);
     EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon: <strong>Bulbasaur</strong> (#1)");
     EXPECT_EQ(w.moves_table->rowCount(), 3);
+}
+
+TEST_F(SearchTest, AnswersInAnotherOrderGiveTheSamePage) {
+    VelmoraApp& w = make_window();
+    search(w, "bulbasaur");
+    const testing::PageContents in_order = testing::page_contents(w);
+
+    // Now the head picture answers first, the abilities and the encounters after it and
+    // the species last; the stage pictures last to first. A client that asked one
+    // request after another would wait in vain for an answer it had not asked for yet.
+    CACHE.clear();
+    FakeServer& s = server();
+    const std::string picture = "/sprites/pokemon/1.png";
+    const std::vector<std::string> after_the_picture = {
+        "/api/v2/ability/65/", "/api/v2/ability/34/", "/api/v2/pokemon/1/encounters"};
+    for (const std::string& path : after_the_picture) {
+        s.answer_when(path, [&s, picture] { return s.has_answered(picture); });
+    }
+    s.answer_when("/api/v2/pokemon-species/1/", [&s, after_the_picture] {
+        return std::all_of(after_the_picture.begin(), after_the_picture.end(),
+                           [&s](const std::string& path) { return s.has_answered(path); });
+    });
+    for (int stage : {1, 2}) {
+        s.answer_when(testing::stage_picture_path(stage), [&s, stage] {
+            return s.has_answered(testing::stage_picture_path(stage + 1));
+        });
+    }
+    search(w, "bulbasaur");
+
+    EXPECT_EQ(testing::page_contents(w), in_order);
+    // The answers did come in the order set up above.
+    std::vector<std::string> answer_order;
+    auto requests = server().requests();
+    std::sort(requests.begin(), requests.end(),
+              [](const auto& a, const auto& b) { return a.answered < b.answered; });
+    for (const ReceivedRequest& request : requests) {
+        answer_order.push_back(request.path);
+    }
+    const auto position = [&answer_order](const std::string& path) {
+        return std::find(answer_order.begin(), answer_order.end(), path) - answer_order.begin();
+    };
+    for (const std::string& path : after_the_picture) {
+        EXPECT_LT(position(picture), position(path)) << path;
+        EXPECT_LT(position(path), position("/api/v2/pokemon-species/1/")) << path;
+    }
+    EXPECT_LT(position(testing::stage_picture_path(3)), position(testing::stage_picture_path(2)));
+    EXPECT_LT(position(testing::stage_picture_path(2)), position(testing::stage_picture_path(1)));
 }
 
 TEST_F(SearchTest, UnknownNameShowsNotFoundAndAnEmptyPage) {
@@ -605,11 +707,12 @@ TEST_F(SearchTest, BlankFieldDoesNothing) {
 
 TEST_F(SearchTest, PictureFailuresShowTheirMarks) {
     // A picture that times out: "No img" in the head block, "?" in a stage box; one
-    // answered with an error page: an empty picture area, without a mark.
-    server().answer("/sprites/pokemon/1.png", Reply{.delay = std::chrono::seconds(5)});
+    // answered with an error page: an empty picture area, without a mark. The late
+    // answers come long after the pictures' time-out, however slowly the client runs.
+    server().answer("/sprites/pokemon/1.png", Reply{.delay = std::chrono::seconds(60)});
     server().answer(testing::stage_picture_path(2),
                     Reply{.status = 404, .body = "Not Found", .content_type = "text/plain"});
-    server().answer(testing::stage_picture_path(3), Reply{.delay = std::chrono::seconds(5)});
+    server().answer(testing::stage_picture_path(3), Reply{.delay = std::chrono::seconds(60)});
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
     EXPECT_EQ(w.pokemon_sprite_label->text(), "No img");
@@ -633,7 +736,7 @@ TEST_F(SearchTest, HeadPictureErrorPageLeavesTheAreaEmptyAndNullAddressAsksNothi
 
     search(w, "pikachu");
     EXPECT_EQ(w.pokemon_sprite_label->text(), "No img");
-    EXPECT_EQ(server().request_targets(), testing::pikachu_search_targets());
+    EXPECT_EQ(sorted(server().request_targets()), sorted(testing::pikachu_search_targets()));
 }
 
 TEST_F(SearchTest, SingleStageChainHasNoArrowAndEmptyEncountersNoCaptureSection) {
@@ -656,7 +759,7 @@ TEST_F(SearchTest, FailedSideLookUpsHideTheirSections) {
     EXPECT_EQ(w.evo_layout->count(), 0);
     EXPECT_TRUE(w.capture_info_title->isHidden());
     const auto targets = server().request_targets();
-    EXPECT_EQ(targets.back(), "/api/v2/pokemon/1/encounters");
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), "/api/v2/pokemon/1/encounters"), 1);
     EXPECT_EQ(std::count(targets.begin(), targets.end(), "/api/v2/evolution-chain/1/"), 0);
     EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Bulbasaur");
 }
@@ -713,10 +816,12 @@ TEST_F(SearchTest, FailureWhileDrawingTakesTheErrorPathAndKeepsWhatWasDrawn) {
     EXPECT_EQ(w.status_bar->currentMessage(), "Buscando 'bulbasaur'...");
 }
 
-TEST_F(SearchTest, SearchAskedForAtAPumpRunsAfterTheCurrentOne) {
+TEST_F(SearchTest, SearchAskedForAtAnAbilityPumpReplacesTheRunningOne) {
     VelmoraApp& w = make_window();
+    const auto messages = record_status(w);
     // At the first ability request's pump the user types another name and presses
-    // Enter, then clicks "Buscar" at the next pump: one more search, after this one.
+    // Enter: the bulbasaur search stops there. At the next pump, the new search's
+    // first, the user clicks "Buscar": that one stops too, before asking for anything.
     at_pump(2, [&] {
         w.search_input->setText("pikachu");
         emit w.search_input->returnPressed();
@@ -724,18 +829,126 @@ TEST_F(SearchTest, SearchAskedForAtAPumpRunsAfterTheCurrentOne) {
     });
     search(w, "bulbasaur");
 
-    std::vector<std::string> expected = bulbasaur_search_targets();
-    for (const std::string& target : testing::pikachu_search_targets()) {
-        expected.push_back(target);
+    // (The second "Buscando 'pikachu'..." is the same text again: no change to record.)
+    EXPECT_EQ(*messages, QStringList({"Buscando 'bulbasaur'...", "Buscando 'pikachu'...",
+                                      "Mostrando: Pikachu"}));
+    // The stopped search kept no half-described record.
+    EXPECT_EQ(CACHE.count("bulbasaur"), 0u);
+    EXPECT_EQ(CACHE.count("pikachu"), 1u);
+    const auto targets = server().request_targets();
+    // One pikachu search ran to its end.
+    for (const std::string path : {"/api/v2/pokemon/pikachu/", "/api/v2/pokemon-species/25/"}) {
+        EXPECT_EQ(std::count(targets.begin(), targets.end(), path), 1) << path;
     }
-    EXPECT_EQ(server().request_targets(), expected);
     EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon: <strong>Pikachu</strong> (#25)");
     EXPECT_EQ(widgets_of(w.abilities_layout).size(), 1u);
     EXPECT_EQ(widgets_of(w.stats_layout).size(), 2u);
     EXPECT_EQ(drawn_tree(w), QStringList({"Pikachu"}));
     EXPECT_EQ(w.moves_table->rowCount(), 1);
     EXPECT_EQ(w.capture_info_layout->count(), 0);
+}
+
+// The pumps of an uncached bulbasaur search: before clearing, one per ability, and
+// this one, after the moves are drawn.
+constexpr int PUMP_AFTER_THE_MOVES = 4;
+
+// Lets the event loop run until the server has received a request to each of `paths`
+// (at most 20 s). Requests started ahead move on while the event loop runs.
+void run_until_received(const FakeServer& server, const std::vector<std::string>& paths) {
+    QElapsedTimer waited;
+    waited.start();
+    const auto received = [&] {
+        const auto requests = server.requests();
+        return std::all_of(paths.begin(), paths.end(), [&requests](const std::string& path) {
+            return request_to(requests, path) != nullptr;
+        });
+    };
+    while (!received() && waited.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+TEST_F(SearchTest, SearchReplacedAfterTheMovesGetsNoLaterAnswerOfTheFirst) {
+    // Bulbasaur's species and encounters are under way, unanswered, when the user asks
+    // for pikachu at the pump after the moves.
+    FakeServer& s = server();
+    const std::vector<std::string> held = {"/api/v2/pokemon-species/1/",
+                                           "/api/v2/pokemon/1/encounters"};
+    // Shared with the server's handlers, which may look at it after this test.
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    for (const std::string& path : held) {
+        s.answer_when(path, [released] { return released->load(); });
+    }
+    VelmoraApp& w = make_window();
+    at_pump(PUMP_AFTER_THE_MOVES, [&] {
+        run_until_received(s, held);
+        w.search_input->setText("pikachu");
+        emit w.search_input->returnPressed();
+    });
+    search(w, "bulbasaur");
+    const auto requests = server().requests();
+    *released = true;
+
+    // The species request was under way, and nothing followed from it nor reached the
+    // page.
+    ASSERT_NE(request_to(requests, "/api/v2/pokemon-species/1/"), nullptr);
+    EXPECT_EQ(request_to(requests, "/api/v2/evolution-chain/1/"), nullptr);
+    EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon: <strong>Pikachu</strong> (#25)");
+    EXPECT_EQ(w.pokedex_entry_label->text(), "\"Ratón eléctrico.\"");
+    EXPECT_EQ(drawn_tree(w), QStringList({"Pikachu"}));
+    EXPECT_TRUE(w.capture_info_title->isHidden());
+    EXPECT_EQ(w.capture_info_layout->count(), 0);
     EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Pikachu");
+}
+
+TEST_F(SearchTest, SearchReplacedBySameNameAsksAgainAndShowsOnlyTheNewAnswers) {
+    // The first species and encounters requests are held; later ones answer at once
+    // with other texts. Were the second search to take the first search's requests, it
+    // would show the old texts (after a long wait).
+    FakeServer& s = server();
+    const auto answer_in_turn = [&s](const std::string& path, std::string old_body,
+                                     std::string new_body) {
+        auto asked = std::make_shared<int>(0);
+        s.handle(path, [&s, asked, old_body, new_body](const httplib::Request&,
+                                                       httplib::Response& response) {
+            if ((*asked)++ == 0) {
+                s.wait(std::chrono::seconds(2));
+                response.set_content(old_body, "application/json");
+            } else {
+                response.set_content(new_body, "application/json");
+            }
+        });
+    };
+    const json chain = {{"url", server().url("api/v2/evolution-chain/1/")}};
+    answer_in_turn("/api/v2/pokemon-species/1/",
+                   json{{"flavor_text_entries", json::array({testing::entry("Viejo.", "es")})},
+                        {"evolution_chain", chain}}
+                       .dump(),
+                   json{{"flavor_text_entries", json::array({testing::entry("Nuevo.", "es")})},
+                        {"evolution_chain", chain}}
+                       .dump());
+    const auto place = [](const std::string& area) {
+        return json::array(
+                   {{{"location_area", {{"name", area}}}, {"version_details", json::array()}}})
+            .dump();
+    };
+    answer_in_turn("/api/v2/pokemon/1/encounters", place("old-area"), place("new-area"));
+    VelmoraApp& w = make_window();
+    at_pump(PUMP_AFTER_THE_MOVES, [&] {
+        run_until_received(s, {"/api/v2/pokemon-species/1/", "/api/v2/pokemon/1/encounters"});
+        emit w.search_input->returnPressed();
+    });
+    search(w, "bulbasaur");
+
+    EXPECT_EQ(w.pokedex_entry_label->text(), "\"Nuevo.\"");
+    const auto lines = widgets_of(w.capture_info_layout);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(qobject_cast<QLabel*>(lines[0])->text(), "<b>New area</b>: ");
+    EXPECT_EQ(drawn_tree(w), QStringList({"Bulbasaur | Lvl 16 ➡ | Ivysaur | Lvl 32 ➡ | Venusaur"}));
+    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Bulbasaur");
+    const auto targets = server().request_targets();
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), "/api/v2/pokemon-species/1/"), 2);
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), "/api/v2/pokemon/bulbasaur/"), 1);
 }
 
 TEST_F(SearchTest, WindowAcceptsTheNextSearchAfterAnError) {

@@ -11,7 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace velmoria {
 // Fixtures write their answers with nlohmann's values.
@@ -156,6 +158,26 @@ inline std::vector<std::string> bulbasaur_search_targets() {
         "/sprites/pokemon/1.png",     "/api/v2/type/psychic/",      "/api/v2/type/ice/",
         "/api/v2/pokemon-species/1/", "/api/v2/evolution-chain/1/", stage_picture_path(1),
         stage_picture_path(2),        stage_picture_path(3),        "/api/v2/pokemon/1/encounters"};
+}
+
+// For each request of a full bulbasaur search, the request whose answer gives its
+// address (the encounters' address is made from the number in the record, the type
+// look-ups' from its types).
+inline std::map<std::string, std::string> bulbasaur_request_sources() {
+    const std::string record = "/api/v2/pokemon/bulbasaur/";
+    const std::string species = "/api/v2/pokemon-species/1/";
+    const std::string chain = "/api/v2/evolution-chain/1/";
+    return {{"/api/v2/ability/65/", record},
+            {"/api/v2/ability/34/", record},
+            {"/sprites/pokemon/1.png", record},
+            {species, record},
+            {"/api/v2/pokemon/1/encounters", record},
+            {"/api/v2/type/psychic/", record},
+            {"/api/v2/type/ice/", record},
+            {chain, species},
+            {stage_picture_path(1), chain},
+            {stage_picture_path(2), chain},
+            {stage_picture_path(3), chain}};
 }
 
 // Pikachu: one type, one ability, a single-stage chain, no capture places.

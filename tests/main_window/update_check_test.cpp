@@ -100,6 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"WebPage", 200, "<html><body>3.4</body></html>", CHECKING + NOT_A_VERSION, false,
                    ""},
         AnswerCase{"TrailingDot", 200, "3.4.", CHECKING + NOT_A_VERSION, false, ""},
+        AnswerCase{"LeadingDot", 200, ".3.4", CHECKING + NOT_A_VERSION, false, ""},
+        AnswerCase{"DoubleDot", 200, "3..4", CHECKING + NOT_A_VERSION, false, ""},
+        AnswerCase{"TrailingJunk", 200, "3.4beta", CHECKING + NOT_A_VERSION, false, ""},
+        AnswerCase{"SignedGroup", 200, "3.+4", CHECKING + NOT_A_VERSION, false, ""},
+        AnswerCase{"SpaceInside", 200, "3. 4", CHECKING + NOT_A_VERSION, false, ""},
+        AnswerCase{"GroupTooLarge", 200, "3.99999999999", CHECKING + NOT_A_VERSION, false, ""},
         AnswerCase{"NotFound", 404, "3.4", CHECKING, false, ""},
         AnswerCase{"ServerError", 500, "3.4", CHECKING, false, ""}),
     [](const auto& test_case) { return test_case.param.name; });

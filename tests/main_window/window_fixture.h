@@ -7,11 +7,12 @@
 #include "pokemon_record.h"
 #include "server_test.h"
 #include "settings.h"
-#include "temp_dir.h"
+#include "test_files.h"
 #include "velmora_app.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -47,12 +48,12 @@ protected:
         DOWNLOAD_URL = server().url("velmora/");
         server().answer(LISTING_PATH, Reply{.body = NAME_LISTING});
         // A real 4:1 picture, so that the banner's scaling is visible.
-        LOGO_FILE = (data_ / "Velmora.png").string();
+        LOGO_FILE = data_.filePath("Velmora.png").toStdString();
         QImage logo(400, 100, QImage::Format_ARGB32);
         logo.fill(Qt::darkCyan);
         logo.save(QString::fromStdString(LOGO_FILE));
-        LIGHT_STYLE_FILE = (data_ / "light.qss").string();
-        DARK_STYLE_FILE = (data_ / "dark.qss").string();
+        LIGHT_STYLE_FILE = data_.filePath("light.qss").toStdString();
+        DARK_STYLE_FILE = data_.filePath("dark.qss").toStdString();
         qApp->setStyleSheet(QString());
     }
 
@@ -69,7 +70,7 @@ protected:
     }
 
     TempWorkingDir cwd_;
-    TempDir data_;
+    QTemporaryDir data_;
     std::unique_ptr<VelmoraApp> window_;
 };
 

@@ -2,7 +2,17 @@
 // answers that are no JSON or JSON of the wrong shape, absurd nesting, huge, endless
 // and compressed-bomb bodies, stalls, hangs, trickles, dropped connections, redirect
 // loops and redirects elsewhere, error statuses and an untrusted certificate. Each
-// call must give its own failure result, within its time-out, with memory bounded.
+// call must give its own failure result: at once when the server answered at once,
+// after about its time-out when the server stalls, within its total bound when the
+// server trickles, and after reading little more than the body cap when the body is
+// too big, with memory bounded. Within a whole search, whose requests overlap, each
+// fault fails only its section.
+//
+// No verdict rests on how fast the machine is: a size fault is judged by the bytes
+// read, and a time limit is a whole time-out or more above the time the call needs,
+// so that a loaded machine running the sanitizers stays well inside it.
+#include "../main_window/page_contents.h"
+#include "../main_window/service_fixture.h"
 #include "compression.h"
 #include "encounters.h"
 #include "evolution.h"
@@ -14,13 +24,17 @@
 #include "pokemon_list.h"
 #include "pokemon_record.h"
 #include "settings.h"
-#include "temp_dir.h"
+#include "test_files.h"
 #include "tls_certificate.h"
 #include "type_members.h"
 #include "velmora_app.h"
 
+#include <QLineEdit>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -36,11 +50,22 @@ using Clock = std::chrono::steady_clock;
 
 // --- The calls, each reduced to a word for its outcome ------------------------------
 
+// Times the call itself: a call that needs more than the request (a window to check
+// from) starts it again once that is ready.
+class Stopwatch {
+public:
+    void restart() { start_ = Clock::now(); }
+    double seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+
+private:
+    Clock::time_point start_ = Clock::now();
+};
+
 struct Call {
     std::string name;
     int timeout_seconds;
     std::string path;  // where the call asks the server
-    std::function<std::string(const std::string& base)> run;
+    std::function<std::string(const std::string& base, Stopwatch& stopwatch)> run;
 };
 
 void PrintTo(const Call& call, std::ostream* out) {
@@ -66,7 +91,7 @@ std::string record_outcome(const std::string& query) {
 const std::vector<Call>& calls() {
     static const std::vector<Call> all = {
         {"NameList", 5, "/api/v2/pokemon",
-         [](const std::string&) {
+         [](const std::string&, Stopwatch&) {
              testing::TempWorkingDir cwd;
              const bool fetched = !fetch_pokemon_list().empty();
              return fetched                                            ? "names"
@@ -74,42 +99,44 @@ const std::vector<Call>& calls() {
                                                                        : "failure";
          }},
         {"PokemonRecord", 8, "/api/v2/pokemon/bulbasaur/",
-         [](const std::string&) { return record_outcome("bulbasaur"); }},
+         [](const std::string&, Stopwatch&) { return record_outcome("bulbasaur"); }},
         // The Pokémon answers 404 (nothing else is served), so the name is asked for as
         // a species.
         {"SpeciesFallback", 8, "/api/v2/pokemon-species/bulbasaur/",
-         [](const std::string&) { return record_outcome("bulbasaur"); }},
+         [](const std::string&, Stopwatch&) { return record_outcome("bulbasaur"); }},
         {"AbilityDescription", 3, "/api/v2/ability/65/",
-         [](const std::string& base) {
+         [](const std::string& base, Stopwatch&) {
              const std::string text = fetch_ability_desc(address(base, "/api/v2/ability/65/"));
              return text == ABILITY_INFO_UNAVAILABLE ? "failure" : "text";
          }},
         {"Species", 8, "/api/v2/pokemon-species/1/",
-         [](const std::string& base) {
+         [](const std::string& base, Stopwatch&) {
              const SpeciesInfo info =
                  fetch_species_info(address(base, "/api/v2/pokemon-species/1/"));
              return !info.entry_text && !info.chain_url ? "failure" : "species";
          }},
         {"EvolutionChain", 8, "/api/v2/evolution-chain/1/",
-         [](const std::string& base) {
+         [](const std::string& base, Stopwatch&) {
              return fetch_evolution_chain(address(base, "/api/v2/evolution-chain/1/")).empty()
                         ? "failure"
                         : "stages";
          }},
         {"Encounters", 10, "/api/v2/pokemon/1/encounters",
-         [](const std::string&) {
+         [](const std::string&, Stopwatch&) {
              const auto places = fetch_pokemon_location_data(1);
              return !places ? "failure" : places->empty() ? "empty" : "places";
          }},
         {"MoveDetails", 4, "/api/v2/move/33/",
-         [](const std::string& base) {
+         [](const std::string& base, Stopwatch&) {
              return fetch_move_details_data(address(base, "/api/v2/move/33/")) ? "details"
                                                                                : "failure";
          }},
         {"TypeMembers", 5, "/api/v2/type/fire/",
-         [](const std::string&) { return fetch_type_data("fire").empty() ? "failure" : "names"; }},
+         [](const std::string&, Stopwatch&) {
+             return fetch_type_data("fire").empty() ? "failure" : "names";
+         }},
         {"Picture", 3, "/sprites/1.png",
-         [](const std::string& base) {
+         [](const std::string& base, Stopwatch&) {
              try {
                  return fetch_picture(address(base, "/sprites/1.png"), 3).isNull() ? "blank"
                                                                                    : "picture";
@@ -118,13 +145,14 @@ const std::vector<Call>& calls() {
              }
          }},
         {"UpdateCheck", 2, "/velmora/version.txt",
-         [](const std::string&) {
+         [](const std::string&, Stopwatch& stopwatch) {
              // A window without names makes no check of its own at construction.
              POKEAPI_BASE_URL = "http://127.0.0.1:1/api/v2/";
              testing::TempWorkingDir cwd;
              VelmoraApp window;
              testing::ModalAnswerer answerer({QMessageBox::No});
              ::testing::internal::CaptureStdout();
+             stopwatch.restart();
              window.check_for_updates();
              const std::string out = ::testing::internal::GetCapturedStdout();
              return !answerer.boxes().empty() ? "question"
@@ -173,12 +201,45 @@ Expected expected_for(const std::string& call) {
 
 enum class Kind { transport, content, not_found, other_status };
 
+// How long a call may take, in time-outs of its own, by what the server does.
+enum class Pace {
+    // The server answers at once: the call must not sit out its time-out.
+    prompt,
+    // The server stops sending: the call ends about one time-out later, well before
+    // the total bound of TOTAL_TIME_FACTOR time-outs.
+    stalled,
+    // The server keeps sending a byte now and then: the total bound ends the call.
+    trickling,
+    // The server sends more than the body cap: judged by the bytes read, not the time.
+    oversized,
+};
+
+int time_limit_in_timeouts(Pace pace) {
+    switch (pace) {
+        case Pace::prompt:
+            return 1;
+        case Pace::stalled:
+            return TOTAL_TIME_FACTOR - 1;
+        case Pace::trickling:
+            return TOTAL_TIME_FACTOR + 2;
+        case Pace::oversized:
+            return 0;
+    }
+    return 0;
+}
+
+// libcurl reads the connection in pieces of up to 16 KiB, and the piece that crosses
+// the body cap is read whole.
+constexpr long long READ_PAST_THE_CAP = 32 * 1024;
+
 struct Fault {
     std::string name;
     Kind kind;
-    // Longest allowed time as a multiple of the call's time-out, plus two seconds.
-    int timeout_multiple;
+    Pace pace;
     std::function<void(FakeServer&, const std::string& path)> install;
+    // For oversized bodies: the bytes on the connection that carry the first
+    // MAX_BODY_BYTES of the body.
+    long long bytes_up_to_the_cap = 0;
 };
 
 // A body streamed in pieces (never held whole by the server), as octets so that the
@@ -194,9 +255,18 @@ void stream(FakeServer& server, const std::string& path,
 
 Fault answering(std::string name, Kind kind, int status, std::string body,
                 std::string type = "application/json") {
-    return {std::move(name), kind, 0, [=](FakeServer& server, const std::string& path) {
+    return {std::move(name), kind, Pace::prompt, [=](FakeServer& server, const std::string& path) {
                 server.answer(path, Reply{.status = status, .body = body, .content_type = type});
             }};
+}
+
+// 256 MiB of zeros in a few hundred kilobytes.
+constexpr std::size_t BOMB_PIECE_BYTES = 1 << 20;
+constexpr std::size_t BOMB_PIECES = 256;
+
+const std::string& gzip_bomb() {
+    static const std::string bomb = testing::gzip(std::string(BOMB_PIECE_BYTES, '0'), BOMB_PIECES);
+    return bomb;
 }
 
 void PrintTo(const Fault& fault, std::ostream* out) {
@@ -213,7 +283,7 @@ std::vector<Fault> faults() {
         answering("JsonTrue", Kind::content, 200, "true"),
         answering("ArrayOfArrays", Kind::content, 200, "[[]]"),
         answering("Nested100000Deep", Kind::content, 200, deep),
-        {"Body64MiB", Kind::transport, 0,
+        {"Body64MiB", Kind::transport, Pace::oversized,
          [](FakeServer& server, const std::string& path) {
              stream(
                  server, path,
@@ -227,22 +297,27 @@ std::vector<Fault> faults() {
                      *sent += block.size();
                      return sink.write(block.data(), block.size());
                  });
-         }},
-        {"EndlessChunkedBody", Kind::transport, 0,
+         },
+         MAX_BODY_BYTES},
+        {"EndlessChunkedBody", Kind::transport, Pace::oversized,
          [](FakeServer& server, const std::string& path) {
              stream(server, path, [](FakeServer& s, httplib::DataSink& sink) {
                  static const std::string block(64 << 10, '[');
                  return !s.stopping() && sink.write(block.data(), block.size());
              });
-         }},
-        {"GzipBomb", Kind::transport, 0,
+         },
+         MAX_BODY_BYTES},
+        // The bomb is zeros throughout, so the cap falls at the same share of its
+        // compressed bytes as of its plain ones.
+        {"GzipBomb", Kind::transport, Pace::oversized,
          [](FakeServer& server, const std::string& path) {
-             static const std::string bomb = testing::gzip(std::string(1 << 20, '0'), 256);
-             server.answer(path, Reply{.body = bomb,
+             server.answer(path, Reply{.body = gzip_bomb(),
                                        .content_type = "application/octet-stream",
                                        .headers = {{"Content-Encoding", "gzip"}}});
-         }},
-        {"StallsMidBody", Kind::transport, 1,
+         },
+         static_cast<long long>(gzip_bomb().size() * (MAX_BODY_BYTES / BOMB_PIECE_BYTES) /
+                                BOMB_PIECES)},
+        {"StallsMidBody", Kind::transport, Pace::stalled,
          [](FakeServer& server, const std::string& path) {
              stream(server, path, [](FakeServer& s, httplib::DataSink& sink) {
                  sink.write("{\"name\":", 8);
@@ -250,11 +325,11 @@ std::vector<Fault> faults() {
                  return false;
              });
          }},
-        {"NeverAnswers", Kind::transport, 1,
+        {"NeverAnswers", Kind::transport, Pace::stalled,
          [](FakeServer& server, const std::string& path) {
              server.answer(path, Reply{.body = "{}", .delay = std::chrono::seconds(60)});
          }},
-        {"TricklesForever", Kind::transport, 4,
+        {"TricklesForever", Kind::transport, Pace::trickling,
          [](FakeServer& server, const std::string& path) {
              stream(server, path, [](FakeServer& s, httplib::DataSink& sink) {
                  while (!s.stopping() && sink.write(" ", 1)) {
@@ -263,23 +338,23 @@ std::vector<Fault> faults() {
                  return false;
              });
          }},
-        {"DropsConnectionMidBody", Kind::transport, 0,
+        {"DropsConnectionMidBody", Kind::transport, Pace::prompt,
          [](FakeServer& server, const std::string& path) {
              stream(server, path, [](FakeServer&, httplib::DataSink& sink) {
                  sink.write("{\"results\":[{\"na", 16);
                  return false;  // the server closes the connection here
              });
          }},
-        {"RedirectLoop", Kind::transport, 0,
+        {"RedirectLoop", Kind::transport, Pace::prompt,
          [](FakeServer& server, const std::string& path) {
              server.answer(path, Reply{.status = 302, .headers = {{"Location", path}}});
          }},
-        {"RedirectToFile", Kind::transport, 0,
+        {"RedirectToFile", Kind::transport, Pace::prompt,
          [](FakeServer& server, const std::string& path) {
              server.answer(path,
                            Reply{.status = 301, .headers = {{"Location", "file:///etc/passwd"}}});
          }},
-        {"RedirectToFtp", Kind::transport, 0,
+        {"RedirectToFtp", Kind::transport, Pace::prompt,
          [](FakeServer& server, const std::string& path) {
              server.answer(path,
                            Reply{.status = 301, .headers = {{"Location", "ftp://127.0.0.1/x"}}});
@@ -354,13 +429,20 @@ TEST_P(HostileServiceTest, GivesTheFailureResultInTimeWithMemoryBounded) {
     point_everything_at(server_->url());
     fault.install(*server_, call.path);
     const long peak_before = peak_resident_kb();
+    const long long read_before = http_counters().body_bytes_received;
 
-    const auto start = Clock::now();
-    const std::string outcome = call.run(server_->url());
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    Stopwatch stopwatch;
+    const std::string outcome = call.run(server_->url(), stopwatch);
+    const double seconds = stopwatch.seconds();
 
     EXPECT_EQ(outcome, expected_outcome(expected_for(call.name), fault.kind));
-    EXPECT_LT(seconds, call.timeout_seconds * fault.timeout_multiple + 2.0);
+    if (fault.pace == Pace::oversized) {
+        // The transfer stopped at the cap, however long reading up to it took.
+        EXPECT_LE(http_counters().body_bytes_received - read_before,
+                  fault.bytes_up_to_the_cap + READ_PAST_THE_CAP);
+    } else {
+        EXPECT_LT(seconds, call.timeout_seconds * time_limit_in_timeouts(fault.pace));
+    }
     // Bodies are capped at 32 MiB after decompression, whatever the server sends.
     if (MEMORY_IS_MEASURABLE) {
         EXPECT_LT(peak_resident_kb() - peak_before, 100 * 1024);
@@ -375,20 +457,138 @@ INSTANTIATE_TEST_SUITE_P(Faults, HostileServiceTest,
                                     std::get<1>(test_case.param).name;
                          });
 
+// --- One request of a search broken, the others answering ---------------------------
+//
+// The requests of a search overlap: a broken answer fails only the section that uses
+// it, within that request's own time, and the rest of the page comes out as usual.
+
+struct SearchRequest {
+    std::string name;
+    std::string path;
+    int timeout_seconds;
+    // Turns the page of a search without faults into the page with this request
+    // failed; `no_answer` when the fault gives no answer at all.
+    std::function<void(testing::PageContents&, bool no_answer)> show_failure;
+};
+
+void PrintTo(const SearchRequest& request, std::ostream* out) {
+    *out << request.name;
+}
+
+const std::vector<SearchRequest>& search_requests() {
+    // A stage's picture box: the two entries of the strip before its name.
+    static const auto stage_box = [](testing::PageContents& page, const QString& name,
+                                     const QString& text) {
+        const qsizetype at = page.evolution.indexOf(name);
+        ASSERT_GE(at, 2);
+        page.evolution[at - 2] = text;
+        page.evolution[at - 1] = QStringLiteral("no picture");
+    };
+    static const std::vector<SearchRequest> all = {
+        {"Ability", "/api/v2/ability/65/", 3,
+         [](testing::PageContents& page, bool) {
+             page.abilities[1] = QStringLiteral("Overgrow:\nInfo no disponible.");
+         }},
+        {"HeadPicture", "/sprites/pokemon/1.png", 3,
+         [](testing::PageContents& page, bool no_answer) {
+             page.head[1] = no_answer ? QStringLiteral("No img") : QString();
+             page.head[2] = QStringLiteral("no picture");
+         }},
+        {"Species", "/api/v2/pokemon-species/1/", 8,
+         [](testing::PageContents& page, bool) {
+             page.entry.clear();
+             page.evolution.clear();
+         }},
+        {"Encounters", "/api/v2/pokemon/1/encounters", 10,
+         [](testing::PageContents& page, bool) { page.capture_places.clear(); }},
+        {"EvolutionChain", "/api/v2/evolution-chain/1/", 8,
+         [](testing::PageContents& page, bool) { page.evolution.clear(); }},
+        {"StagePicture", testing::stage_picture_path(2), 3,
+         [](testing::PageContents& page, bool no_answer) {
+             stage_box(page, QStringLiteral("Ivysaur"),
+                       no_answer ? QStringLiteral("?") : QString());
+         }},
+    };
+    return all;
+}
+
+using SearchCase = std::tuple<SearchRequest, Fault>;
+
+class HostileSearchTest : public ::testing::TestWithParam<SearchCase> {
+protected:
+    static void SetUpTestSuite() { server_ = new FakeServer(false); }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    static FakeServer* server_;
+};
+FakeServer* HostileSearchTest::server_ = nullptr;
+
+TEST_P(HostileSearchTest, FailsOnlyItsOwnSectionInItsOwnTime) {
+    const auto& [request, fault] = GetParam();
+    server_->reset();
+    point_everything_at(server_->url());
+    testing::serve_bulbasaur(*server_);
+    testing::TempWorkingDir cwd;
+    CACHE.clear();
+    // No names: the service has no listing here, so no update check either.
+    VelmoraApp window;
+    window.search_input->setText(QStringLiteral("bulbasaur"));
+    window.search_pokemon();
+    testing::PageContents expected = testing::page_contents(window);
+    ASSERT_EQ(expected.status, QStringLiteral("Mostrando: Bulbasaur"));
+    request.show_failure(expected, fault.kind == Kind::transport);
+
+    CACHE.clear();
+    long long read_before = http_counters().body_bytes_received;
+    window.search_pokemon();
+    const long long search_bytes = http_counters().body_bytes_received - read_before;
+    ASSERT_EQ(testing::page_contents(window).status, QStringLiteral("Mostrando: Bulbasaur"));
+
+    CACHE.clear();
+    fault.install(*server_, request.path);
+    read_before = http_counters().body_bytes_received;
+    const auto start = Clock::now();
+    window.search_pokemon();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+    EXPECT_EQ(testing::page_contents(window), expected);
+    if (fault.pace == Pace::oversized) {
+        // The broken transfer stopped at the cap; the rest of the search read as much
+        // as it does unbroken.
+        EXPECT_LE(http_counters().body_bytes_received - read_before,
+                  search_bytes + fault.bytes_up_to_the_cap + READ_PAST_THE_CAP);
+    } else {
+        // Within the broken request's own time, with room for the rest of the search.
+        EXPECT_LT(seconds, request.timeout_seconds * time_limit_in_timeouts(fault.pace) + 10.0);
+    }
+    EXPECT_EQ(started_http_requests(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, HostileSearchTest,
+                         ::testing::Combine(::testing::ValuesIn(search_requests()),
+                                            ::testing::ValuesIn(faults())),
+                         [](const auto& test_case) {
+                             return std::get<0>(test_case.param).name + "_" +
+                                    std::get<1>(test_case.param).name;
+                         });
+
 // --- An untrusted certificate ---------------------------------------------------------
 
 class UntrustedCertificateTest : public ::testing::TestWithParam<Call> {};
 
 TEST_P(UntrustedCertificateTest, IsRefused) {
-    testing::TempDir dir;
-    FakeServer server(testing::make_self_signed_certificate(dir.path()), false);
+    const QTemporaryDir dir;
+    FakeServer server(testing::make_self_signed_certificate(dir.path().toStdString()), false);
     // A body every call would accept, were the server trusted.
     server.answer(GetParam().path, Reply{.body = "{}"});
     point_everything_at(server.url());
     // The species fallback begins with the Pokémon request, which is refused first.
     const std::string call =
         GetParam().name == "SpeciesFallback" ? "PokemonRecord" : GetParam().name;
-    EXPECT_EQ(GetParam().run(server.url()), expected_for(call).transport);
+    Stopwatch unused;
+    EXPECT_EQ(GetParam().run(server.url(), unused), expected_for(call).transport);
     EXPECT_TRUE(server.requests().empty());
 }
 

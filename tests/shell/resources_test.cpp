@@ -2,7 +2,9 @@
 #include "resources.h"
 
 #include "settings.h"
-#include "temp_dir.h"
+#include "test_files.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,6 @@ namespace velmoria {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
 using testing::write_file;
 
 struct BaseCase {
@@ -24,7 +25,8 @@ struct BaseCase {
 class ResourceBaseTest : public ::testing::TestWithParam<BaseCase> {};
 
 TEST_P(ResourceBaseTest, PicksTheDirectoryHoldingTheDataFolders) {
-    TempDir root;
+    const QTemporaryDir temporary;
+    const fs::path root = temporary.path().toStdString();
     const fs::path exe_dir = root / "prefix/bin";
     const fs::path cwd = root / "somewhere";
     fs::create_directories(exe_dir);
@@ -74,9 +76,10 @@ struct SheetCase {
 class LoadStylesheetTest : public ::testing::TestWithParam<SheetCase> {};
 
 TEST_P(LoadStylesheetTest, ReadsUtf8TextOrGivesEmpty) {
-    TempDir dir;
-    write_file(dir / "sheet.qss", GetParam().content);
-    EXPECT_EQ(load_stylesheet((dir / "sheet.qss").string()), GetParam().expected);
+    const QTemporaryDir dir;
+    const std::string sheet = dir.filePath("sheet.qss").toStdString();
+    write_file(sheet, GetParam().content);
+    EXPECT_EQ(load_stylesheet(sheet), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, LoadStylesheetTest,
@@ -93,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Contents, LoadStylesheetTest,
                          [](const auto& test_case) { return test_case.param.name; });
 
 TEST(LoadStylesheet, MissingFileOrDirectoryGivesEmpty) {
-    TempDir dir;
-    EXPECT_TRUE(load_stylesheet((dir / "missing.qss").string()).isEmpty());
-    EXPECT_TRUE(load_stylesheet(dir.path().string()).isEmpty());
+    const QTemporaryDir dir;
+    EXPECT_TRUE(load_stylesheet(dir.filePath("missing.qss").toStdString()).isEmpty());
+    EXPECT_TRUE(load_stylesheet(dir.path().toStdString()).isEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+#include "search_requests.h"
+
+#include "encounters.h"
+#include "evolution.h"
+#include "http_client.h"
+#include "json_reading.h"
+#include "pokemon_record.h"
+
+#include <utility>
+
+namespace velmoria {
+namespace {
+
+enum class SearchState { none, running, abandoned };
+
+SearchState state = SearchState::none;
+RecordFollowUps record_follow_ups;
+
+bool starting_ahead() {
+    return state == SearchState::running;
+}
+
+// The flow draws the strip, one picture per stage, from any chain answer that reads as
+// a chain, whatever its status.
+void start_stage_pictures(const HttpResponse& chain_answer) {
+    if (!starting_ahead()) {
+        return;
+    }
+    const JsonDocument chain(chain_answer.body);
+    for (const EvolutionStage& stage : shape_evolution_chain(chain.root())) {
+        start_http_get(stage.sprite_url, PICTURE_TIMEOUT_SECONDS);
+    }
+}
+
+// The flow asks for the chain only when the species answer succeeded and names one.
+void start_chain(const HttpResponse& species_answer) {
+    if (!starting_ahead() || species_answer.status >= 400) {
+        return;
+    }
+    const SpeciesInfo species = shape_species(JsonDocument(species_answer.body).root());
+    if (species.chain_url) {
+        start_http_get(*species.chain_url, CHAIN_TIMEOUT_SECONDS, &start_stage_pictures);
+    }
+}
+
+}  // namespace
+
+SearchRequests::SearchRequests(RecordFollowUps follow_ups) {
+    state = SearchState::running;
+    record_follow_ups = std::move(follow_ups);
+}
+
+SearchRequests::~SearchRequests() {
+    abandon_http_requests();
+    state = SearchState::none;
+    record_follow_ups = nullptr;
+}
+
+void abandon_search() {
+    if (state == SearchState::running) {
+        state = SearchState::abandoned;
+        abandon_http_requests();
+    }
+}
+
+bool search_abandoned() {
+    return state == SearchState::abandoned;
+}
+
+void start_record_requests(const std::vector<std::string>& ability_urls,
+                           const PokemonInfo* record) {
+    if (!starting_ahead()) {
+        return;
+    }
+    // The species first: it leads to two more round trips, so it takes the connection
+    // already open, and nothing waits in front of it.
+    if (record != nullptr) {
+        start_http_get(record->species_url, SPECIES_TIMEOUT_SECONDS, &start_chain);
+    }
+    for (const std::string& url : ability_urls) {
+        start_http_get(url, ABILITY_TIMEOUT_SECONDS);
+    }
+    if (record != nullptr) {
+        if (record->sprite_url && !record->sprite_url->empty()) {
+            start_http_get(*record->sprite_url, PICTURE_TIMEOUT_SECONDS);
+        }
+        if (record_follow_ups) {
+            record_follow_ups(*record);
+        }
+        // Nothing waits for the capture places before the end of the search.
+        start_http_get(encounters_url(record->id), ENCOUNTERS_TIMEOUT_SECONDS);
+    }
+}
+
+}  // namespace velmoria

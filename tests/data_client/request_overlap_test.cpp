@@ -1,0 +1,334 @@
+// Requests started ahead, through libcurl against a local server: taken by the call
+// that needs them, answered in any order, failing only their own call, abandoned,
+// continued, held to four connections per host (the requests that lead to others
+// first), and moving on while the thread runs an event loop.
+#include "http_client.h"
+
+#include "server_test.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <set>
+
+namespace velmoria {
+namespace {
+
+using testing::FakeServer;
+using testing::ReceivedRequest;
+using testing::Reply;
+
+class RequestOverlapTest : public testing::ServerTest {
+protected:
+    void TearDown() override {
+        // Every test takes or abandons what it starts.
+        EXPECT_EQ(started_http_requests(), 0u);
+        abandon_http_requests();
+    }
+
+    // Lets the event loop run until `s` has received `count` requests to `path` (at
+    // most 20 s). Requests started ahead move on while it runs.
+    static void run_until_received(const std::string& path, std::size_t count = 1,
+                                   const FakeServer& s = server()) {
+        QElapsedTimer waited;
+        waited.start();
+        while (received(path, s) < count && waited.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+
+    static std::size_t received(const std::string& path, const FakeServer& s = server()) {
+        const auto targets = s.request_targets();
+        return static_cast<std::size_t>(std::count(targets.begin(), targets.end(), path));
+    }
+
+    static const ReceivedRequest* request_to(const std::vector<ReceivedRequest>& requests,
+                                             const std::string& path) {
+        const auto found =
+            std::find_if(requests.begin(), requests.end(),
+                         [&path](const auto& request) { return request.path == path; });
+        return found == requests.end() ? nullptr : &*found;
+    }
+
+    // Answers `first` to the first request to `path` once the returned flag is set, and
+    // `later` at once to every other.
+    static auto answer_first_when_released(const std::string& path, std::string first,
+                                           std::string later, FakeServer& s = server()) {
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        auto asked = std::make_shared<std::atomic<int>>(0);
+        s.handle(path, [&s, release, asked, first, later](const httplib::Request&,
+                                                          httplib::Response& response) {
+            if ((*asked)++ == 0) {
+                for (int waited = 0; !*release && waited < 4000 && !s.stopping(); ++waited) {
+                    s.wait(std::chrono::milliseconds(5));
+                }
+                response.set_content(first, "text/plain");
+            } else {
+                response.set_content(later, "text/plain");
+            }
+        });
+        return release;
+    }
+};
+
+TEST_F(RequestOverlapTest, StartedRequestIsTakenNotAskedForAgain) {
+    server().answer("/a", Reply{.status = 203, .body = "answer"});
+    const long ended_before = http_counters().requests;
+    start_http_get(server().url("a"), 2);
+    EXPECT_EQ(started_http_requests(), 1u);
+    const HttpResponse response = http_get(server().url("a"), 2);
+    EXPECT_EQ(response.status, 203);
+    EXPECT_EQ(response.body, "answer");
+    EXPECT_EQ(started_http_requests(), 0u);
+    EXPECT_EQ(server().request_targets(), std::vector<std::string>{"/a"});
+    EXPECT_EQ(http_counters().requests - ended_before, 1);
+}
+
+TEST_F(RequestOverlapTest, EachStartIsOneRequestAndOnlySameAddressAndTimeOutAreTaken) {
+    server().handle("/n", [counter = std::make_shared<std::atomic<int>>(0)](
+                              const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::to_string(++*counter), "text/plain");
+    });
+    start_http_get(server().url("n"), 2);
+    start_http_get(server().url("n"), 2);
+    start_http_get(server().url("n"), 3);
+    // Taken twice with the started time-out; the third call's time-out was never
+    // started, so it asks itself.
+    std::set<std::string> bodies = {http_get(server().url("n"), 2).body,
+                                    http_get(server().url("n"), 2).body};
+    EXPECT_EQ(started_http_requests(), 1u);
+    bodies.insert(http_get(server().url("n"), 3).body);
+    EXPECT_EQ(bodies, (std::set<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(received("/n"), 3u);
+    EXPECT_EQ(started_http_requests(), 0u);
+}
+
+TEST_F(RequestOverlapTest, AnswersInAnyOrderEachGoToTheirOwnCall) {
+    // /first answers only once /second and /third have been answered, /third only once
+    // /second has: asked one after another, /first would wait in vain.
+    FakeServer& s = server();
+    for (const std::string name : {"first", "second", "third"}) {
+        s.answer("/" + name, Reply{.body = name});
+    }
+    s.answer_when("/first", [&s] { return s.has_answered("/second") && s.has_answered("/third"); });
+    s.answer_when("/third", [&s] { return s.has_answered("/second"); });
+    for (const std::string name : {"first", "second", "third"}) {
+        start_http_get(s.url(name), 5);
+    }
+    EXPECT_EQ(http_get(s.url("first"), 5).body, "first");
+    EXPECT_EQ(http_get(s.url("second"), 5).body, "second");
+    EXPECT_EQ(http_get(s.url("third"), 5).body, "third");
+    const auto requests = s.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_LT(request_to(requests, "/second")->answered, request_to(requests, "/third")->answered);
+    EXPECT_LT(request_to(requests, "/third")->answered, request_to(requests, "/first")->answered);
+}
+
+struct EarlyFailure {
+    std::string name;
+    std::function<void(FakeServer&)> install;  // on /bad
+    long status;                               // of the answer; 0: no answer, HttpError
+};
+
+void PrintTo(const EarlyFailure& failure, std::ostream* out) {
+    *out << failure.name;
+}
+
+class EarlyFailureTest : public RequestOverlapTest,
+                         public ::testing::WithParamInterface<EarlyFailure> {};
+
+TEST_P(EarlyFailureTest, FailsOnlyTheCallThatTakesIt) {
+    GetParam().install(server());
+    server().answer("/good", Reply{.body = "fine"});
+    const auto start = std::chrono::steady_clock::now();
+    start_http_get(server().url("bad"), 1);
+    start_http_get(server().url("good"), 1);
+    EXPECT_EQ(http_get(server().url("good"), 1).body, "fine");
+    if (GetParam().status == 0) {
+        EXPECT_THROW(http_get(server().url("bad"), 1), HttpError);
+    } else {
+        EXPECT_EQ(http_get(server().url("bad"), 1).status, GetParam().status);
+    }
+    // Within the started request's own bounds (four times its time-out in all).
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+              TOTAL_TIME_FACTOR + 2.0);
+    const long requests = GetParam().name == "RedirectLoop" ? MAX_REDIRECTS + 1 : 1;
+    EXPECT_EQ(received("/bad"), static_cast<std::size_t>(requests));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, EarlyFailureTest,
+    ::testing::Values(
+        EarlyFailure{"NeverAnswers",
+                     [](FakeServer& s) {
+                         s.answer("/bad", Reply{.body = "late", .delay = std::chrono::seconds(30)});
+                     },
+                     0},
+        EarlyFailure{"StallsMidBody",
+                     [](FakeServer& s) {
+                         s.handle("/bad", [&s](const httplib::Request&, httplib::Response& r) {
+                             r.set_chunked_content_provider("application/octet-stream",
+                                                            [&s](size_t, httplib::DataSink& sink) {
+                                                                sink.write("{\"a\":", 5);
+                                                                s.wait(std::chrono::seconds(30));
+                                                                return false;
+                                                            });
+                         });
+                     },
+                     0},
+        EarlyFailure{"BodyOverTheCap",
+                     [](FakeServer& s) {
+                         // Sent as it is: a type the server library would not compress.
+                         s.answer("/bad", Reply{.body = std::string(MAX_BODY_BYTES + 1, ' '),
+                                                .content_type = "application/octet-stream"});
+                     },
+                     0},
+        EarlyFailure{"RedirectLoop",
+                     [](FakeServer& s) {
+                         s.answer("/bad", Reply{.status = 302, .headers = {{"Location", "/bad"}}});
+                     },
+                     0},
+        EarlyFailure{"ErrorStatus",
+                     [](FakeServer& s) { s.answer("/bad", Reply{.status = 503, .body = "busy"}); },
+                     503}),
+    [](const auto& test_case) { return test_case.param.name; });
+
+TEST_F(RequestOverlapTest, AbandonedRequestDeliversNothingAndTheNextCallAsksAgain) {
+    const auto release = answer_first_when_released("/a", "old", "new");
+    const long abandoned_before = http_counters().abandoned;
+    bool continued = false;
+    start_http_get(server().url("a"), 5, [&continued](const HttpResponse&) { continued = true; });
+    run_until_received("/a");
+    abandon_http_requests();
+    EXPECT_EQ(started_http_requests(), 0u);
+    EXPECT_EQ(http_counters().abandoned - abandoned_before, 1);
+    *release = true;
+
+    EXPECT_EQ(http_get(server().url("a"), 5).body, "new");
+    EXPECT_EQ(received("/a"), 2u);
+    EXPECT_FALSE(continued);
+}
+
+TEST_F(RequestOverlapTest, ContinuationStartsTheNextRequestAsSoonAsTheAnswerIsIn) {
+    // The answer of /list names /item; /slow answers only once /item has come in, so
+    // that waiting for /slow shows /item was asked for meanwhile. /list is taken while
+    // still under way, which does not stop its continuation.
+    FakeServer& s = server();
+    s.answer("/list", Reply{.body = s.url("item"), .delay = std::chrono::milliseconds(100)});
+    s.answer("/item", Reply{.body = "item"});
+    s.answer("/slow", Reply{.body = "slow"});
+    s.answer_when("/slow", [this] { return received("/item") > 0; });
+    start_http_get(s.url("list"), 5,
+                   [](const HttpResponse& answer) { start_http_get(answer.body, 5); });
+    start_http_get(s.url("slow"), 5);
+    EXPECT_EQ(http_get(s.url("list"), 5).body, s.url("item"));
+    EXPECT_EQ(http_get(s.url("slow"), 5).body, "slow");
+    EXPECT_EQ(http_get(s.url("item"), 5).body, "item");
+    EXPECT_EQ(received("/item"), 1u);
+}
+
+TEST_F(RequestOverlapTest, NoContinuationForAFailedRequestAndAFailingOneStopsNothing) {
+    server().answer("/broken", Reply{.status = 302, .headers = {{"Location", "ftp://x/"}}});
+    server().answer("/ok", Reply{.body = "ok"});
+    int continued = 0;
+    start_http_get(server().url("broken"), 2, [&continued](const HttpResponse&) { ++continued; });
+    start_http_get(server().url("ok"), 2, [&continued](const HttpResponse&) {
+        ++continued;
+        throw std::runtime_error("a continuation that fails");
+    });
+    EXPECT_THROW(http_get(server().url("broken"), 2), HttpError);
+    EXPECT_EQ(http_get(server().url("ok"), 2).body, "ok");
+    EXPECT_EQ(continued, 1);
+}
+
+TEST_F(RequestOverlapTest, FourConnectionsToAHostAtMostAndKeptForTheNextRequests) {
+    // Each answer waits until four requests are in, so that four do run at once. A
+    // server of its own: no connection is left from other tests.
+    FakeServer s;
+    const std::vector<std::string> paths = {"/c0", "/c1", "/c2", "/c3", "/c4", "/c5", "/c6"};
+    for (const std::string& path : paths) {
+        s.answer(path, Reply{.body = path});
+        s.answer_when(path, [&s] { return s.requests().size() >= 4; });
+        start_http_get(s.url(path.substr(1)), 5);
+    }
+    for (const std::string& path : paths) {
+        EXPECT_EQ(http_get(s.url(path.substr(1)), 5).body, path);
+    }
+    std::set<int> first_ports;
+    for (const ReceivedRequest& request : s.requests()) {
+        first_ports.insert(request.remote_port);
+    }
+    EXPECT_EQ(first_ports.size(), static_cast<std::size_t>(MAX_HOST_CONNECTIONS));
+
+    // The next requests go over the same connections.
+    s.reset_requests();
+    const long connections_before = http_counters().new_connections;
+    for (const std::string path : {"/c0", "/c1", "/c2", "/c3"}) {
+        start_http_get(s.url(path.substr(1)), 5);
+    }
+    for (const std::string path : {"/c0", "/c1", "/c2", "/c3"}) {
+        http_get(s.url(path.substr(1)), 5);
+    }
+    EXPECT_EQ(http_counters().new_connections - connections_before, 0);
+    for (const ReceivedRequest& request : s.requests()) {
+        EXPECT_TRUE(first_ports.contains(request.remote_port)) << request.path;
+    }
+}
+
+TEST_F(RequestOverlapTest, RequestLeadingToOthersGetsTheNextFreeConnection) {
+    // Four held requests fill the host's connections; then a plain request and one
+    // with a continuation wait for a connection, the plain one started first.
+    FakeServer s;
+    std::vector<std::shared_ptr<std::atomic<bool>>> releases;
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = "/held" + std::to_string(i);
+        releases.push_back(answer_first_when_released(path, path, path, s));
+        start_http_get(s.url(path.substr(1)), 5);
+    }
+    s.answer("/plain", Reply{.body = "plain"});
+    s.answer("/leading", Reply{.body = "leading"});
+    start_http_get(s.url("plain"), 5);
+    start_http_get(s.url("leading"), 5, [](const HttpResponse&) {});
+    for (int i = 0; i < 4; ++i) {
+        run_until_received("/held" + std::to_string(i), 1, s);
+    }
+    *releases[0] = true;
+    EXPECT_EQ(http_get(s.url("held0"), 5).body, "/held0");
+    EXPECT_EQ(http_get(s.url("leading"), 5).body, "leading");
+    for (const auto& release : releases) {
+        *release = true;
+    }
+    for (int i = 1; i < 4; ++i) {
+        http_get(s.url("held" + std::to_string(i)), 5);
+    }
+    EXPECT_EQ(http_get(s.url("plain"), 5).body, "plain");
+
+    const auto requests = s.requests();
+    ASSERT_NE(request_to(requests, "/plain"), nullptr);
+    ASSERT_NE(request_to(requests, "/leading"), nullptr);
+    EXPECT_LT(request_to(requests, "/leading")->arrived, request_to(requests, "/plain")->arrived);
+}
+
+TEST_F(RequestOverlapTest, StartedRequestMovesOnWhileTheThreadRunsAnEventLoop) {
+    // The thread spends longer in an event loop (a pump, a modal box) than the request
+    // may take in all. Driven only by calls that wait, the request would then run out
+    // of time; moved on by the event loop, its answer is in.
+    server().answer("/late", Reply{.body = "late", .delay = std::chrono::milliseconds(300)});
+    start_http_get(server().url("late"), 1);
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::seconds(TOTAL_TIME_FACTOR + 1), &loop, &QEventLoop::quit);
+    loop.exec();
+    HttpResponse response;
+    ASSERT_NO_THROW(response = http_get(server().url("late"), 1));
+    EXPECT_EQ(response.body, "late");
+}
+
+}  // namespace
+}  // namespace velmoria

@@ -64,8 +64,7 @@ struct Transfer {
     bool stalled = false;
 
     bool answered() const {
-        return ended &&
-               (offline_from_store || (code == CURLE_OK && !over_cap && !stalled));
+        return ended && (offline_from_store || (code == CURLE_OK && !over_cap && !stalled));
     }
 };
 
@@ -191,8 +190,8 @@ HeaderList answer_headers(CURL* curl) {
 
 // The request as every call makes it: the options are the same whether it is taken
 // at once or started ahead.
-std::unique_ptr<Transfer> make_transfer(CURLSH* share, const std::string& url,
-                                        int timeout_seconds, DiskCache disk_cache) {
+std::unique_ptr<Transfer> make_transfer(CURLSH* share, const std::string& url, int timeout_seconds,
+                                        DiskCache disk_cache) {
     auto transfer = std::make_unique<Transfer>();
     transfer->cached.emplace(disk_cache == DiskCache::use ? shared_answer_cache() : nullptr, url);
     if (transfer->cached->fresh()) {
@@ -594,7 +593,8 @@ HttpResponse http_get(const std::string& url, int timeout_seconds, DiskCache dis
         throw HttpError("libcurl could not be initialised");
     }
     const TimeInRequests timing;
-    const std::unique_ptr<Transfer> transfer = requests.take(url, bounded_timeout(timeout_seconds), disk_cache);
+    const std::unique_ptr<Transfer> transfer =
+        requests.take(url, bounded_timeout(timeout_seconds), disk_cache);
     requests.wait_for(*transfer);
     return result_of(*transfer);
 }

@@ -154,16 +154,31 @@ std::map<std::string, Answer> search_answers(const std::string& base, const std:
              {"version_details", versions}});
     }
     answers["/api/v2/pokemon/" + sid + "/encounters"] = {encounters.dump()};
+    // Every type, each with a hundred members, for the suggested counters.
+    for (const char* type :
+         {"normal", "fire", "water", "electric", "grass", "ice", "fighting", "poison", "ground",
+          "flying", "psychic", "bug", "rock", "ghost", "dragon", "dark", "steel", "fairy"}) {
+        json members = json::array();
+        for (int member = 1; member <= 100; ++member) {
+            const std::string number = std::to_string(member);
+            members.push_back({{"pokemon", named(std::string(type) + "-mon-" + number,
+                                                 api + "pokemon/" + number + "/")},
+                               {"slot", 1}});
+        }
+        answers["/api/v2/type/" + std::string(type) + "/"] = {
+            json{{"name", type}, {"pokemon", members}}.dump()};
+    }
     return answers;
 }
 
 std::vector<std::string> search_paths(const std::string& name, int id) {
     const std::string sid = std::to_string(id);
     const int first = 1000 + id * 3;
-    std::vector<std::string> paths = {"/api/v2/pokemon/" + name + "/",
-                                      "/api/v2/ability/1/",
-                                      "/api/v2/ability/2/",
-                                      "/sprites/pokemon/" + sid + ".png",
+    std::vector<std::string> paths = {"/api/v2/pokemon/" + name + "/", "/api/v2/ability/1/",
+                                      "/api/v2/ability/2/", "/sprites/pokemon/" + sid + ".png",
+                                      // The counters of a grass and poison Pokémon, as every
+                                      // search_answers Pokémon is: its first two weaknesses.
+                                      "/api/v2/type/psychic/", "/api/v2/type/ice/",
                                       "/api/v2/pokemon-species/" + sid + "/",
                                       "/api/v2/evolution-chain/" + sid + "/"};
     for (int stage = first; stage < first + 3; ++stage) {
@@ -176,12 +191,12 @@ std::vector<std::string> search_paths(const std::string& name, int id) {
 
 std::vector<std::vector<std::string>> search_waves(const std::string& name, int id) {
     const std::vector<std::string> paths = search_paths(name, id);
-    // search_paths: record, two abilities, picture, species, chain, three stage
-    // pictures, encounters.
+    // search_paths: record, two abilities, picture, two counter types, species, chain,
+    // three stage pictures, encounters.
     return {{paths[0]},
-            {paths[1], paths[2], paths[3], paths[4], paths[9]},
-            {paths[5]},
-            {paths[6], paths[7], paths[8]}};
+            {paths[1], paths[2], paths[3], paths[4], paths[5], paths[6], paths[11]},
+            {paths[7]},
+            {paths[8], paths[9], paths[10]}};
 }
 
 BenchServer::BenchServer(std::chrono::milliseconds latency) : latency_(latency) {

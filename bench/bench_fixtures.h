@@ -30,15 +30,16 @@ struct Answer {
 };
 
 // Every answer of a whole search for `name` / `id`: record, two abilities, picture,
-// species, a three-stage chain, three stage pictures, encounters. Keyed by path.
+// species, a three-stage chain, three stage pictures, encounters, and every type with
+// its members (for the suggested counters). Keyed by path.
 std::map<std::string, Answer> search_answers(const std::string& base, const std::string& name,
                                              int id, std::size_t record_bytes);
 
 // The paths of a whole uncached search, in the order the search flow asks for them.
 std::vector<std::string> search_paths(const std::string& name, int id);
 // The same paths in dependency waves: each wave's addresses are known once the wave
-// before it has been answered (record; abilities, picture, species, encounters; chain;
-// stage pictures).
+// before it has been answered (record; abilities, picture, counter types, species,
+// encounters; chain; stage pictures).
 std::vector<std::vector<std::string>> search_waves(const std::string& name, int id);
 
 class BenchServer {

@@ -1,14 +1,17 @@
 // Requests started ahead, through libcurl against a local server: taken by the call
 // that needs them, answered in any order, failing only their own call, abandoned,
 // continued, held to four connections per host (the requests that lead to others
-// first), and moving on while the thread runs an event loop.
+// first), moving on while the thread runs an event loop, and answered from the disk
+// cache.
 #include "http_client.h"
 
 #include "server_test.h"
+#include "settings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -328,6 +331,56 @@ TEST_F(RequestOverlapTest, StartedRequestMovesOnWhileTheThreadRunsAnEventLoop) {
     HttpResponse response;
     ASSERT_NO_THROW(response = http_get(server().url("late"), 1));
     EXPECT_EQ(response.body, "late");
+}
+
+TEST_F(RequestOverlapTest, StoredAnswerIsContinuedAsTheCallGetsIt) {
+    // A request started ahead whose answer is kept on disk: the continuation gets the
+    // stored answer, as the call does, whether it is fresh (no request, continued at
+    // once), confirmed by a 304, or standing in for a server that is gone.
+    struct Case {
+        const char* name;
+        std::string cache_control;
+        bool server_gone;
+        bool continued_at_start;
+        std::size_t asked_again;  // requests, each asking whether the answer changed
+    };
+    const Case cases[] = {
+        {"fresh", "max-age=600", false, true, 0},
+        {"stale, not modified", "max-age=0", false, false, 1},
+        {"stale, server gone", "max-age=0", true, false, 0},
+    };
+    const QTemporaryDir cache_dir;
+    ANSWER_CACHE_FOLDER = cache_dir.path().toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto own = std::make_unique<FakeServer>(false);
+        own->send_caching_headers(c.cache_control);
+        own->answer("/kept", Reply{.body = "kept"});
+        const std::string url = own->url("kept");
+        ASSERT_EQ(http_get(url, 2).body, "kept");
+        own->reset_requests();
+        if (c.server_gone) {
+            own.reset();
+        }
+        std::vector<HttpResponse> continued;
+        start_http_get(url, 2,
+                       [&continued](const HttpResponse& answer) { continued.push_back(answer); });
+        EXPECT_EQ(continued.size(), c.continued_at_start ? 1u : 0u);
+        const HttpResponse taken = http_get(url, 2);
+        EXPECT_EQ(taken.status, 200);
+        EXPECT_EQ(taken.body, "kept");
+        ASSERT_EQ(continued.size(), 1u);
+        EXPECT_EQ(continued[0].status, 200);
+        EXPECT_EQ(continued[0].body, "kept");
+        if (own) {
+            const std::vector<ReceivedRequest> asked = own->requests();
+            EXPECT_EQ(asked.size(), c.asked_again);
+            for (const ReceivedRequest& request : asked) {
+                EXPECT_TRUE(request.headers.contains("If-None-Match"));
+            }
+        }
+    }
+    ANSWER_CACHE_FOLDER.clear();
 }
 
 }  // namespace

@@ -422,20 +422,26 @@ private:
 
     // The disk cache's part once the server has spoken: a 200 is kept, a 304 to our
     // question gives the stored answer; when the server could not be heard at all, a
-    // stored answer of any age stands in.
-    static void keep_or_stand_in(Transfer& transfer, CURL* curl) {
+    // stored answer of any age stands in. It runs inside drive(), which must not be
+    // left by an exception: should the cache fail (out of memory), the server's answer
+    // or failure passes unchanged.
+    static void keep_or_stand_in(Transfer& transfer, CURL* curl) noexcept {
         if (!transfer.cached) {
             return;
         }
-        if (transfer.answered()) {
-            if (transfer.cached->take_answer(transfer.response.status, transfer.response.body,
-                                             answer_headers(curl))) {
-                ++counters.revalidated_on_disk;
+        try {
+            if (transfer.answered()) {
+                if (transfer.cached->take_answer(transfer.response.status, transfer.response.body,
+                                                 answer_headers(curl))) {
+                    ++counters.revalidated_on_disk;
+                }
+            } else if ((transfer.stalled || is_network_failure(transfer.code)) &&
+                       transfer.cached->has_stored()) {
+                transfer.response = HttpResponse{200, transfer.cached->take_stored_body()};
+                transfer.offline_from_store = true;
             }
-        } else if ((transfer.stalled || is_network_failure(transfer.code)) &&
-                   transfer.cached->has_stored()) {
-            transfer.response = HttpResponse{200, transfer.cached->take_stored_body()};
-            transfer.offline_from_store = true;
+        } catch (...) {
+            transfer.cached.reset();
         }
     }
 

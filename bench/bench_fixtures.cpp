@@ -1,5 +1,7 @@
 #include "bench_fixtures.h"
 
+#include "type_chart.h"
+
 #include <zlib.h>
 
 #include <QBuffer>
@@ -155,18 +157,16 @@ std::map<std::string, Answer> search_answers(const std::string& base, const std:
     }
     answers["/api/v2/pokemon/" + sid + "/encounters"] = {encounters.dump()};
     // Every type, each with a hundred members, for the suggested counters.
-    for (const char* type :
-         {"normal", "fire", "water", "electric", "grass", "ice", "fighting", "poison", "ground",
-          "flying", "psychic", "bug", "rock", "ghost", "dragon", "dark", "steel", "fairy"}) {
+    for (const std::string_view type_name : ALL_TYPES) {
+        const std::string type(type_name);
         json members = json::array();
         for (int member = 1; member <= 100; ++member) {
             const std::string number = std::to_string(member);
-            members.push_back({{"pokemon", named(std::string(type) + "-mon-" + number,
-                                                 api + "pokemon/" + number + "/")},
-                               {"slot", 1}});
+            members.push_back(
+                {{"pokemon", named(type + "-mon-" + number, api + "pokemon/" + number + "/")},
+                 {"slot", 1}});
         }
-        answers["/api/v2/type/" + std::string(type) + "/"] = {
-            json{{"name", type}, {"pokemon", members}}.dump()};
+        answers["/api/v2/type/" + type + "/"] = {json{{"name", type}, {"pokemon", members}}.dump()};
     }
     return answers;
 }

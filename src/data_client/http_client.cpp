@@ -193,10 +193,10 @@ HeaderList answer_headers(CURL* curl) {
 std::unique_ptr<Transfer> make_transfer(CURLSH* share, const std::string& url, int timeout_seconds,
                                         DiskCache disk_cache) {
     auto transfer = std::make_unique<Transfer>();
+    transfer->url = url;
+    transfer->timeout_seconds = timeout_seconds;
     transfer->cached.emplace(disk_cache == DiskCache::use ? shared_answer_cache() : nullptr, url);
     if (transfer->cached->fresh()) {
-        transfer->url = url;
-        transfer->timeout_seconds = timeout_seconds;
         transfer->handed_over = true;
         transfer->ended = true;
         transfer->fresh_from_store = true;
@@ -207,8 +207,6 @@ std::unique_ptr<Transfer> make_transfer(CURLSH* share, const std::string& url, i
     if (!transfer->handle) {
         throw HttpError("libcurl could not be initialised");
     }
-    transfer->url = url;
-    transfer->timeout_seconds = timeout_seconds;
     transfer->host = host_of(url);
     transfer->stall_limit = std::chrono::seconds(timeout_seconds);
     CURL* curl = transfer->handle.get();

@@ -408,20 +408,36 @@ void point_everything_at(const std::string& base) {
     UPDATE_CHECK_URL = base + "velmora/version.txt";
 }
 
-// --- The matrix ---------------------------------------------------------------------
+// A fault is judged by what it is about: a body over the cap by the bytes read beyond
+// `bytes_read_unbroken` (what the same work reads when nothing is broken), anything
+// else by the time taken, in time-outs of the broken request plus `extra_seconds`.
+void expect_bounded(const Fault& fault, long long bytes_read, long long bytes_read_unbroken,
+                    double seconds, int timeout_seconds, double extra_seconds) {
+    if (fault.pace == Pace::oversized) {
+        // The transfer stopped at the cap, however long reading up to it took.
+        EXPECT_LE(bytes_read, bytes_read_unbroken + fault.bytes_up_to_the_cap + READ_PAST_THE_CAP);
+    } else {
+        EXPECT_LT(seconds, timeout_seconds * time_limit_in_timeouts(fault.pace) + extra_seconds);
+    }
+}
 
-using Case = std::tuple<Call, Fault>;
-
-class HostileServiceTest : public ::testing::TestWithParam<Case> {
+// One server for all the cases of a suite, emptied before each.
+template <typename Param>
+class SharedServerTest : public ::testing::TestWithParam<Param> {
 protected:
     static void SetUpTestSuite() { server_ = new FakeServer(false); }
     static void TearDownTestSuite() {
         delete server_;
         server_ = nullptr;
     }
-    static FakeServer* server_;
+    static inline FakeServer* server_ = nullptr;
 };
-FakeServer* HostileServiceTest::server_ = nullptr;
+
+// --- The matrix ---------------------------------------------------------------------
+
+using Case = std::tuple<Call, Fault>;
+
+class HostileServiceTest : public SharedServerTest<Case> {};
 
 TEST_P(HostileServiceTest, GivesTheFailureResultInTimeWithMemoryBounded) {
     const auto& [call, fault] = GetParam();
@@ -436,13 +452,8 @@ TEST_P(HostileServiceTest, GivesTheFailureResultInTimeWithMemoryBounded) {
     const double seconds = stopwatch.seconds();
 
     EXPECT_EQ(outcome, expected_outcome(expected_for(call.name), fault.kind));
-    if (fault.pace == Pace::oversized) {
-        // The transfer stopped at the cap, however long reading up to it took.
-        EXPECT_LE(http_counters().body_bytes_received - read_before,
-                  fault.bytes_up_to_the_cap + READ_PAST_THE_CAP);
-    } else {
-        EXPECT_LT(seconds, call.timeout_seconds * time_limit_in_timeouts(fault.pace));
-    }
+    expect_bounded(fault, http_counters().body_bytes_received - read_before, 0, seconds,
+                   call.timeout_seconds, 0.0);
     // Bodies are capped at 32 MiB after decompression, whatever the server sends.
     if (MEMORY_IS_MEASURABLE) {
         EXPECT_LT(peak_resident_kb() - peak_before, 100 * 1024);
@@ -514,16 +525,7 @@ const std::vector<SearchRequest>& search_requests() {
 
 using SearchCase = std::tuple<SearchRequest, Fault>;
 
-class HostileSearchTest : public ::testing::TestWithParam<SearchCase> {
-protected:
-    static void SetUpTestSuite() { server_ = new FakeServer(false); }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    static FakeServer* server_;
-};
-FakeServer* HostileSearchTest::server_ = nullptr;
+class HostileSearchTest : public SharedServerTest<SearchCase> {};
 
 TEST_P(HostileSearchTest, FailsOnlyItsOwnSectionInItsOwnTime) {
     const auto& [request, fault] = GetParam();
@@ -535,16 +537,12 @@ TEST_P(HostileSearchTest, FailsOnlyItsOwnSectionInItsOwnTime) {
     // No names: the service has no listing here, so no update check either.
     VelmoraApp window;
     window.search_input->setText(QStringLiteral("bulbasaur"));
-    window.search_pokemon();
-    testing::PageContents expected = testing::page_contents(window);
-    ASSERT_EQ(expected.status, QStringLiteral("Mostrando: Bulbasaur"));
-    request.show_failure(expected, fault.kind == Kind::transport);
-
-    CACHE.clear();
     long long read_before = http_counters().body_bytes_received;
     window.search_pokemon();
     const long long search_bytes = http_counters().body_bytes_received - read_before;
-    ASSERT_EQ(testing::page_contents(window).status, QStringLiteral("Mostrando: Bulbasaur"));
+    testing::PageContents expected = testing::page_contents(window);
+    ASSERT_EQ(expected.status, QStringLiteral("Mostrando: Bulbasaur"));
+    request.show_failure(expected, fault.kind == Kind::transport);
 
     CACHE.clear();
     fault.install(*server_, request.path);
@@ -554,15 +552,9 @@ TEST_P(HostileSearchTest, FailsOnlyItsOwnSectionInItsOwnTime) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
     EXPECT_EQ(testing::page_contents(window), expected);
-    if (fault.pace == Pace::oversized) {
-        // The broken transfer stopped at the cap; the rest of the search read as much
-        // as it does unbroken.
-        EXPECT_LE(http_counters().body_bytes_received - read_before,
-                  search_bytes + fault.bytes_up_to_the_cap + READ_PAST_THE_CAP);
-    } else {
-        // Within the broken request's own time, with room for the rest of the search.
-        EXPECT_LT(seconds, request.timeout_seconds * time_limit_in_timeouts(fault.pace) + 10.0);
-    }
+    // Room for the rest of the search, which reads what it reads unbroken.
+    expect_bounded(fault, http_counters().body_bytes_received - read_before, search_bytes, seconds,
+                   request.timeout_seconds, 10.0);
     EXPECT_EQ(started_http_requests(), 0u);
 }
 

@@ -1,5 +1,5 @@
-// The display names of the first Pokémon of one type ("type/{t_name}/"). Nothing in
-// the window calls it yet; it is kept as part of the data client's look-ups.
+// The display names of the first Pokémon of one type ("type/{t_name}/"): the page's
+// suggested counters.
 #pragma once
 
 #include "json_reading.h"

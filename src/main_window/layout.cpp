@@ -172,6 +172,9 @@ void VelmoraApp::init_ui() {
                                   RESULT_TITLE, new QVBoxLayout, &sep3);
     evo_layout = add_section(evo_title, QStringLiteral("Cadena evolutiva:"), RESULT_TITLE,
                              new QHBoxLayout, &sep4);
+    // Made and styled once: a scroll area costs more to make than the tree it holds.
+    evo_scroller = new SideScroller(results_widget);
+    evo_scroller->hide();
     moves_table = add_section(moves_title, QStringLiteral("Movimientos (haz clic para detalles):"),
                               RESULT_TITLE, new_moves_table(), &sep5);
     connect(moves_table, &QTableWidget::cellClicked, this, &VelmoraApp::on_move_clicked);
@@ -240,7 +243,9 @@ void VelmoraApp::clear_layout(QLayout* layout) {
             // Out of sight at once: until the event loop deletes it, a widget taken
             // out of its layout would still be drawn where it was.
             widget->hide();
-            widget->deleteLater();
+            if (!kept_widgets_.keep(widget)) {
+                widget->deleteLater();
+            }
         } else if (QLayout* nested = item->layout()) {
             clear_layout(nested);
         }
@@ -248,7 +253,26 @@ void VelmoraApp::clear_layout(QLayout* layout) {
     }
 }
 
+void VelmoraApp::take_evolution_tree() {
+    if (evo_layout->indexOf(evo_scroller) < 0) {
+        return;
+    }
+    evo_layout->removeWidget(evo_scroller);
+    evo_scroller->hide();
+    if (QWidget* tree = evo_scroller->widget()) {
+        // As clear_layout does: out of sight now, deleted by the event loop, or by the
+        // scroller when another tree takes its place first. Taken out of the scroller
+        // instead, it and every widget in it would be styled again for having no parent.
+        tree->hide();
+        if (!kept_widgets_.keep(tree)) {
+            tree->deleteLater();
+        }
+    }
+}
+
 void VelmoraApp::clear_results() {
+    // Those of the page before are due for deletion already; this page's are kept.
+    kept_widgets_.forget();
     pokemon_name_label->setText(QStringLiteral("Pokémon:"));
     clear_layout(pokemon_types_layout);
     pokemon_sprite_label->clear();
@@ -257,6 +281,7 @@ void VelmoraApp::clear_results() {
     clear_layout(suggestions_layout);
     pokedex_entry_label->clear();
     moves_table->setRowCount(0);
+    take_evolution_tree();
     for (const Section& section : sections_) {
         clear_layout(section.list);
     }

@@ -3,6 +3,7 @@
 #include "http_client.h"
 #include "text_rules.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QScrollBar>
 #include <QStyle>
@@ -10,6 +11,7 @@
 #include <QTextOption>
 #include <QtMath>
 
+#include <algorithm>
 #include <charconv>
 
 namespace velmoria {
@@ -33,7 +35,38 @@ OneLineLabel::Shape OneLineLabel::shape() const {
             indent(), frameWidth(), alignment(),  minimumSize()};
 }
 
+namespace {
+
+// Text sizes already measured, by everything that decides them. Most of a page's
+// one-line texts (type names, multipliers, stat names, a chain's names, the same
+// Pokémon's page again) come back search after search, and measuring a text costs
+// more than all the rest of sizing its label.
+constexpr qsizetype MEASURED_TEXTS = 4096;
+
+QCache<QString, QSize>& measured_texts() {
+    static QCache<QString, QSize> sizes(MEASURED_TEXTS);
+    return sizes;
+}
+
+}  // namespace
+
 QSize OneLineLabel::text_size(const Shape& shape, int width_extra) const {
+    const QMargins& margins = shape.contents_margins;
+    const QString key =
+        shape.font.key() + u'|' + QString::number(logicalDpiX()) + u'|' +
+        QString::number(logicalDpiY()) + u'|' + QString::number(static_cast<int>(shape.format)) +
+        u'|' + QString::number(static_cast<int>(shape.alignment)) + u'|' +
+        QString::number(width_extra + margins.left() + margins.right()) + u'|' + shape.text;
+    QCache<QString, QSize>& sizes = measured_texts();
+    if (const QSize* known = sizes.object(key)) {
+        return *known;
+    }
+    const QSize size = measure_text(shape, width_extra);
+    sizes.insert(key, new QSize(size));
+    return size;
+}
+
+QSize OneLineLabel::measure_text(const Shape& shape, int width_extra) const {
     const bool rich = shape.format == Qt::RichText ||
                       (shape.format == Qt::AutoText && Qt::mightBeRichText(shape.text));
     if (!rich) {
@@ -110,10 +143,9 @@ QLabel* type_chip(const std::string& type) {
     return chip;
 }
 
-SideScroller::SideScroller(QWidget* content) {
+SideScroller::SideScroller(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
-    setWidget(content);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // The scroll bar comes and goes with the width: the height follows it.
@@ -122,12 +154,16 @@ SideScroller::SideScroller(QWidget* content) {
 
 int SideScroller::fitting_height() const {
     const QScrollBar* bar = horizontalScrollBar();
-    return widget()->sizeHint().height() + 2 * frameWidth() +
+    return content_hint().height() + 2 * frameWidth() +
            (bar->maximum() > 0 ? bar->sizeHint().height() : 0);
 }
 
+QSize SideScroller::content_hint() const {
+    return widget() != nullptr ? widget()->sizeHint() : QSize(0, 0);
+}
+
 QSize SideScroller::sizeHint() const {
-    return {widget()->sizeHint().width() + 2 * frameWidth(), fitting_height()};
+    return {content_hint().width() + 2 * frameWidth(), fitting_height()};
 }
 
 QSize SideScroller::minimumSizeHint() const {
@@ -138,11 +174,48 @@ QString plain_tool_tip(const QString& text) {
     return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
-QPixmap fetch_picture(const std::string& url, int timeout_seconds) {
+namespace {
+
+// A picture as last decoded from one address: the bytes it came from and the picture,
+// scaled when it was asked for scaled.
+struct DecodedPicture {
+    std::string body;
+    QPixmap picture;
+};
+
+// Decoded pictures by address and size asked for, least recently used dropped first
+// beyond this many bytes (the answer's and the picture's together). Searching a
+// Pokémon again, or one of the same evolution chain, brings the same bytes back, and
+// decoding them again cost more than the rest of showing them.
+constexpr qsizetype DECODED_PICTURES_BYTES = 8 * 1024 * 1024;
+
+QCache<QString, DecodedPicture>& decoded_pictures() {
+    static QCache<QString, DecodedPicture> pictures(DECODED_PICTURES_BYTES);
+    return pictures;
+}
+
+}  // namespace
+
+QPixmap fetch_picture(const std::string& url, int timeout_seconds, QSize fit) {
     const HttpResponse response = http_get(url, timeout_seconds);
+    QString key = qs(url);
+    if (fit.isValid()) {
+        key += QStringLiteral("@%1x%2").arg(fit.width()).arg(fit.height());
+    }
+    QCache<QString, DecodedPicture>& pictures = decoded_pictures();
+    if (const DecodedPicture* known = pictures.object(key); known && known->body == response.body) {
+        return known->picture;
+    }
     QPixmap picture;
     picture.loadFromData(QByteArray::fromRawData(response.body.data(),
                                                  static_cast<qsizetype>(response.body.size())));
+    if (!picture.isNull() && fit.isValid()) {
+        picture = picture.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    const qsizetype cost =
+        static_cast<qsizetype>(response.body.size()) +
+        static_cast<qsizetype>(picture.width()) * picture.height() * (picture.depth() / 8);
+    pictures.insert(key, new DecodedPicture{response.body, picture}, std::max<qsizetype>(cost, 1));
     return picture;
 }
 

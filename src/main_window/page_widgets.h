@@ -45,7 +45,9 @@ private:
 
     bool takes_own_path() const;
     Shape shape() const;
+    // The text's own size, measured once for every font, format, alignment and room.
     QSize text_size(const Shape& shape, int width_extra) const;
+    QSize measure_text(const Shape& shape, int width_extra) const;
 
     mutable std::optional<Shape> hint_shape_;
     mutable QSize hint_;
@@ -58,15 +60,17 @@ QLabel* type_chip(const std::string& type);
 
 // Holds a section's content that may be wider than the page: it takes the width the
 // page gives it and the content's height, and scrolls the content sideways when that
-// is wider, so that the page itself never grows wider than the window.
+// is wider, so that the page itself never grows wider than the window. Its content is
+// set with setWidget; without one it takes no room.
 class SideScroller : public QScrollArea {
 public:
-    explicit SideScroller(QWidget* content);
+    explicit SideScroller(QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 private:
+    QSize content_hint() const;
     int fitting_height() const;
 };
 
@@ -74,9 +78,12 @@ private:
 // wraps when it is long.
 QString plain_tool_tip(const QString& text);
 
-// The picture at `url` (time-out in seconds; the status is not examined). A body that
-// is no picture gives the null pixmap. Throws HttpError when there is no answer.
-QPixmap fetch_picture(const std::string& url, int timeout_seconds);
+// The picture at `url` (time-out in seconds; the status is not examined), scaled
+// smoothly to fit within `fit` with its proportions kept when that is valid. A body that
+// is no picture gives the null pixmap. Throws HttpError when there is no answer. The
+// request is always made; bytes already decoded at the same address are not decoded
+// again.
+QPixmap fetch_picture(const std::string& url, int timeout_seconds, QSize fit = {});
 
 // A UTF-8 text from the data client, as a QString.
 inline QString qs(const std::string& text) {

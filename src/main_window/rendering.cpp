@@ -46,7 +46,9 @@ void VelmoraApp::display_pokemon_info(const PokemonInfo& record) {
 
     clear_layout(pokemon_types_layout);
     for (const std::string& type : record.types) {
-        pokemon_types_layout->addWidget(type_chip(type));
+        pokemon_types_layout->addWidget(
+            kept_or_made(kept_widgets_, page_key({QStringLiteral("head type"), qs(type)}),
+                         [&type] { return type_chip(type); }));
     }
     pokemon_types_layout->addStretch();
 
@@ -55,11 +57,8 @@ void VelmoraApp::display_pokemon_info(const PokemonInfo& record) {
         pokemon_sprite_label->setText(QStringLiteral("No img"));
     } else {
         try {
-            const QPixmap picture = fetch_picture(*record.sprite_url, PICTURE_TIMEOUT_SECONDS);
             pokemon_sprite_label->setPixmap(
-                picture.isNull()
-                    ? picture
-                    : picture.scaled(150, 150, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                fetch_picture(*record.sprite_url, PICTURE_TIMEOUT_SECONDS, QSize(150, 150)));
         } catch (const std::exception&) {
             pokemon_sprite_label->setText(QStringLiteral("No img"));
         }
@@ -72,12 +71,16 @@ void VelmoraApp::display_pokemon_info(const PokemonInfo& record) {
         if (ability.is_hidden) {
             text += QStringLiteral(" (Oculta)");
         }
-        QLabel* chip = plain_label(text);
-        chip->setObjectName(QStringLiteral("ResultValueLabel"));
-        chip->setStyleSheet(QString::fromLatin1(ABILITY_CHIP_STYLE));
-        chip->setCursor(Qt::PointingHandCursor);
-        chip->setToolTip(plain_tool_tip(text + QStringLiteral(":\n") + qs(ability.description)));
-        abilities_layout->addWidget(chip);
+        const QString tip = plain_tool_tip(text + QStringLiteral(":\n") + qs(ability.description));
+        abilities_layout->addWidget(kept_or_made(
+            kept_widgets_, page_key({QStringLiteral("ability"), text, tip}), [&text, &tip] {
+                QLabel* chip = plain_label(text);
+                chip->setObjectName(QStringLiteral("ResultValueLabel"));
+                chip->setStyleSheet(QString::fromLatin1(ABILITY_CHIP_STYLE));
+                chip->setCursor(Qt::PointingHandCursor);
+                chip->setToolTip(tip);
+                return chip;
+            }));
     }
     abilities_layout->addStretch();
     sep1->show();
@@ -93,23 +96,29 @@ void VelmoraApp::display_stats(const StatMap& stats) {
             std::find_if(STAT_STYLES.begin(), STAT_STYLES.end(),
                          [name](const StatStyle& s) { return s.identifier == name; });
         const bool known = style != STAT_STYLES.end();
-
-        auto* row = new QWidget;
-        auto* row_layout = new QHBoxLayout(row);
-        row_layout->setContentsMargins(0, 2, 0, 2);
         const QString label = known ? QString::fromUtf8(style->label) : qs(identifier);
-        row_layout->addWidget(plain_label(label));
-        auto* bar = new QProgressBar;
-        bar->setAccessibleName(QStringLiteral("%1: %2").arg(label).arg(base_value));
-        bar->setRange(0, MAX_BASE_VALUE);
-        // The service has no base value above 255; a bar shows one as full, with its
-        // own number as text.
-        bar->setValue(std::clamp(base_value, 0, MAX_BASE_VALUE));
-        bar->setFormat(QString::number(base_value));
-        bar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: %1; }")
-                               .arg(QString::fromLatin1(known ? style->colour : "#888")));
-        row_layout->addWidget(bar);
-        stats_layout->addWidget(row);
+        const QString colour = QString::fromLatin1(known ? style->colour : "#888");
+        const auto make_row = [&label, &colour, base_value] {
+            auto* row = new QWidget;
+            auto* row_layout = new QHBoxLayout(row);
+            row_layout->setContentsMargins(0, 2, 0, 2);
+            row_layout->addWidget(plain_label(label));
+            auto* bar = new QProgressBar;
+            bar->setAccessibleName(QStringLiteral("%1: %2").arg(label).arg(base_value));
+            bar->setRange(0, MAX_BASE_VALUE);
+            // The service has no base value above 255; a bar shows one as full, with
+            // its own number as text.
+            bar->setValue(std::clamp(base_value, 0, MAX_BASE_VALUE));
+            bar->setFormat(QString::number(base_value));
+            bar->setStyleSheet(
+                QStringLiteral("QProgressBar::chunk { background-color: %1; }").arg(colour));
+            row_layout->addWidget(bar);
+            return row;
+        };
+        stats_layout->addWidget(kept_or_made(
+            kept_widgets_,
+            page_key({QStringLiteral("stat"), label, colour, QString::number(base_value)}),
+            make_row));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "evolution.h"
 #include "evolution_tree.h"
 #include "http_client.h"
+#include "kept_widgets.h"
 #include "name_suggestions.h"
 #include "page_links.h"
 #include "page_widgets.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -81,30 +83,38 @@ std::vector<std::string> counter_types(const std::vector<TypeMultiplier>& weakne
     return types;
 }
 
-// A weakness or resistance row: the type chip, then "(x{multiplier})".
-QWidget* multiplier_row(const TypeMultiplier& entry) {
-    auto* row = new QWidget;
-    auto* row_layout = new QHBoxLayout(row);
-    row_layout->setContentsMargins(0, 0, 0, 0);
-    row_layout->addWidget(type_chip(entry.type));
-    row_layout->addWidget(
-        plain_label(QStringLiteral("(x%1)").arg(format_multiplier(entry.multiplier))));
-    row_layout->addStretch();
-    return row;
+// A weakness or resistance row: the type chip, then "(x{multiplier})"; one kept from
+// the page before when it showed the same.
+QWidget* multiplier_row(KeptWidgets& kept, const TypeMultiplier& entry) {
+    const QString multiplier = QStringLiteral("(x%1)").arg(format_multiplier(entry.multiplier));
+    return kept_or_made(kept, page_key({QStringLiteral("multiplier"), qs(entry.type), multiplier}),
+                        [&] {
+                            auto* row = new QWidget;
+                            auto* row_layout = new QHBoxLayout(row);
+                            row_layout->setContentsMargins(0, 0, 0, 0);
+                            row_layout->addWidget(type_chip(entry.type));
+                            row_layout->addWidget(plain_label(multiplier));
+                            row_layout->addStretch();
+                            return row;
+                        });
 }
 
 // A titled row of Pokémon names (service identifiers, shown capitalised) as links;
-// `shown_name` is marked.
-QWidget* titled_names(const QString& title_text, const QString& object_name,
+// `shown_name` is marked. One kept from the page before when it showed the same.
+QWidget* titled_names(KeptWidgets& kept, const QString& title_text, const QString& object_name,
                       const std::vector<std::string>& identifiers, const std::string& shown_name,
                       int columns, const OpenPokemon& open) {
     QStringList names;
     for (const std::string& identifier : identifiers) {
         names.append(qs(capitalised(identifier)));
     }
-    auto* title = new QLabel(title_text);
-    title->setObjectName(object_name);
-    return link_row(title, names, qs(shown_name), columns, open);
+    const QString key = page_key(
+        QStringList{title_text, object_name, qs(shown_name), QString::number(columns)} + names);
+    return kept_or_made(kept, key, [&] {
+        auto* title = new QLabel(title_text);
+        title->setObjectName(object_name);
+        return link_row(title, names, qs(shown_name), columns, open);
+    });
 }
 
 // The species' number, the last segment of its address: what the stages of its chain
@@ -225,7 +235,7 @@ std::vector<TypeMultiplier> VelmoraApp::show_weaknesses(const std::vector<std::s
     sep3->show();
     clear_layout(weaknesses_layout);
     for (const TypeMultiplier& weakness : weaknesses) {
-        weaknesses_layout->addWidget(multiplier_row(weakness));
+        weaknesses_layout->addWidget(multiplier_row(kept_widgets_, weakness));
     }
     return weaknesses;
 }
@@ -238,7 +248,7 @@ void VelmoraApp::show_resistances(const std::vector<std::string>& types) {
     resistances_title->show();
     resistances_sep->show();
     for (const TypeMultiplier& resistance : resistances) {
-        resistances_layout->addWidget(multiplier_row(resistance));
+        resistances_layout->addWidget(multiplier_row(kept_widgets_, resistance));
     }
 }
 
@@ -254,8 +264,11 @@ void VelmoraApp::show_counters(const std::vector<TypeMultiplier>& weaknesses,
         if (names.isEmpty()) {
             continue;
         }
-        counters_layout->addWidget(link_row(type_chip(type), names, QString(), COUNTER_COLUMNS,
-                                            [this](const QString& name) { open_pokemon(name); }));
+        const QString key = page_key(QStringList{QStringLiteral("counters"), qs(type)} + names);
+        counters_layout->addWidget(kept_or_made(kept_widgets_, key, [&] {
+            return link_row(type_chip(type), names, QString(), COUNTER_COLUMNS,
+                            [this](const QString& name) { open_pokemon(name); });
+        }));
     }
     if (counters_layout->count() > 0) {
         counters_title->show();
@@ -269,8 +282,8 @@ void VelmoraApp::show_suggestions(const QString& query) {
         return;
     }
     suggestions_layout->addWidget(titled_names(
-        QStringLiteral("¿Quisiste decir…?"), QStringLiteral("ResultTitleLabel"), names, {},
-        MAX_NAME_SUGGESTIONS, [this](const QString& name) { open_pokemon(name); }));
+        kept_widgets_, QStringLiteral("¿Quisiste decir…?"), QStringLiteral("ResultTitleLabel"),
+        names, {}, MAX_NAME_SUGGESTIONS, [this](const QString& name) { open_pokemon(name); }));
 }
 
 void VelmoraApp::show_forms(const std::vector<std::string>& varieties,
@@ -279,8 +292,8 @@ void VelmoraApp::show_forms(const std::vector<std::string>& varieties,
         return;
     }
     forms_layout->addWidget(titled_names(
-        QStringLiteral("Formas:"), QStringLiteral("ResultValueLabel"), varieties, shown_name,
-        FORM_COLUMNS, [this](const QString& name) { open_pokemon(name); }));
+        kept_widgets_, QStringLiteral("Formas:"), QStringLiteral("ResultValueLabel"), varieties,
+        shown_name, FORM_COLUMNS, [this](const QString& name) { open_pokemon(name); }));
 }
 
 void VelmoraApp::show_entry_and_evolution(const PokemonInfo& record) {
@@ -303,28 +316,50 @@ void VelmoraApp::show_evolution_chain(const std::vector<EvolutionStage>& stages,
     }
     evo_title->show();
     sep4->show();
+    take_evolution_tree();
     clear_layout(evo_layout);
-    // The pictures are fetched in the chain's order, then the stages drawn as a tree.
-    std::vector<QWidget*> stage_widgets;
+    // The pictures are fetched in the chain's order, then the stages drawn as a tree:
+    // the tree of the page before when it showed the same.
+    std::vector<std::optional<QPixmap>> pictures;
+    QStringList key{QStringLiteral("evolution")};
     for (const EvolutionStage& stage : stages) {
-        const QString name = qs(stage.name);
-        auto* picture = new QLabel;
-        picture->setAccessibleName(name);
-        picture->setFixedSize(80, 80);
-        picture->setScaledContents(true);
         try {
-            picture->setPixmap(fetch_picture(stage.sprite_url, PICTURE_TIMEOUT_SECONDS));
+            pictures.emplace_back(fetch_picture(stage.sprite_url, PICTURE_TIMEOUT_SECONDS));
         } catch (const std::exception&) {
-            picture->setText(QStringLiteral("?"));
+            pictures.emplace_back();
         }
-        // The stage opens its Pokémon; the shown one's stage is marked instead.
-        stage_widgets.push_back(
-            new StageLink(picture, name, qs(stage.id) == shown_species_id,
-                          [this](const QString& query) { open_pokemon(query); }));
+        key << qs(stage.name) << qs(stage.details) << QString::number(stage.parent)
+            << QString::number(qs(stage.id) == shown_species_id)
+            << (pictures.back() ? QString::number(pictures.back()->cacheKey()) : QString());
     }
-    // Wider than the page only for a chain longer than any the service has; it then
-    // scrolls on its own.
-    evo_layout->addWidget(new SideScroller(evolution_tree(stages, stage_widgets)));
+    QWidget* tree = kept_widgets_.take(page_key(key));
+    if (tree == nullptr) {
+        std::vector<QWidget*> stage_widgets;
+        for (std::size_t i = 0; i < stages.size(); ++i) {
+            const QString name = qs(stages[i].name);
+            auto* picture = new QLabel;
+            picture->setAccessibleName(name);
+            picture->setFixedSize(80, 80);
+            picture->setScaledContents(true);
+            if (pictures[i]) {
+                picture->setPixmap(*pictures[i]);
+            } else {
+                picture->setText(QStringLiteral("?"));
+            }
+            // The stage opens its Pokémon; the shown one's stage is marked instead.
+            stage_widgets.push_back(
+                new StageLink(picture, name, qs(stages[i].id) == shown_species_id,
+                              [this](const QString& query) { open_pokemon(query); }));
+        }
+        tree = evolution_tree(stages, stage_widgets);
+        set_page_key(tree, page_key(key));
+        // Wider than the page only for a chain longer than any the service has; it
+        // then scrolls on its own.
+        evo_scroller->setWidget(tree);
+    }
+    tree->show();
+    evo_layout->addWidget(evo_scroller);
+    evo_scroller->show();
 }
 
 void VelmoraApp::show_capture_places(int pokemon_id) {
@@ -343,14 +378,19 @@ void VelmoraApp::show_capture_places(int pokemon_id) {
                                  .arg(qs(place).toHtmlEscaped(), versions_text.toHtmlEscaped());
         // A long list of versions wraps instead of widening the whole page; short lines,
         // most of them, stay on one line and skip the costlier layouts of wrapped text.
-        QLabel* line = nullptr;
-        if (place.size() + versions_text.size() > LONG_CAPTURE_LINE) {
-            line = new QLabel(text);
-            line->setWordWrap(true);
-        } else {
-            line = new OneLineLabel(text);
-        }
-        capture_info_layout->addWidget(line);
+        const bool wraps = place.size() + versions_text.size() > LONG_CAPTURE_LINE;
+        capture_info_layout->addWidget(
+            kept_or_made(kept_widgets_,
+                         page_key({QStringLiteral("capture"), text,
+                                   wraps ? QStringLiteral("wraps") : QString()}),
+                         [&text, wraps]() -> QLabel* {
+                             if (!wraps) {
+                                 return new OneLineLabel(text);
+                             }
+                             auto* line = new QLabel(text);
+                             line->setWordWrap(true);
+                             return line;
+                         }));
     }
 }
 

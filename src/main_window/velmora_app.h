@@ -5,6 +5,7 @@
 // update_check.cpp. The widgets are public so that tests can read the page.
 #pragma once
 
+#include "kept_widgets.h"
 #include "navigation_history.h"
 #include "records.h"
 
@@ -28,6 +29,8 @@ class QWidget;
 
 namespace velmoria {
 
+class SideScroller;
+
 class VelmoraApp : public QMainWindow {
 public:
     // Loads the name list, builds the window, applies the light look and, when the
@@ -41,6 +44,9 @@ public:
     void setup_fallback_banner();
     void hide_results();
     void clear_layout(QLayout* layout);
+    // Takes the evolution tree off the page: evo_scroller leaves evo_layout, hidden,
+    // and its tree is to be deleted.
+    void take_evolution_tree();
     void clear_results();
 
     void display_pokemon_info(const PokemonInfo& record);
@@ -123,6 +129,9 @@ public:
     QFrame* sep3 = nullptr;
     QLabel* evo_title = nullptr;
     QHBoxLayout* evo_layout = nullptr;
+    // Holds the evolution tree while evo_layout shows it; made once and kept between
+    // searches, only its tree changes.
+    SideScroller* evo_scroller = nullptr;
     QFrame* sep4 = nullptr;
     QLabel* moves_title = nullptr;
     QTableWidget* moves_table = nullptr;
@@ -185,6 +194,8 @@ private:
     bool page_is_current_entry_ = false;
     // The names list as the suggestion ranking takes it.
     std::vector<std::string> names_for_suggestions_;
+    // The last cleared page's widgets, for the page being filled to show again.
+    KeptWidgets kept_widgets_{this};
 };
 
 }  // namespace velmoria

@@ -10,6 +10,7 @@
 #include <QGlyphRun>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRawFont>
 #include <QTextLayout>
@@ -140,6 +141,20 @@ TEST_F(LookTest, ShippedSheetsAreMadeFromTheTemplateAndItsPalettes) {
             widget->ensurePolished();
             EXPECT_EQ(widget->palette().color(QPalette::WindowText), palette_colour(look, role))
                 << look << " " << role.toStdString();
+        }
+        // The status line's note, and a message box's buttons, which are quieter than
+        // the window's own (white on the accent colour).
+        w.offline_note->ensurePolished();
+        EXPECT_EQ(w.offline_note->palette().color(QPalette::WindowText),
+                  palette_colour(look, "status_note"))
+            << look;
+        QMessageBox box(QMessageBox::Question, "Velmoria", "?", QMessageBox::Yes | QMessageBox::No,
+                        &w);
+        box.ensurePolished();
+        for (QAbstractButton* button : box.buttons()) {
+            button->ensurePolished();
+            EXPECT_EQ(button->palette().color(QPalette::ButtonText), palette_colour(look, "text"))
+                << look << " " << button->text().toStdString();
         }
     }
 }

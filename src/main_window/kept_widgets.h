@@ -1,0 +1,67 @@
+// Widgets of a cleared page kept for the next page to show again. A widget made for the
+// page carries a key naming everything it shows and does. Clearing the page hides every
+// widget and leaves it to the event loop to delete; the keyed ones are kept at hand
+// meanwhile, and the next page takes back a kept widget with the key it needs instead of
+// making and styling a new one, which is most of what showing a page costs. A page shown
+// again (the same search, back and forward) repeats all its widgets; a related Pokémon's
+// page some of them (the same weaknesses, counters or chain).
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <utility>
+
+namespace velmoria {
+
+// A key made of `parts`, each kept whole: no two lists of parts give the same key.
+QString page_key(const QStringList& parts);
+
+// Marks `widget` as showing what `key` names.
+void set_page_key(QWidget* widget, const QString& key);
+
+class KeptWidgetsBatch;
+
+class KeptWidgets {
+public:
+    // What is kept is deleted with `owner` at the latest.
+    explicit KeptWidgets(QObject* owner);
+    KeptWidgets(const KeptWidgets&) = delete;
+    KeptWidgets& operator=(const KeptWidgets&) = delete;
+    ~KeptWidgets();
+
+    // `widget`, taken off the page and hidden, is kept when it has a key: the event loop
+    // deletes it unless it is taken back first. Says whether it was kept; one that wasn't
+    // is the caller's to delete.
+    bool keep(QWidget* widget);
+    // A kept widget with `key`, no longer kept nor due for deletion, still hidden;
+    // nullptr when none is kept.
+    QWidget* take(const QString& key);
+    // Hands out none of those kept so far, which are still due for deletion.
+    void forget();
+
+private:
+    QObject* owner_;
+    // The widgets kept since the last forget(); the event loop deletes it with them.
+    KeptWidgetsBatch* batch_ = nullptr;
+    QMetaObject::Connection batch_watch_;
+};
+
+// A kept widget with `key`, shown again (to its parent: a page filled out of sight stays
+// out of sight), or else a new one from `make`, marked with `key`, which its layout
+// shows.
+template <class Make>
+QWidget* kept_or_made(KeptWidgets& kept, const QString& key, Make&& make) {
+    if (QWidget* widget = kept.take(key)) {
+        widget->show();
+        return widget;
+    }
+    QWidget* widget = std::forward<Make>(make)();
+    set_page_key(widget, key);
+    return widget;
+}
+
+}  // namespace velmoria

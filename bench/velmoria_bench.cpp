@@ -112,6 +112,14 @@ void timed_search(VelmoraApp& window, const std::string& name, SearchTimes& time
     times.own_ms.push_back(total - network);
 }
 
+// Empties the page, keeping none of its widgets for the next search: the second clearing
+// forgets what the first kept.
+void clear_page(VelmoraApp& window) {
+    window.clear_results();
+    window.clear_results();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void point_at(const std::string& base) {
     POKEAPI_BASE_URL = base + "api/v2/";
     SPRITE_BASE_URL = base;
@@ -123,7 +131,9 @@ void bench_search(VelmoraApp& window) {
     SearchTimes uncached;
     SearchTimes cached;
     for (int run = 0; run < 40; ++run) {
+        // A first search: nothing in memory, no widget of its page on the page before.
         CACHE.clear();
+        clear_page(window);
         timed_search(window, "bulbasaur", uncached);
     }
     for (int run = 0; run < 40; ++run) {
@@ -144,6 +154,18 @@ void bench_search(VelmoraApp& window) {
     // Kept alive from one search to the next (the server closes those idle for 2 s).
     report("connections opened for 80 searches to one host", std::to_string(opened), "<= 8",
            opened <= 8);
+    // The same cached search when the page before it shares no widget with it (another
+    // Pokémon's page, or going back two pages): every widget of the page made anew.
+    SearchTimes made_anew;
+    for (int run = 0; run < 40; ++run) {
+        clear_page(window);
+        timed_search(window, "bulbasaur", made_anew);
+    }
+    const double own_anew = median(made_anew.own_ms);
+    report("cached search, every widget made anew, program's own time, median",
+           fixed(own_anew) + " ms (network wait " + fixed(median(made_anew.network_ms)) +
+               " ms; then painting " + fixed(median(made_anew.after_ms)) + " ms)",
+           "<= 10 ms", own_anew <= 10.0);
 }
 
 // --- 2b. A search answered wholly from the disk cache ------------------------------
@@ -166,7 +188,9 @@ void bench_disk_cache(VelmoraApp& window, const BenchServer& server) {
     for (int block = 0; block < 4; ++block) {
         ANSWER_CACHE_FOLDER = folder.path().toStdString();
         for (int run = 0; run < 10; ++run) {
+            // As after a restart: nothing in memory.
             CACHE.clear();
+            clear_page(window);
             const long requests_before = http_counters().requests;
             timed_search(window, "bulbasaur", from_disk);
             requests_from_disk += http_counters().requests - requests_before;
@@ -410,6 +434,7 @@ void bench_network(VelmoraApp& window, std::chrono::milliseconds latency, int ru
             server.take_connection_count();
         }
         CACHE.clear();
+        clear_page(window);
         const long connections_before = http_counters().new_connections;
         timed_search(window, "bulbasaur", times);
         search_ms.push_back(times.total_ms.back() + times.after_ms.back());
@@ -503,17 +528,21 @@ int main(int argc, char** argv) {
             SearchTimes times;
             for (int run = 0; run < 21; ++run) {
                 CACHE.clear();
+                clear_page(window);
                 timed_search(window, "bulbasaur", times);
             }
             ANSWER_CACHE_FOLDER.clear();
             report(only + ", whole call, median", fixed(median(times.total_ms)) + " ms", "-", true);
         }
-        if (only == "profile-cached" || only == "profile-uncached") {
+        if (only == "profile-cached" || only == "profile-uncached" || only == "profile-anew") {
             // For a profiler: one kind of search alone, repeated.
             SearchTimes times;
             for (int run = 0; run < 21; ++run) {
                 if (only == "profile-uncached") {
                     CACHE.clear();
+                    clear_page(window);
+                } else if (only == "profile-anew") {
+                    clear_page(window);
                 }
                 timed_search(window, "bulbasaur", times);
             }

@@ -187,7 +187,7 @@ struct DecodedPicture {
 // beyond this many bytes (the answer's and the picture's together). Searching a
 // Pokémon again, or one of the same evolution chain, brings the same bytes back, and
 // decoding them again cost more than the rest of showing them.
-constexpr qsizetype DECODED_PICTURES_BYTES = 8 * 1024 * 1024;
+constexpr qsizetype DECODED_PICTURES_BYTES = 4 * 1024 * 1024;
 
 QCache<QString, DecodedPicture>& decoded_pictures() {
     static QCache<QString, DecodedPicture> pictures(DECODED_PICTURES_BYTES);

@@ -52,10 +52,12 @@ private:
 
 // A kept widget with `key`, shown again (to its parent: a page filled out of sight stays
 // out of sight), or else a new one from `make`, marked with `key`, which its layout
-// shows.
+// shows. A kept widget moves to the end of its parent's children, where a new one
+// would go: a screen reader reads the children in that order.
 template <class Make>
 QWidget* kept_or_made(KeptWidgets& kept, const QString& key, Make&& make) {
     if (QWidget* widget = kept.take(key)) {
+        widget->raise();
         widget->show();
         return widget;
     }

@@ -179,9 +179,25 @@ void read_page(QLayout* layout, QStringList& lines) {
     }
 }
 
+// The page in layout order, then its shown widgets in the order a screen reader
+// meets them (the order of their parent's children), then the status line.
 QStringList shown_page(VelmoraApp& w) {
     QStringList lines;
     read_page(w.results_layout, lines);
+    for (QObject* child : w.results_widget->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget != nullptr && !widget->isHidden()) {
+            QStringList texts;
+            for (const QWidget* part : widget->findChildren<QWidget*>()) {
+                const auto* label = qobject_cast<const QLabel*>(part);
+                const auto* button = qobject_cast<const QAbstractButton*>(part);
+                texts << (label != nullptr    ? label->text()
+                          : button != nullptr ? button->text()
+                                              : part->accessibleName());
+            }
+            lines << "reader: " + widget->accessibleName() + " " + texts.join(',');
+        }
+    }
     lines << w.status_bar->currentMessage();
     return lines;
 }

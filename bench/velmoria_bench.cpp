@@ -112,11 +112,12 @@ void timed_search(VelmoraApp& window, const std::string& name, SearchTimes& time
     times.own_ms.push_back(total - network);
 }
 
-// Empties the page, keeping none of its widgets for the next search: the second clearing
-// forgets what the first kept.
+// Empties the page, keeping none of its widgets for the next search: widgets are kept
+// for two more pages, so two more clearings let them go.
 void clear_page(VelmoraApp& window) {
-    window.clear_results();
-    window.clear_results();
+    for (int page = 0; page < 3; ++page) {
+        window.clear_results();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -11,9 +11,10 @@ constexpr const char* PAGE_KEY = "page_key";
 }  // namespace
 
 // Kept widgets by key. Deleting it deletes those still in it; one deleted otherwise
-// (with its parent) leaves it at once. A fresh batch for each cleared page rather than
-// each widget's own deleteLater: Qt takes a widget's second deleteLater for a duplicate
-// of the first, so a widget taken back from its deletion could never be deleted later.
+// (with its parent) leaves it at once. A batch for each cleared page, deleted as a
+// whole, rather than each widget's own deleteLater: Qt takes a widget's second
+// deleteLater for a duplicate of the first, so a widget taken back from its deletion
+// could never be deleted later.
 class KeptWidgetsBatch : public QObject {
 public:
     using QObject::QObject;
@@ -71,7 +72,25 @@ void set_page_key(QWidget* widget, const QString& key) {
 KeptWidgets::KeptWidgets(QObject* owner) : owner_(owner) {}
 
 KeptWidgets::~KeptWidgets() {
-    forget();
+    // The batches go with the owner.
+    QObject::disconnect(batch_watch_);
+    QObject::disconnect(older_watch_);
+}
+
+QMetaObject::Connection KeptWidgets::watch(KeptWidgetsBatch*& batch) {
+    return QObject::connect(batch, &QObject::destroyed, [&batch] { batch = nullptr; });
+}
+
+void KeptWidgets::start_page() {
+    QObject::disconnect(older_watch_);
+    if (older_ != nullptr) {
+        older_->deleteLater();
+    }
+    QObject::disconnect(batch_watch_);
+    older_ = std::exchange(batch_, nullptr);
+    if (older_ != nullptr) {
+        older_watch_ = watch(older_);
+    }
 }
 
 bool KeptWidgets::keep(QWidget* widget) {
@@ -81,20 +100,19 @@ bool KeptWidgets::keep(QWidget* widget) {
     }
     if (batch_ == nullptr) {
         batch_ = new KeptWidgetsBatch(owner_);
-        batch_watch_ = QObject::connect(batch_, &QObject::destroyed, [this] { batch_ = nullptr; });
-        batch_->deleteLater();
+        batch_watch_ = watch(batch_);
     }
     batch_->add(key, widget);
     return true;
 }
 
 QWidget* KeptWidgets::take(const QString& key) {
-    return batch_ != nullptr ? batch_->take(key) : nullptr;
-}
-
-void KeptWidgets::forget() {
-    QObject::disconnect(batch_watch_);
-    batch_ = nullptr;
+    for (KeptWidgetsBatch* batch : {batch_, older_}) {
+        if (QWidget* widget = batch != nullptr ? batch->take(key) : nullptr) {
+            return widget;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace velmoria

@@ -1,10 +1,11 @@
-// Widgets of a cleared page kept for the next page to show again. A widget made for the
+// Widgets of cleared pages kept for the next pages to show again. A widget made for the
 // page carries a key naming everything it shows and does. Clearing the page hides every
-// widget and leaves it to the event loop to delete; the keyed ones are kept at hand
-// meanwhile, and the next page takes back a kept widget with the key it needs instead of
+// widget; those without a key go to the event loop to delete, the keyed ones are kept
+// for two pages, and a page takes back a kept widget with the key it needs instead of
 // making and styling a new one, which is most of what showing a page costs. A page shown
-// again (the same search, back and forward) repeats all its widgets; a related Pokémon's
-// page some of them (the same weaknesses, counters or chain).
+// again (the same search, or back and forward between two pages) repeats all its
+// widgets; a related Pokémon's page some of them (the same weaknesses, counters or
+// chain).
 #pragma once
 
 #include <QMetaObject>
@@ -33,21 +34,26 @@ public:
     KeptWidgets& operator=(const KeptWidgets&) = delete;
     ~KeptWidgets();
 
-    // `widget`, taken off the page and hidden, is kept when it has a key: the event loop
-    // deletes it unless it is taken back first. Says whether it was kept; one that wasn't
-    // is the caller's to delete.
+    // A new page is being made: widgets kept since the page before last and not taken
+    // back go to the event loop to delete; those kept since then stay at hand.
+    void start_page();
+    // `widget`, taken off the page and hidden, is kept when it has a key, for this page
+    // and the next. Says whether it was kept; one that wasn't is the caller's to delete.
     bool keep(QWidget* widget);
-    // A kept widget with `key`, no longer kept nor due for deletion, still hidden;
-    // nullptr when none is kept.
+    // A kept widget with `key` (the most recently kept first), no longer kept, still
+    // hidden; nullptr when none is kept.
     QWidget* take(const QString& key);
-    // Hands out none of those kept so far, which are still due for deletion.
-    void forget();
 
 private:
+    // Starts watching `batch`: when it is deleted (with the owner), it is forgotten.
+    QMetaObject::Connection watch(KeptWidgetsBatch*& batch);
+
     QObject* owner_;
-    // The widgets kept since the last forget(); the event loop deletes it with them.
+    // Kept since the last start_page(), and since the one before.
     KeptWidgetsBatch* batch_ = nullptr;
+    KeptWidgetsBatch* older_ = nullptr;
     QMetaObject::Connection batch_watch_;
+    QMetaObject::Connection older_watch_;
 };
 
 // A kept widget with `key`, shown again (to its parent: a page filled out of sight stays

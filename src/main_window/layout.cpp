@@ -240,8 +240,9 @@ void VelmoraApp::clear_layout(QLayout* layout) {
     }
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
-            // Out of sight at once: until the event loop deletes it, a widget taken
-            // out of its layout would still be drawn where it was.
+            // Out of sight at once: until it is deleted (by the event loop, or when the
+            // next pages have not taken it back), a widget taken out of its layout
+            // would still be drawn where it was.
             widget->hide();
             if (!kept_widgets_.keep(widget)) {
                 widget->deleteLater();
@@ -260,9 +261,10 @@ void VelmoraApp::take_evolution_tree() {
     evo_layout->removeWidget(evo_scroller);
     evo_scroller->hide();
     if (QWidget* tree = evo_scroller->widget()) {
-        // As clear_layout does: out of sight now, deleted by the event loop, or by the
-        // scroller when another tree takes its place first. Taken out of the scroller
-        // instead, it and every widget in it would be styled again for having no parent.
+        // As clear_layout does: out of sight now, and kept or deleted by the event loop;
+        // the scroller deletes it when another tree takes its place. Taken out of the
+        // scroller instead, it and every widget in it would be styled again for having
+        // no parent.
         tree->hide();
         if (!kept_widgets_.keep(tree)) {
             tree->deleteLater();
@@ -271,8 +273,7 @@ void VelmoraApp::take_evolution_tree() {
 }
 
 void VelmoraApp::clear_results() {
-    // Those of the page before are due for deletion already; this page's are kept.
-    kept_widgets_.forget();
+    kept_widgets_.start_page();
     pokemon_name_label->setText(QStringLiteral("Pokémon:"));
     clear_layout(pokemon_types_layout);
     pokemon_sprite_label->clear();

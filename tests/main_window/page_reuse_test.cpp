@@ -3,6 +3,7 @@
 #include "kept_widgets.h"
 #include "page_contents.h"
 #include "page_links.h"
+#include "page_widgets.h"
 #include "service_fixture.h"
 #include "window_fixture.h"
 
@@ -30,11 +31,12 @@ using testing::WindowTest;
 
 // --- Keeping widgets -------------------------------------------------------------------
 
-// A parent whose children are cleared as the page clears them: hidden, then kept when
-// keyed and due for deletion otherwise.
+// A parent whose children are cleared as the page clears them: a new page is started,
+// then each is hidden, then kept when keyed and due for deletion otherwise.
 class KeptWidgetsTest : public ::testing::Test {
 protected:
     QWidget* cleared_child(const QString& key) {
+        kept_.start_page();
         auto* child = new QWidget(&parent_);
         if (!key.isEmpty()) {
             set_page_key(child, key);
@@ -54,38 +56,56 @@ protected:
     KeptWidgets kept_{&parent_};
 };
 
-TEST_F(KeptWidgetsTest, TakenBackWidgetIsNoLongerDueForDeletionNorKept) {
+TEST_F(KeptWidgetsTest, TakenBackWidgetIsNoLongerKeptNorDeleted) {
     QPointer<QWidget> child = cleared_child("row");
     EXPECT_EQ(kept_.take("other"), nullptr);
     EXPECT_EQ(kept_.take("row"), child.data());
+    EXPECT_EQ(kept_.take("row"), nullptr);
+    kept_.start_page();
+    kept_.start_page();
     run_deletions();
     ASSERT_FALSE(child.isNull());
-    EXPECT_EQ(kept_.take("row"), nullptr);
     // Cleared again later, it goes as any other.
     child->deleteLater();
     run_deletions();
     EXPECT_TRUE(child.isNull());
 }
 
-TEST_F(KeptWidgetsTest, WidgetsNotTakenBackAreDeletedAndForgotten) {
+TEST_F(KeptWidgetsTest, KeptWidgetsLastTwoPagesThenGo) {
     struct Case {
         const char* name;
         QString key;
-        std::function<void(KeptWidgets&)> before_deletion;
+        int pages_after;  // pages started after the one that kept it
+        bool lives;
     };
     const std::vector<Case> cases = {
-        {"without a key", QString(), [](KeptWidgets&) {}},
-        {"kept, never taken", "row", [](KeptWidgets&) {}},
-        {"kept, then forgotten", "row", [](KeptWidgets& kept) { kept.forget(); }},
+        {"without a key", QString(), 0, false},
+        {"kept, the next page", "row", 0, true},
+        {"kept, the page after", "row", 1, true},
+        {"kept, two pages later", "row", 2, false},
     };
     for (const Case& c : cases) {
         QPointer<QWidget> child = cleared_child(c.key);
-        c.before_deletion(kept_);
+        for (int page = 0; page < c.pages_after; ++page) {
+            kept_.start_page();
+        }
         run_deletions();
-        EXPECT_TRUE(child.isNull()) << c.name;
-        // Nothing left to hand out: no pointer to a deleted widget.
-        EXPECT_EQ(kept_.take("row"), nullptr) << c.name;
+        EXPECT_EQ(child.isNull(), !c.lives) << c.name;
+        // A live one is handed out, and never a deleted one.
+        EXPECT_EQ(kept_.take("row"), c.lives ? child.data() : nullptr) << c.name;
+        if (!child.isNull()) {
+            child->deleteLater();
+            run_deletions();
+        }
     }
+}
+
+TEST_F(KeptWidgetsTest, TheMostRecentlyKeptComesFirst) {
+    QWidget* older = cleared_child("row");
+    QWidget* newer = cleared_child("row");
+    EXPECT_EQ(kept_.take("row"), newer);
+    EXPECT_EQ(kept_.take("row"), older);
+    EXPECT_EQ(kept_.take("row"), nullptr);
 }
 
 TEST_F(KeptWidgetsTest, WidgetDeletedWithItsParentIsNoLongerKept) {
@@ -115,8 +135,10 @@ TEST(KeptWidgetsOwnerTest, OwnerDeletedFirstTakesTheKeptWidgetsAlong) {
 
 TEST_F(KeptWidgetsTest, EachKeptWidgetIsHandedOutOnce) {
     QWidget* first = cleared_child("row");
-    QWidget* second = cleared_child("row");
-    EXPECT_TRUE(kept_.keep(first));  // kept twice, still one widget
+    QWidget* second = new QWidget(&parent_);
+    set_page_key(second, "row");
+    EXPECT_TRUE(kept_.keep(second));
+    EXPECT_TRUE(kept_.keep(second));  // kept twice, still one widget
     const std::set<QWidget*> taken = {kept_.take("row"), kept_.take("row")};
     EXPECT_EQ(taken, (std::set<QWidget*>{first, second}));
     EXPECT_EQ(kept_.take("row"), nullptr);
@@ -189,6 +211,9 @@ QStringList shown_page(VelmoraApp& w) {
         if (widget != nullptr && !widget->isHidden()) {
             QStringList texts;
             for (const QWidget* part : widget->findChildren<QWidget*>()) {
+                if (!part->isVisibleTo(widget)) {
+                    continue;  // as hidden from a screen reader
+                }
                 const auto* label = qobject_cast<const QLabel*>(part);
                 const auto* button = qobject_cast<const QAbstractButton*>(part);
                 texts << (label != nullptr    ? label->text()
@@ -275,7 +300,10 @@ TEST_P(PageReuseTest, PageAfterAnotherReadsAsTheSamePageMadeAnew) {
         VelmoraApp fresh;
         fresh.show();
         search(fresh, step.search);
-        EXPECT_EQ(after_others, shown_page(fresh)) << step.search.toStdString();
+        testing::let_links_open();  // settled as the other, scroll bars and all
+        // As one text, so that a failure shows the lines that differ.
+        EXPECT_EQ(after_others.join('\n').toStdString(), shown_page(fresh).join('\n').toStdString())
+            << step.search.toStdString();
     }
     // Not only empty pages were compared.
     EXPECT_TRUE(shown_page(w).last().startsWith("Mostrando: "));
@@ -284,7 +312,8 @@ TEST_P(PageReuseTest, PageAfterAnotherReadsAsTheSamePageMadeAnew) {
 INSTANTIATE_TEST_SUITE_P(
     Sequences, PageReuseTest,
     ::testing::Values(ReuseCase{"SamePokemonAgain", {{"bulbasaur"}, {"bulbasaur"}}},
-                      ReuseCase{"BackToTheFirst", {{"bulbasaur"}, {"pikachu"}, {"bulbasaur"}}},
+                      ReuseCase{"BackAndForth",
+                                {{"bulbasaur"}, {"pikachu"}, {"bulbasaur"}, {"pikachu"}}},
                       ReuseCase{"OtherFormOfTheSpecies", {{"charizard"}, {"charizard-mega-x"}}},
                       ReuseCase{"NextStageOfTheChain", {{"oddish"}, {"gloom"}, {"oddish"}}},
                       ReuseCase{"SameTypesOtherBaseValue", {{"weak"}, {"strong"}}},
@@ -304,8 +333,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   }}}}),
     [](const auto& test_case) { return test_case.param.name; });
 
-// Every widget of the page, in reading order.
-std::vector<QWidget*> page_widgets(QLayout* layout) {
+// Every widget of the page, in reading order, but what `left_out` holds.
+std::vector<QWidget*> page_widgets(QLayout* layout, const QWidget* left_out = nullptr) {
     std::vector<QWidget*> widgets;
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem* item = layout->itemAt(i);
@@ -313,10 +342,12 @@ std::vector<QWidget*> page_widgets(QLayout* layout) {
         if (QWidget* widget = item->widget()) {
             widgets.push_back(widget);
             auto* area = qobject_cast<QScrollArea*>(widget);
-            inner = area != nullptr ? area->widget()->layout() : widget->layout();
+            inner = widget == left_out ? nullptr
+                    : area != nullptr  ? area->widget()->layout()
+                                       : widget->layout();
         }
         if (inner != nullptr) {
-            const std::vector<QWidget*> held = page_widgets(inner);
+            const std::vector<QWidget*> held = page_widgets(inner, left_out);
             widgets.insert(widgets.end(), held.begin(), held.end());
         }
     }
@@ -347,8 +378,17 @@ TEST_F(WindowTest, SamePageAgainShowsItsWidgetsAgainAndOtherPagesLetThemGo) {
     search("bulbasaur");
     EXPECT_EQ(page_widgets(w.results_layout), first);
     EXPECT_EQ(visibility(first), first_visible);
-    // Of bulbasaur's widgets, those that pikachu's page doesn't show again go.
+    // Back from another page: all of it again but the chain, whose one scroller held
+    // the other's chain meanwhile.
+    const std::vector<QWidget*> rows = page_widgets(w.results_layout, w.evo_scroller);
     search("pikachu");
+    search("bulbasaur");
+    EXPECT_EQ(page_widgets(w.results_layout, w.evo_scroller), rows);
+    // Of bulbasaur's widgets, those that pikachu's page doesn't show again are kept for
+    // that page and the next, and then go.
+    for (int page = 0; page < 3; ++page) {
+        search("pikachu");
+    }
     const std::vector<QWidget*> shown = page_widgets(w.results_layout);
     const std::set<QWidget*> on_page(shown.begin(), shown.end());
     for (const QPointer<QWidget>& widget : watched) {

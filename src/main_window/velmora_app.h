@@ -194,7 +194,7 @@ private:
     bool page_is_current_entry_ = false;
     // The names list as the suggestion ranking takes it.
     std::vector<std::string> names_for_suggestions_;
-    // The last cleared page's widgets, for the page being filled to show again.
+    // The widgets of the last two cleared pages, for the page being filled to show again.
     KeptWidgets kept_widgets_{this};
 };
 

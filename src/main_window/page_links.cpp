@@ -128,36 +128,39 @@ void StageLink::paintEvent(QPaintEvent* /*event*/) {
 
 namespace {
 
-void collect_tab_stops(QLayout* layout, std::vector<QWidget*>& stops);
-
-void collect_tab_stops(QWidget* widget, std::vector<QWidget*>& stops) {
-    if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
-        stops.push_back(widget);
+void walk_widget(QWidget* widget, const std::function<bool(QWidget*)>& visit) {
+    if (!visit(widget)) {
+        return;
     }
     // A scrolled part of the page (the evolution tree) holds its widgets in its own.
     if (auto* area = qobject_cast<QScrollArea*>(widget); area != nullptr && area->widget()) {
-        collect_tab_stops(area->widget(), stops);
+        walk_widget(area->widget(), visit);
     } else if (widget->layout() != nullptr) {
-        collect_tab_stops(widget->layout(), stops);
-    }
-}
-
-void collect_tab_stops(QLayout* layout, std::vector<QWidget*>& stops) {
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (QWidget* widget = item->widget()) {
-            collect_tab_stops(widget, stops);
-        } else if (item->layout() != nullptr) {
-            collect_tab_stops(item->layout(), stops);
-        }
+        walk_page(widget->layout(), visit);
     }
 }
 
 }  // namespace
 
+void walk_page(QLayout* layout, const std::function<bool(QWidget*)>& visit) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* widget = item->widget()) {
+            walk_widget(widget, visit);
+        } else if (item->layout() != nullptr) {
+            walk_page(item->layout(), visit);
+        }
+    }
+}
+
 void chain_tab_order(QWidget* before, QLayout* page, QWidget* after) {
     std::vector<QWidget*> stops{before};
-    collect_tab_stops(page, stops);
+    walk_page(page, [&stops](QWidget* widget) {
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
+            stops.push_back(widget);
+        }
+        return true;
+    });
     stops.push_back(after);
     for (std::size_t i = 1; i < stops.size(); ++i) {
         QWidget::setTabOrder(stops[i - 1], stops[i]);

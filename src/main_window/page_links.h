@@ -52,6 +52,11 @@ private:
     OpenPokemon open_;
 };
 
+// Visits the page in the order it reads: each widget of `layout` and of its nested
+// layouts, top to bottom and left to right, and, when `visit` returns true for a widget,
+// what it holds (a scroll area's content, its own layout).
+void walk_page(QLayout* layout, const std::function<bool(QWidget*)>& visit);
+
 // Tab walks the page in the order it reads, top to bottom and left to right: after
 // `before`, every widget of `page` that takes focus by Tab, in layout order, then
 // `after`. (Qt's own order is the order in which the widgets were made, and a search

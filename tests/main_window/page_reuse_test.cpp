@@ -157,13 +157,8 @@ TEST(PageKeyTest, ListsThatJoinAlikeStillGiveDifferentKeys) {
 
 // --- Pages filled with kept widgets -------------------------------------------------
 
-void read_page(QLayout* layout, QStringList& lines);
-
-// One widget of the page as the user meets it, then what it holds.
-void read_widget(QWidget* widget, QStringList& lines) {
-    if (widget->isHidden()) {
-        return;
-    }
+// One widget of the page as the user meets it.
+QString read_widget(QWidget* widget) {
     QString line = QString::fromLatin1(widget->metaObject()->className());
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         line += " " + label->text() + " " + testing::page_reading::picture_of(label) + " " +
@@ -177,35 +172,24 @@ void read_widget(QWidget* widget, QStringList& lines) {
             line += " " + table->item(row, 0)->text() + "/" + table->item(row, 1)->text();
         }
     }
-    line += " | " + widget->accessibleName() + " | " + widget->accessibleDescription() + " | " +
-            widget->toolTip() + " | " + widget->property("current").toString() + " | " +
-            widget->styleSheet() + " | " + widget->objectName();
-    lines << line;
-    if (auto* area = qobject_cast<QScrollArea*>(widget); area != nullptr && area->widget()) {
-        read_widget(area->widget(), lines);
-    } else if (widget->layout() != nullptr) {
-        read_page(widget->layout(), lines);
-    }
-}
-
-// The page in the order it reads: every shown widget of every layout, with its text,
-// picture, state and accessible texts.
-void read_page(QLayout* layout, QStringList& lines) {
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (QWidget* widget = item->widget()) {
-            read_widget(widget, lines);
-        } else if (item->layout() != nullptr) {
-            read_page(item->layout(), lines);
-        }
-    }
+    return line + " | " + widget->accessibleName() + " | " + widget->accessibleDescription() +
+           " | " + widget->toolTip() + " | " + widget->property("current").toString() + " | " +
+           widget->styleSheet() + " | " + widget->objectName();
 }
 
 // The page in layout order, then its shown widgets in the order a screen reader
 // meets them (the order of their parent's children), then the status line.
 QStringList shown_page(VelmoraApp& w) {
+    // Every shown widget of every layout, with its text, picture, state and accessible
+    // texts.
     QStringList lines;
-    read_page(w.results_layout, lines);
+    walk_page(w.results_layout, [&lines](QWidget* widget) {
+        if (widget->isHidden()) {
+            return false;
+        }
+        lines << read_widget(widget);
+        return true;
+    });
     for (QObject* child : w.results_widget->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
         if (widget != nullptr && !widget->isHidden()) {
@@ -336,21 +320,10 @@ INSTANTIATE_TEST_SUITE_P(
 // Every widget of the page, in reading order, but what `left_out` holds.
 std::vector<QWidget*> page_widgets(QLayout* layout, const QWidget* left_out = nullptr) {
     std::vector<QWidget*> widgets;
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        QLayout* inner = item->layout();
-        if (QWidget* widget = item->widget()) {
-            widgets.push_back(widget);
-            auto* area = qobject_cast<QScrollArea*>(widget);
-            inner = widget == left_out ? nullptr
-                    : area != nullptr  ? area->widget()->layout()
-                                       : widget->layout();
-        }
-        if (inner != nullptr) {
-            const std::vector<QWidget*> held = page_widgets(inner, left_out);
-            widgets.insert(widgets.end(), held.begin(), held.end());
-        }
-    }
+    walk_page(layout, [&widgets, left_out](QWidget* widget) {
+        widgets.push_back(widget);
+        return widget != left_out;
+    });
     return widgets;
 }
 

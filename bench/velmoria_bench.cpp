@@ -94,7 +94,7 @@ struct SearchTimes {
 };
 
 void timed_search(VelmoraApp& window, const std::string& name, SearchTimes& times) {
-    window.search_input->setText(QString::fromStdString(name));
+    search_field(window)->setText(QString::fromStdString(name));
     const double network_before = http_counters().seconds_in_requests;
     const auto start = Clock::now();
     window.search_pokemon();
@@ -112,13 +112,20 @@ void timed_search(VelmoraApp& window, const std::string& name, SearchTimes& time
     times.own_ms.push_back(total - network);
 }
 
-// Empties the page, keeping none of its widgets for the next search: widgets are kept
-// for two more pages, so two more clearings let them go.
+// The search field, found as any outside tool finds it.
+QLineEdit* search_field(VelmoraApp& window) {
+    return window.findChild<QLineEdit*>(QStringLiteral("SearchField"));
+}
+
+// Shows another Pokémon's page (another name, number, chain and stats, from memory
+// once seen), so that the next search's page shares as little as it can with the page
+// before it. Against a server that serves no other Pokémon, it shows the page of a name
+// that is not found.
 void clear_page(VelmoraApp& window) {
-    for (int page = 0; page < 3; ++page) {
-        window.clear_results();
-    }
+    search_field(window)->setText(QStringLiteral("ivysaur"));
+    window.search_pokemon();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 void point_at(const std::string& base) {
@@ -132,7 +139,7 @@ void bench_search(VelmoraApp& window) {
     SearchTimes uncached;
     SearchTimes cached;
     for (int run = 0; run < 40; ++run) {
-        // A first search: nothing in memory, no widget of its page on the page before.
+        // A first search: nothing in memory, another Pokémon on the page before.
         CACHE.clear();
         clear_page(window);
         timed_search(window, "bulbasaur", uncached);
@@ -155,15 +162,15 @@ void bench_search(VelmoraApp& window) {
     // Kept alive from one search to the next (the server closes those idle for 2 s).
     report("connections opened for 80 searches to one host", std::to_string(opened), "<= 8",
            opened <= 8);
-    // The same cached search when the page before it shares no widget with it (another
-    // Pokémon's page, or going back two pages): every widget of the page made anew.
+    // The same cached search when the page before it is another Pokémon's: every section
+    // shows other texts, and the chain is drawn anew.
     SearchTimes made_anew;
     for (int run = 0; run < 40; ++run) {
         clear_page(window);
         timed_search(window, "bulbasaur", made_anew);
     }
     const double own_anew = median(made_anew.own_ms);
-    report("cached search, every widget made anew, program's own time, median",
+    report("cached search after another Pokémon's page, program's own time, median",
            fixed(own_anew) + " ms (network wait " + fixed(median(made_anew.network_ms)) +
                " ms; then painting " + fixed(median(made_anew.after_ms)) + " ms)",
            "<= 10 ms", own_anew <= 10.0);
@@ -493,6 +500,7 @@ int main(int argc, char** argv) {
 
     BenchServer server;
     server.add(search_answers(server.base(), "bulbasaur", 1, 600 * 1024));
+    server.add(search_answers(server.base(), "ivysaur", 2, 300 * 1024));
     server.add({{"/velmora/version.txt", {"3.3", "text/plain"}}});
     point_at(server.base());
     LIGHT_STYLE_FILE = VELMORIA_STYLES_DIR "/light.qss";
@@ -524,7 +532,7 @@ int main(int argc, char** argv) {
             // (outside timed_search) that fills it.
             const QTemporaryDir folder;
             ANSWER_CACHE_FOLDER = folder.path().toStdString();
-            window.search_input->setText(QStringLiteral("bulbasaur"));
+            search_field(window)->setText(QStringLiteral("bulbasaur"));
             window.search_pokemon();
             SearchTimes times;
             for (int run = 0; run < 21; ++run) {

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     std::cout << "shown_ns " << velmoria::bench::monotonic_ns() << std::endl;
 
     for (int i = 2; i < argc; ++i) {
-        window->search_input->setText(QString::fromUtf8(argv[i]));
+        window->findChild<QLineEdit*>(QStringLiteral("SearchField"))
+            ->setText(QString::fromUtf8(argv[i]));
         window->search_pokemon();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();

@@ -12,14 +12,14 @@ namespace velmoria {
 
 void VelmoraApp::apply_theme() {
     QString sheet;
-    if (current_theme == QLatin1String("dark")) {
-        theme_button->setText(QStringLiteral("☀️ Modo claro"));
+    if (current_theme_ == QLatin1String("dark")) {
+        theme_button_->setText(QStringLiteral("☀️ Modo claro"));
         // A screen reader reads the words, not the emoji's name.
-        theme_button->setAccessibleName(QStringLiteral("Modo claro"));
+        theme_button_->setAccessibleName(QStringLiteral("Modo claro"));
         sheet = load_stylesheet(DARK_STYLE_FILE);
     } else {
-        theme_button->setText(QStringLiteral("🌙 Modo noche"));
-        theme_button->setAccessibleName(QStringLiteral("Modo noche"));
+        theme_button_->setText(QStringLiteral("🌙 Modo noche"));
+        theme_button_->setAccessibleName(QStringLiteral("Modo noche"));
         sheet = load_stylesheet(LIGHT_STYLE_FILE);
     }
     // Setting the sheet the application already has would only re-polish every
@@ -29,13 +29,13 @@ void VelmoraApp::apply_theme() {
     }
     // A sheet gives the button its font afresh, without the colour emoji font: put that
     // back first, measured in the font the sheet gave.
-    theme_button->ensurePolished();
-    theme_button->setFont(with_colour_emoji(theme_button->font()));
+    theme_button_->ensurePolished();
+    theme_button_->setFont(with_colour_emoji(theme_button_->font()));
 }
 
 void VelmoraApp::toggle_theme() {
-    current_theme =
-        current_theme == QLatin1String("light") ? QStringLiteral("dark") : QStringLiteral("light");
+    current_theme_ =
+        current_theme_ == QLatin1String("light") ? QStringLiteral("dark") : QStringLiteral("light");
     apply_theme();
 }
 

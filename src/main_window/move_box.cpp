@@ -1,5 +1,5 @@
-// The move details box: a click on any cell of a move row fetches that move and shows
-// its type, power, accuracy, PP and description.
+// The move details box: a click on any cell of a move row (or Enter or Space on it)
+// fetches that move and shows its type, power, accuracy, PP and description.
 #include "move_details.h"
 #include "page_widgets.h"
 #include "text_rules.h"
@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QStatusBar>
-#include <QTableWidget>
 
 namespace velmoria {
 namespace {
@@ -23,20 +22,14 @@ QString number_or_dash(const std::optional<int>& value, bool zero_is_dash) {
 
 }  // namespace
 
-void VelmoraApp::on_move_clicked(int row, int /*column*/) {
-    const QTableWidgetItem* name_cell = moves_table->item(row, 1);
-    if (name_cell == nullptr) {
+void VelmoraApp::on_move_clicked(const MoveRowModel& move) {
+    if (move.url.empty()) {
         return;
     }
-    const QString url = name_cell->data(Qt::UserRole).toString();
-    const QString name = name_cell->text();
-    if (url.isEmpty()) {
-        return;
-    }
-    status_bar->showMessage(QStringLiteral("Cargando %1...").arg(name));
+    statusBar()->showMessage(QStringLiteral("Cargando %1...").arg(move.name));
     QApplication::processEvents();
-    const std::optional<MoveDetails> details = fetch_move_details_data(url.toStdString());
-    status_bar->showMessage(QStringLiteral("Listo."));
+    const std::optional<MoveDetails> details = fetch_move_details_data(move.url);
+    statusBar()->showMessage(QStringLiteral("Listo."));
     if (!details) {
         return;
     }
@@ -44,10 +37,10 @@ void VelmoraApp::on_move_clicked(int row, int /*column*/) {
         QStringLiteral(
             "<h3>%1</h3><p><b>Tipo:</b> %2<br><b>Potencia:</b> %3<br><b>Precisión:</b> %4%<br>"
             "<b>PP:</b> %5</p><hr><p>%6</p>")
-            .arg(name.toHtmlEscaped(), qs(capitalised(details->type)).toHtmlEscaped(),
+            .arg(move.name.toHtmlEscaped(), qs(capitalised(details->type)).toHtmlEscaped(),
                  number_or_dash(details->power, true), number_or_dash(details->accuracy, true),
                  number_or_dash(details->pp, false), qs(details->description).toHtmlEscaped());
-    QMessageBox::information(this, QStringLiteral("Detalle: %1").arg(name), text);
+    QMessageBox::information(this, QStringLiteral("Detalle: %1").arg(move.name), text);
 }
 
 }  // namespace velmoria

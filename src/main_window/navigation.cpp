@@ -1,6 +1,6 @@
 // Moving between Pokémon: opening one from a link, back and forward through the
 // Pokémon shown since start, the keyboard short-cuts that reach the search field, and
-// the keys and mouse buttons that the window takes for itself.
+// the mouse buttons that the window takes for itself.
 #include "velmora_app.h"
 
 #include <QApplication>
@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTableWidget>
 
 namespace velmoria {
 namespace {
@@ -27,14 +26,14 @@ QPushButton* history_button(const QString& arrow, const QString& name, const cha
 
 }  // namespace
 
-void VelmoraApp::init_navigation() {
-    back_button = history_button(QStringLiteral("←"), QStringLiteral("Atrás"), "BackButton");
-    forward_button =
+void VelmoraApp::init_navigation(QHBoxLayout* search_row) {
+    back_button_ = history_button(QStringLiteral("←"), QStringLiteral("Atrás"), "BackButton");
+    forward_button_ =
         history_button(QStringLiteral("→"), QStringLiteral("Adelante"), "ForwardButton");
-    connect(back_button, &QPushButton::clicked, this, &VelmoraApp::go_back);
-    connect(forward_button, &QPushButton::clicked, this, &VelmoraApp::go_forward);
-    search_layout->insertWidget(0, back_button);
-    search_layout->insertWidget(1, forward_button);
+    connect(back_button_, &QPushButton::clicked, this, &VelmoraApp::go_back);
+    connect(forward_button_, &QPushButton::clicked, this, &VelmoraApp::go_forward);
+    search_row->insertWidget(0, back_button_);
+    search_row->insertWidget(1, forward_button_);
 
     const auto add_shortcut = [this](const QKeySequence& keys, void (VelmoraApp::*action)()) {
         auto* shortcut = new QShortcut(keys, this);
@@ -45,19 +44,13 @@ void VelmoraApp::init_navigation() {
     add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), &VelmoraApp::focus_search);
     add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), &VelmoraApp::focus_search);
 
-    // Within the move table Tab would walk its cells; it goes on through the page.
-    moves_table->setTabKeyNavigation(false);
     // The side buttons are pressed over whatever widget is under the mouse, and keys go
     // to the widget that has the focus: both are seen here before they get there.
     qApp->installEventFilter(this);
-
-    for (const QString& name : pokemon_names) {
-        names_for_suggestions_.push_back(name.toStdString());
-    }
 }
 
 void VelmoraApp::open_pokemon(const QString& query) {
-    search_input->setText(query);
+    search_input_->setText(query);
     search_pokemon();
 }
 
@@ -65,13 +58,13 @@ void VelmoraApp::go_back() {
     if (search_running_) {
         return;
     }
-    if (!page_is_current_entry_ && !history.current().isEmpty()) {
+    if (!page_is_current_entry_ && !history_.current().isEmpty()) {
         // A search that showed nothing left the entry's page: back shows it again.
         revisiting_ = true;
-        open_pokemon(history.current());
+        open_pokemon(history_.current());
         return;
     }
-    if (const std::optional<QString> query = history.back()) {
+    if (const std::optional<QString> query = history_.back()) {
         revisiting_ = true;
         open_pokemon(*query);
     }
@@ -81,21 +74,21 @@ void VelmoraApp::go_forward() {
     if (search_running_) {
         return;
     }
-    if (const std::optional<QString> query = history.forward()) {
+    if (const std::optional<QString> query = history_.forward()) {
         revisiting_ = true;
         open_pokemon(*query);
     }
 }
 
 void VelmoraApp::focus_search() {
-    search_input->setFocus(Qt::ShortcutFocusReason);
-    search_input->selectAll();
+    search_input_->setFocus(Qt::ShortcutFocusReason);
+    search_input_->selectAll();
 }
 
 void VelmoraApp::update_history_buttons() {
-    back_button->setEnabled(history.can_go_back() ||
-                            (!page_is_current_entry_ && !history.current().isEmpty()));
-    forward_button->setEnabled(history.can_go_forward());
+    back_button_->setEnabled(history_.can_go_back() ||
+                             (!page_is_current_entry_ && !history_.current().isEmpty()));
+    forward_button_->setEnabled(history_.can_go_forward());
 }
 
 bool VelmoraApp::eventFilter(QObject* watched, QEvent* event) {
@@ -108,17 +101,6 @@ bool VelmoraApp::eventFilter(QObject* watched, QEvent* event) {
             } else {
                 go_forward();
             }
-            return true;
-        }
-    }
-    if (watched == moves_table && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                           key->key() == Qt::Key_Space;
-        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (opens && plain && moves_table->currentRow() >= 0) {
-            // As a click on the row does.
-            on_move_clicked(moves_table->currentRow(), 1);
             return true;
         }
     }

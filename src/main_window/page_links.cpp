@@ -1,5 +1,6 @@
 #include "page_links.h"
 
+#include "page/page_model.h"
 #include "page_widgets.h"
 
 #include <QApplication>
@@ -36,24 +37,40 @@ void open_later(QObject* context, const OpenPokemon& open, const QString& query)
 
 }  // namespace
 
-PageLink::PageLink(const QString& text, bool current, OpenPokemon open) : QPushButton(text) {
+PageLink::PageLink(const LinkModel& link, OpenPokemon open) {
     setObjectName(QStringLiteral("PageLink"));
     setFlat(true);
     setAutoDefault(false);
-    setProperty("current", current);
-    if (current) {
+    connect(this, &QPushButton::clicked, this, [this, open = std::move(open)] {
+        // The application object outlives the link, which the next page may change.
+        open_later(qApp, open, this->text());
+    });
+    show_link(link);
+}
+
+void PageLink::show_link(const LinkModel& link) {
+    setText(link.text);
+    if (property("current").isValid() && property("current").toBool() != link.current) {
+        setProperty("current", link.current);
+        style()->unpolish(this);
+        style()->polish(this);
+    } else {
+        setProperty("current", link.current);
+    }
+    if (link.current) {
         // Marked, not a link: out of the Tab order and inert.
         setEnabled(false);
+        unsetCursor();
+        setToolTip(QString());
+        setAccessibleName(QString());
         setAccessibleDescription(QStringLiteral("Mostrado ahora"));
         return;
     }
+    setEnabled(true);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(open_tool_tip(text));
-    setAccessibleName(open_tool_tip(text));
-    connect(this, &QPushButton::clicked, this, [this, open = std::move(open)] {
-        // The application object outlives the link, which the search deletes.
-        open_later(qApp, open, this->text());
-    });
+    setToolTip(open_tool_tip(link.text));
+    setAccessibleName(open_tool_tip(link.text));
+    setAccessibleDescription(QString());
 }
 
 void PageLink::keyPressEvent(QKeyEvent* event) {
@@ -167,24 +184,43 @@ void chain_tab_order(QWidget* before, QLayout* page, QWidget* after) {
     }
 }
 
-QWidget* link_row(QWidget* head, const QStringList& names, const QString& current_name, int columns,
-                  const OpenPokemon& open) {
-    auto* row = new QWidget;
-    auto* row_layout = new QHBoxLayout(row);
+LinkRow::LinkRow(QWidget* head, OpenPokemon open) : head_(head), open_(std::move(open)) {
+    auto* row_layout = new QHBoxLayout(this);
     row_layout->setContentsMargins(0, 0, 0, 0);
     row_layout->addWidget(head, 0, Qt::AlignTop);
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(0);
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const bool current = names[i].compare(current_name, Qt::CaseInsensitive) == 0;
-        grid->addWidget(new PageLink(names[i], current, open), static_cast<int>(i / columns),
-                        static_cast<int>(i % columns), Qt::AlignLeft);
-    }
-    row_layout->addLayout(grid);
+    grid_ = new QGridLayout;
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(4);
+    grid_->setVerticalSpacing(0);
+    row_layout->addLayout(grid_);
     row_layout->addStretch();
-    return row;
+}
+
+void LinkRow::show_links(const std::vector<LinkModel>& links, int columns) {
+    if (columns != columns_) {
+        // Another shape of grid: every link takes its new place.
+        for (PageLink* link : links_) {
+            grid_->removeWidget(link);
+        }
+        for (std::size_t i = 0; i < links_.size(); ++i) {
+            grid_->addWidget(links_[i], static_cast<int>(i) / columns,
+                             static_cast<int>(i) % columns, Qt::AlignLeft);
+        }
+        columns_ = columns;
+    }
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        if (i < links_.size()) {
+            links_[i]->show_link(links[i]);
+        } else {
+            links_.push_back(new PageLink(links[i], open_));
+            grid_->addWidget(links_.back(), static_cast<int>(i) / columns,
+                             static_cast<int>(i) % columns, Qt::AlignLeft);
+        }
+        links_[i]->show();
+    }
+    for (std::size_t i = links.size(); i < links_.size(); ++i) {
+        links_[i]->hide();
+    }
 }
 
 }  // namespace velmoria

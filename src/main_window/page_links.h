@@ -11,6 +11,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
+
+class QGridLayout;
 
 namespace velmoria {
 
@@ -19,12 +22,16 @@ namespace velmoria {
 // clears the page and so deletes the link.
 using OpenPokemon = std::function<void(const QString& query)>;
 
+struct LinkModel;
+
 // A name as a flat push button with the object name "PageLink".
 class PageLink : public QPushButton {
     Q_OBJECT
 
 public:
-    PageLink(const QString& text, bool current, OpenPokemon open);
+    PageLink(const LinkModel& link, OpenPokemon open);
+    // Shows another name, or the same one marked or not, in place.
+    void show_link(const LinkModel& link);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -63,10 +70,22 @@ void walk_page(QLayout* layout, const std::function<bool(QWidget*)>& visit);
 // makes the sections in another order than they stand.)
 void chain_tab_order(QWidget* before, QLayout* page, QWidget* after);
 
-// A row of the page: `head` (a title or a type chip) and then `names` as PageLinks in
-// a grid of `columns`, so that a dozen names wrap instead of widening the page. The
-// name equal to `current_name` is marked.
-QWidget* link_row(QWidget* head, const QStringList& names, const QString& current_name, int columns,
-                  const OpenPokemon& open);
+// A row of the page: `head` (a title or a type chip) and then names as PageLinks in a
+// grid, so that a dozen names wrap instead of widening the page. Showing other names
+// reuses the links by position; those beyond the new names are hidden.
+class LinkRow : public QWidget {
+public:
+    LinkRow(QWidget* head, OpenPokemon open);
+
+    QWidget* head() const { return head_; }
+    void show_links(const std::vector<LinkModel>& links, int columns);
+
+private:
+    QWidget* head_;
+    OpenPokemon open_;
+    QGridLayout* grid_;
+    std::vector<PageLink*> links_;
+    int columns_ = 0;
+};
 
 }  // namespace velmoria

@@ -1,7 +1,7 @@
 #include "page_widgets.h"
 
 #include "http_client.h"
-#include "text_rules.h"
+#include "page/page_model.h"
 
 #include <QCache>
 #include <QFontMetricsF>
@@ -12,7 +12,6 @@
 #include <QtMath>
 
 #include <algorithm>
-#include <charconv>
 
 namespace velmoria {
 
@@ -135,12 +134,22 @@ QSize OneLineLabel::minimumSizeHint() const {
     return takes_own_path() ? sizeHint() : QLabel::minimumSizeHint();
 }
 
-QLabel* type_chip(const std::string& type) {
-    const QString shown = qs(capitalised(type));
-    QLabel* chip = plain_label(shown);
-    chip->setProperty("class", qs("type-" + type));
-    chip->setAccessibleName(QStringLiteral("Tipo %1").arg(shown));
-    return chip;
+QLabel* type_chip(const TypeChipModel& chip) {
+    QLabel* label = plain_label(chip.text);
+    label->setProperty("class", QStringLiteral("type-%1").arg(chip.type));
+    label->setAccessibleName(chip.accessible_name);
+    return label;
+}
+
+void show_type_chip(QLabel* label, const TypeChipModel& chip) {
+    label->setText(chip.text);
+    label->setAccessibleName(chip.accessible_name);
+    const QString look_class = QStringLiteral("type-%1").arg(chip.type);
+    if (label->property("class").toString() != look_class) {
+        label->setProperty("class", look_class);
+        label->style()->unpolish(label);
+        label->style()->polish(label);
+    }
 }
 
 SideScroller::SideScroller(QWidget* parent) : QScrollArea(parent) {
@@ -170,10 +179,6 @@ QSize SideScroller::minimumSizeHint() const {
     return {QScrollArea::minimumSizeHint().width(), fitting_height()};
 }
 
-QString plain_tool_tip(const QString& text) {
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
-}
-
 namespace {
 
 // A picture as last decoded from one address: the bytes it came from and the picture,
@@ -198,6 +203,9 @@ QCache<QString, DecodedPicture>& decoded_pictures() {
 
 QPixmap fetch_picture(const std::string& url, int timeout_seconds, QSize fit) {
     const HttpResponse response = http_get(url, timeout_seconds);
+    if (response.status != 200) {
+        throw HttpError("HTTP " + std::to_string(response.status) + " for " + url);
+    }
     QString key = qs(url);
     if (fit.isValid()) {
         key += QStringLiteral("@%1x%2").arg(fit.width()).arg(fit.height());
@@ -231,17 +239,6 @@ QFont with_colour_emoji(const QFont& font) {
     coloured.setWordSpacing(QFontMetricsF(text).horizontalAdvance(QLatin1Char(' ')) -
                             QFontMetricsF(coloured).horizontalAdvance(QLatin1Char(' ')));
     return coloured;
-}
-
-QString format_multiplier(double multiplier) {
-    char digits[32];
-    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), multiplier);
-    QString text = QString::fromLatin1(digits, error == std::errc() ? end - digits : 0);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) &&
-        !text.contains(QLatin1Char('n'))) {
-        text += QStringLiteral(".0");
-    }
-    return text;
 }
 
 }  // namespace velmoria

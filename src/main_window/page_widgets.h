@@ -53,10 +53,14 @@ private:
     mutable QSize hint_;
 };
 
-// A type chip: the type identifier capitalised, on a label whose `class` property is
+struct TypeChipModel;
+
+// A type chip: a one-line label showing `chip`'s text, whose `class` property is
 // "type-{type}", set before the label is first shown so that the look's rules for that
-// type apply at its first polish. A screen reader reads it as "Tipo {Tipo}".
-QLabel* type_chip(const std::string& type);
+// type apply at its first polish. A screen reader reads its accessible name.
+QLabel* type_chip(const TypeChipModel& chip);
+// Shows `chip` on a label made by type_chip, polished again only when its type changed.
+void show_type_chip(QLabel* label, const TypeChipModel& chip);
 
 // Holds a section's content that may be wider than the page: it takes the width the
 // page gives it and the content's height, and scrolls the content sideways when that
@@ -74,15 +78,11 @@ private:
     int fitting_height() const;
 };
 
-// `text` as a tool tip that Qt shows literally, even when it looks like markup, and
-// wraps when it is long.
-QString plain_tool_tip(const QString& text);
-
-// The picture at `url` (time-out in seconds; the status is not examined), scaled
-// smoothly to fit within `fit` with its proportions kept when that is valid. A body that
-// is no picture gives the null pixmap. Throws HttpError when there is no answer. The
-// request is always made; bytes already decoded at the same address are not decoded
-// again.
+// The picture at `url` (time-out in seconds), scaled smoothly to fit within `fit` with
+// its proportions kept when that is valid. A body that is no picture gives the null
+// pixmap. Throws HttpError when there is no answer or its status is not 200 (an error
+// page is no picture). The answer may come from the disk cache like any other; bytes
+// already decoded at the same address are not decoded again.
 QPixmap fetch_picture(const std::string& url, int timeout_seconds, QSize fit = {});
 
 // A UTF-8 text from the data client, as a QString.
@@ -97,9 +97,5 @@ inline QString qs(const std::string& text) {
 // which the emoji font has too, and wider: the word spacing takes it back to the text
 // font's width. Given a font it made, it gives the same font again.
 QFont with_colour_emoji(const QFont& font);
-
-// A multiplier in its shortest decimal form with at least one digit after the point:
-// 2.0, 4.0, 0.25.
-QString format_multiplier(double multiplier);
 
 }  // namespace velmoria

@@ -74,18 +74,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, WindowStaysUsableAfterAFailingButtonHandler) {
     VelmoraApp& w = make_window();
-    QObject::connect(w.search_button, &QPushButton::clicked,
+    QObject::connect(parts(w).search_button, &QPushButton::clicked,
                      [] { throw std::runtime_error("handler failed"); });
     ModalAnswerer answerer;
     ::testing::internal::CaptureStdout();
-    run_as_event([&] { w.search_button->click(); });
+    run_as_event([&] { parts(w).search_button->click(); });
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("handler failed"), std::string::npos);
     ASSERT_EQ(answerer.boxes().size(), 1u);
 
     // The window still takes input and its other handlers still run.
-    run_as_event([&] { w.theme_button->click(); });
-    EXPECT_EQ(w.current_theme, "dark");
+    run_as_event([&] { parts(w).theme_button->click(); });
+    EXPECT_EQ(w.current_theme(), "dark");
 }
 
 }  // namespace

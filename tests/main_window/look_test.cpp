@@ -42,16 +42,16 @@ protected:
 TEST_F(LookTest, StartsLightAndEachClickSwitchesTheLook) {
     write_sheets(true, true);
     VelmoraApp& w = make_window();
-    EXPECT_EQ(w.current_theme, "light");
-    EXPECT_EQ(w.theme_button->text(), MOON);
+    EXPECT_EQ(w.current_theme(), "light");
+    EXPECT_EQ(parts(w).theme_button->text(), MOON);
     EXPECT_EQ(qApp->styleSheet(), LIGHT);
 
     const std::vector<std::tuple<QString, QString, QString>> cycle = {
         {"dark", SUN, DARK}, {"light", MOON, LIGHT}, {"dark", SUN, DARK}};
     for (const auto& [theme, text, sheet] : cycle) {
-        w.theme_button->click();
-        EXPECT_EQ(w.current_theme, theme);
-        EXPECT_EQ(w.theme_button->text(), text);
+        parts(w).theme_button->click();
+        EXPECT_EQ(w.current_theme(), theme);
+        EXPECT_EQ(parts(w).theme_button->text(), text);
         EXPECT_EQ(qApp->styleSheet(), sheet);
     }
 }
@@ -71,7 +71,7 @@ TEST_F(LookTest, MissingDarkSheetLeavesQtsDefaultLookButStillSwitches) {
     write_sheets(true, false);
     VelmoraApp& w = make_window();
     w.toggle_theme();
-    EXPECT_EQ(w.theme_button->text(), SUN);
+    EXPECT_EQ(parts(w).theme_button->text(), SUN);
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     w.toggle_theme();
     EXPECT_EQ(qApp->styleSheet(), LIGHT);
@@ -83,7 +83,7 @@ TEST_F(LookTest, MissingPairGivesQtsDefaultLookAtStartAndAfterEverySwitch) {
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     for (const QString& text : {SUN, MOON, SUN}) {
         w.toggle_theme();
-        EXPECT_EQ(w.theme_button->text(), text);
+        EXPECT_EQ(parts(w).theme_button->text(), text);
         EXPECT_TRUE(qApp->styleSheet().isEmpty());
     }
 }
@@ -94,18 +94,6 @@ TEST_F(LookTest, SheetThatIsNotUtf8CountsAsMissing) {
     VelmoraApp& w = make_window();
     w.toggle_theme();
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
-}
-
-TEST_F(LookTest, AnyOtherThemeValueSwitchesToLight) {
-    write_sheets(true, true);
-    VelmoraApp& w = make_window();
-    w.current_theme = "sepia";
-    w.apply_theme();
-    EXPECT_EQ(w.theme_button->text(), MOON);
-    EXPECT_EQ(qApp->styleSheet(), LIGHT);
-    w.current_theme = "sepia";
-    w.toggle_theme();
-    EXPECT_EQ(w.current_theme, "light");
 }
 
 // One role's colour in a look's palette file.
@@ -128,15 +116,15 @@ TEST_F(LookTest, ShippedSheetsAreMadeFromTheTemplateAndItsPalettes) {
     DARK_STYLE_FILE = VELMORIA_STYLES_DIR "/dark.qss";
     VelmoraApp& w = make_window();
     for (const std::string look : {"light", "dark"}) {
-        if (w.current_theme != QString::fromStdString(look)) {
+        if (w.current_theme() != QString::fromStdString(look)) {
             w.toggle_theme();
         }
         // A sheet Qt can't parse is dropped whole: every colour would be Qt's own.
         const std::vector<std::pair<QWidget*, QString>> widgets = {
-            {w.pokemon_sprite_label, "text"},
-            {w.pokemon_name_label, "heading_text"},
-            {w.stats_title, "section_text"},
-            {w.capture_info_title, "capture_text"}};
+            {parts(w).pokemon_sprite_label, "text"},
+            {parts(w).pokemon_name_label, "heading_text"},
+            {parts(w).stats.title, "section_text"},
+            {parts(w).capture.title, "capture_text"}};
         for (const auto& [widget, role] : widgets) {
             widget->ensurePolished();
             EXPECT_EQ(widget->palette().color(QPalette::WindowText), palette_colour(look, role))
@@ -144,8 +132,8 @@ TEST_F(LookTest, ShippedSheetsAreMadeFromTheTemplateAndItsPalettes) {
         }
         // The status line's note, and a message box's buttons, which are quieter than
         // the window's own (white on the accent colour).
-        w.offline_note->ensurePolished();
-        EXPECT_EQ(w.offline_note->palette().color(QPalette::WindowText),
+        parts(w).offline_note->ensurePolished();
+        EXPECT_EQ(parts(w).offline_note->palette().color(QPalette::WindowText),
                   palette_colour(look, "status_note"))
             << look;
         QMessageBox box(QMessageBox::Question, "Velmoria", "?", QMessageBox::Yes | QMessageBox::No,
@@ -181,25 +169,25 @@ TEST_F(LookTest, BothEmojiDrawInColourAndTheWordsKeepTheirSpacing) {
     DARK_STYLE_FILE = VELMORIA_STYLES_DIR "/dark.qss";
     qApp->setStyleSheet(load_stylesheet(LIGHT_STYLE_FILE));
     VelmoraApp& w = make_window();
-    QFont text_font = w.theme_button->font();
+    QFont text_font = parts(w).theme_button->font();
     text_font.setFamilies(text_font.families().mid(1));
     text_font.setWordSpacing(0);
     for (const QString& text : {SUN, MOON, SUN}) {
         w.toggle_theme();
-        ASSERT_EQ(w.theme_button->text(), text);
+        ASSERT_EQ(parts(w).theme_button->text(), text);
         // The sheet's size and weight for the button still hold.
-        EXPECT_EQ(w.theme_button->font().pointSize(), 10);
-        EXPECT_EQ(w.theme_button->font().weight(), QFont::DemiBold);
+        EXPECT_EQ(parts(w).theme_button->font().pointSize(), 10);
+        EXPECT_EQ(parts(w).theme_button->font().weight(), QFont::DemiBold);
         // The emoji's own character: "☀️" is U+2600 and a variation selector, "🌙" one
         // character of two UTF-16 units.
         const int emoji = text.front().isHighSurrogate() ? 2 : 1;
-        EXPECT_EQ(drawing_families(*w.theme_button, 0, emoji), QStringList({EMOJI_FONT}))
+        EXPECT_EQ(drawing_families(*parts(w).theme_button, 0, emoji), QStringList({EMOJI_FONT}))
             << text.toStdString();
         const int words = static_cast<int>(text.indexOf(QStringLiteral("Modo")));
-        EXPECT_FALSE(drawing_families(*w.theme_button, words, 4).contains(EMOJI_FONT))
+        EXPECT_FALSE(drawing_families(*parts(w).theme_button, words, 4).contains(EMOJI_FONT))
             << text.toStdString();
         const QString rest = text.mid(words);
-        EXPECT_NEAR(QFontMetricsF(w.theme_button->font()).horizontalAdvance(rest),
+        EXPECT_NEAR(QFontMetricsF(parts(w).theme_button->font()).horizontalAdvance(rest),
                     QFontMetricsF(text_font).horizontalAdvance(rest), 1.0)
             << text.toStdString();
     }
@@ -208,12 +196,11 @@ TEST_F(LookTest, BothEmojiDrawInColourAndTheWordsKeepTheirSpacing) {
 TEST_F(LookTest, TypeLabelsFollowTheLook) {
     write_file(LIGHT_STYLE_FILE, R"(QLabel[class="type-fire"] { color: rgb(10, 0, 0); })");
     write_file(DARK_STYLE_FILE, R"(QLabel[class="type-fire"] { color: rgb(20, 0, 0); })");
-    VelmoraApp& w = make_window();
     PokemonInfo record;
     record.name = "Charmander";
     record.types = {"fire"};
-    w.display_pokemon_info(record);
-    auto* chip = qobject_cast<QLabel*>(w.pokemon_types_layout->itemAt(0)->widget());
+    VelmoraApp& w = window_showing(record);
+    auto* chip = qobject_cast<QLabel*>(shown_widgets(parts(w).pokemon_types_widget).at(0));
     chip->ensurePolished();
     EXPECT_EQ(chip->palette().color(QPalette::WindowText), QColor(10, 0, 0));
     w.toggle_theme();

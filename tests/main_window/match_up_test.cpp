@@ -23,36 +23,44 @@ using testing::Reply;
 using testing::serve_plain_pokemon;
 using testing::WindowTest;
 
-// Each row of a section as text: the chip's text and `class`, then what follows it
-// (the multiplier, or the names of the links, a marked one in brackets).
-QStringList rows_of(QLayout* section) {
+// A row as text: the chip's text and `class`, then what follows it (the multiplier, or
+// the names of the links, a marked one in brackets).
+QString row_text(QWidget* row) {
+    QStringList texts;
+    for (QWidget* part : row->findChildren<QWidget*>()) {
+        if (!part->isVisibleTo(row)) {
+            continue;  // kept for a longer row
+        }
+        if (auto* link = qobject_cast<QPushButton*>(part)) {
+            texts << (link->property("current").toBool() ? "[" + link->text() + "]" : link->text());
+        } else if (auto* label = qobject_cast<QLabel*>(part)) {
+            const QString hook = label->property("class").toString();
+            texts << (hook.isEmpty() ? label->text() : label->text() + "/" + hook);
+        }
+    }
+    return texts.join(' ');
+}
+
+// Each row that a section's list shows, as text.
+QStringList rows_of(QWidget* list) {
     QStringList rows;
-    for (int i = 0; i < section->count(); ++i) {
-        QWidget* row = section->itemAt(i)->widget();
-        if (row == nullptr) {
-            continue;
-        }
-        QStringList parts;
-        for (QWidget* part : row->findChildren<QWidget*>()) {
-            if (auto* link = qobject_cast<QPushButton*>(part)) {
-                parts << (link->property("current").toBool() ? "[" + link->text() + "]"
-                                                             : link->text());
-            } else if (auto* label = qobject_cast<QLabel*>(part)) {
-                const QString hook = label->property("class").toString();
-                parts << (hook.isEmpty() ? label->text() : label->text() + "/" + hook);
-            }
-        }
-        rows << parts.join(' ');
+    for (QWidget* row : shown_widgets(list)) {
+        rows << row_text(row);
     }
     return rows;
+}
+
+// A row of its own (the forms) as a list: empty while hidden.
+QStringList rows_of_row(QWidget* row) {
+    return row->isHidden() ? QStringList() : QStringList{row_text(row)};
 }
 
 class MatchUpTest : public WindowTest {
 protected:
     void search(VelmoraApp& w, const QString& text) {
-        w.search_input->setText(text);
+        parts(w).search_input->setText(text);
         server().reset_requests();
-        emit w.search_input->returnPressed();
+        emit parts(w).search_input->returnPressed();
     }
 };
 
@@ -70,11 +78,11 @@ TEST_P(ResistanceTest, RowsFollowTheWeaknessesImmunitiesFirst) {
     serve_plain_pokemon(server(), "probe", 900, GetParam().types, 900);
     VelmoraApp& w = make_window();
     search(w, "probe");
-    EXPECT_EQ(rows_of(w.resistances_layout), GetParam().rows);
-    EXPECT_EQ(w.resistances_title->isHidden(), GetParam().rows.isEmpty());
-    EXPECT_EQ(w.resistances_sep->isHidden(), GetParam().rows.isEmpty());
-    EXPECT_EQ(w.resistances_title->text(), "Resistencias e inmunidades:");
-    EXPECT_EQ(w.resistances_title->objectName(), "ResultTitleLabel");
+    EXPECT_EQ(rows_of(parts(w).resistances.body), GetParam().rows);
+    EXPECT_EQ(parts(w).resistances.title->isHidden(), GetParam().rows.isEmpty());
+    EXPECT_EQ(parts(w).resistances.line->isHidden(), GetParam().rows.isEmpty());
+    EXPECT_EQ(parts(w).resistances.title->text(), "Resistencias e inmunidades:");
+    EXPECT_EQ(parts(w).resistances.title->objectName(), "ResultTitleLabel");
     // No request of its own: only the record, the counters' types, the species and the
     // capture places are asked for.
     const std::vector<std::string> others = {
@@ -107,12 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MatchUpTest, ResistancesSitRightAfterTheWeaknesses) {
     VelmoraApp& w = make_window();
-    const int weaknesses = w.results_layout->indexOf(w.weaknesses_title);
-    EXPECT_EQ(w.results_layout->itemAt(weaknesses + 1)->layout(), w.weaknesses_layout);
-    EXPECT_EQ(w.results_layout->indexOf(w.resistances_title), weaknesses + 2);
-    EXPECT_EQ(w.results_layout->itemAt(weaknesses + 3)->layout(), w.resistances_layout);
-    EXPECT_EQ(w.results_layout->indexOf(w.resistances_sep), weaknesses + 4);
-    EXPECT_TRUE(w.resistances_title->isHidden());
+    QLayout* page = parts(w).results_widget->layout();
+    const int weaknesses = page->indexOf(parts(w).weaknesses.section);
+    EXPECT_EQ(page->indexOf(parts(w).resistances.section), weaknesses + 1);
+    EXPECT_EQ(page->indexOf(parts(w).counters.section), weaknesses + 2);
+    EXPECT_TRUE(parts(w).resistances.title->isHidden());
 }
 
 // --- Suggested counters -------------------------------------------------------------
@@ -151,9 +158,9 @@ TEST_P(CounterTest, RowsForTheStrongestWeaknesses) {
     std::sort(asked.begin(), asked.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(asked, expected);
-    EXPECT_EQ(rows_of(w.counters_layout), GetParam().rows);
-    EXPECT_EQ(w.counters_title->isHidden(), GetParam().rows.isEmpty());
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Probe");
+    EXPECT_EQ(rows_of(parts(w).counters.body), GetParam().rows);
+    EXPECT_EQ(parts(w).counters.title->isHidden(), GetParam().rows.isEmpty());
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Probe");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,8 +221,8 @@ TEST_F(MatchUpTest, ClickingACounterOpensIt) {
     VelmoraApp& w = make_window();
     search(w, "pikachu");
     QPushButton* geodude = nullptr;
-    for (QPushButton* link : w.results_widget->findChildren<QPushButton*>()) {
-        if (link->text() == "Geodude" && w.counters_layout->indexOf(link->parentWidget()) >= 0) {
+    for (QPushButton* link : parts(w).results_widget->findChildren<QPushButton*>()) {
+        if (link->text() == "Geodude" && parts(w).counters.body->isAncestorOf(link)) {
             geodude = link;
         }
     }
@@ -226,8 +233,8 @@ TEST_F(MatchUpTest, ClickingACounterOpensIt) {
     EXPECT_EQ(geodude->focusPolicy(), Qt::StrongFocus);
     QTest::mouseClick(geodude, Qt::LeftButton);
     let_links_open();
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Geodude");
-    EXPECT_EQ(w.search_input->text(), "Geodude");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Geodude");
+    EXPECT_EQ(parts(w).search_input->text(), "Geodude");
 }
 
 // --- Other forms ------------------------------------------------------------------
@@ -254,15 +261,15 @@ TEST_P(FormsTest, RowUnderTheHeadBlockOnlyForSeveralVarieties) {
                         GetParam().varieties);
     VelmoraApp& w = make_window();
     search(w, "charizard");
-    const QStringList rows = rows_of(w.forms_layout);
+    const QStringList rows = rows_of_row(parts(w).forms);
     if (GetParam().row.isEmpty()) {
         EXPECT_TRUE(rows.isEmpty()) << rows.join('|').toStdString();
     } else {
         EXPECT_EQ(rows, QStringList{"Formas: " + GetParam().row.join(' ')});
     }
-    EXPECT_EQ(w.pokedex_entry_label->text(), "\"Texto.\"");
-    EXPECT_FALSE(w.evo_title->isHidden());
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Charizard");
+    EXPECT_EQ(parts(w).pokedex_entry_label->text(), "\"Texto.\"");
+    EXPECT_FALSE(parts(w).evolution.title->isHidden());
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Charizard");
     // Read from the species answer the search fetches anyway.
     const std::vector<std::string> targets = server().request_targets();
     EXPECT_EQ(std::count(targets.begin(), targets.end(), "/api/v2/pokemon-species/900/"), 1);
@@ -289,7 +296,7 @@ TEST_F(MatchUpTest, ClickingAFormOpensIt) {
     serve_plain_pokemon(server(), "charizard-mega-x", 10034, {"fire", "dragon"}, 6, "", varieties);
     VelmoraApp& w = make_window();
     search(w, "charizard");
-    const auto links = w.results_widget->findChildren<PageLink*>();
+    const auto links = parts(w).results_widget->findChildren<PageLink*>();
     const auto mega = std::find_if(links.begin(), links.end(), [](PageLink* link) {
         return link->text() == "Charizard-mega-x";
     });
@@ -297,8 +304,8 @@ TEST_F(MatchUpTest, ClickingAFormOpensIt) {
     EXPECT_EQ((*mega)->toolTip(), "Ver Charizard-mega-x");
     QTest::mouseClick(*mega, Qt::LeftButton);
     let_links_open();
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Charizard-mega-x");
-    EXPECT_EQ(rows_of(w.forms_layout), QStringList{"Formas: Charizard [Charizard-mega-x]"});
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Charizard-mega-x");
+    EXPECT_EQ(rows_of_row(parts(w).forms), QStringList{"Formas: Charizard [Charizard-mega-x]"});
 }
 
 }  // namespace

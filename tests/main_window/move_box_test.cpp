@@ -4,7 +4,6 @@
 #include "window_fixture.h"
 
 #include <QStatusBar>
-#include <QTableWidget>
 
 namespace velmoria {
 namespace {
@@ -18,9 +17,15 @@ const std::string MOVE_PATH = "/api/v2/move/38/";
 class MoveBoxTest : public WindowTest {
 protected:
     VelmoraApp& window_with_one_move() {
-        VelmoraApp& w = make_window();
-        w.display_moves({{"double-edge", 1, server().url("api/v2/move/38/")}});
-        return w;
+        return window_showing(tauros({{"double-edge", 1, server().url("api/v2/move/38/")}}));
+    }
+
+    static PokemonInfo tauros(std::vector<LevelUpMove> moves) {
+        PokemonInfo record;
+        record.name = "Tauros";
+        record.id = 128;
+        record.moves = std::move(moves);
+        return record;
     }
 };
 
@@ -52,7 +57,7 @@ TEST_P(MoveValuesTest, BoxShowsTheDetailsWithDashesForMissingValues) {
     answer_json(server(), MOVE_PATH, move);
     VelmoraApp& w = window_with_one_move();
     ModalAnswerer answerer;
-    emit w.moves_table->cellClicked(0, 1);
+    click_cell(parts(w).moves_table, 0, 1);
 
     ASSERT_EQ(answerer.boxes().size(), 1u);
     const auto& box = answerer.boxes()[0];
@@ -63,7 +68,7 @@ TEST_P(MoveValuesTest, BoxShowsTheDetailsWithDashesForMissingValues) {
                             GetParam().shown_power + "<br><b>Precisión:</b> " +
                             GetParam().shown_accuracy + "%<br><b>PP:</b> " + GetParam().shown_pp +
                             "</p><hr><p>Un placaje temerario.</p>");
-    EXPECT_EQ(w.status_bar->currentMessage(), "Listo.");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Listo.");
 }
 
 const json MISSING = json(json::value_t::discarded);
@@ -84,8 +89,8 @@ TEST_F(MoveBoxTest, EveryCellOfARowOpensItsMoveAndEveryClickFetchesAgain) {
     VelmoraApp& w = window_with_one_move();
     ModalAnswerer answerer;
     server().reset_requests();
-    emit w.moves_table->cellClicked(0, 0);
-    emit w.moves_table->cellClicked(0, 1);
+    click_cell(parts(w).moves_table, 0, 0);
+    click_cell(parts(w).moves_table, 0, 1);
     ASSERT_EQ(answerer.boxes().size(), 2u);
     EXPECT_EQ(answerer.boxes()[0].text, answerer.boxes()[1].text);
     EXPECT_EQ(server().request_targets(), std::vector<std::string>(2, MOVE_PATH));
@@ -94,25 +99,24 @@ TEST_F(MoveBoxTest, EveryCellOfARowOpensItsMoveAndEveryClickFetchesAgain) {
 TEST_F(MoveBoxTest, FailedLookUpShowsNoBoxAndEndsReady) {
     VelmoraApp& w = window_with_one_move();
     auto messages = std::make_shared<QStringList>();
-    QObject::connect(w.status_bar, &QStatusBar::messageChanged,
+    QObject::connect(w.statusBar(), &QStatusBar::messageChanged,
                      [messages](const QString& message) { messages->append(message); });
     ModalAnswerer answerer;
     server().reset_requests();
-    emit w.moves_table->cellClicked(0, 1);  // the fake service has no such move: 404
+    click_cell(parts(w).moves_table, 0, 1);  // the fake service has no such move: 404
     EXPECT_TRUE(answerer.boxes().empty());
     EXPECT_EQ(*messages, QStringList({"Cargando Double edge...", "Listo."}));
     EXPECT_EQ(server().request_targets(), std::vector<std::string>{MOVE_PATH});
 }
 
 TEST_F(MoveBoxTest, RowWithoutAddressDoesNothing) {
-    VelmoraApp& w = make_window();
-    w.display_moves({{"tackle", 1, ""}});
-    const QString status = w.status_bar->currentMessage();
+    VelmoraApp& w = window_showing(tauros({{"tackle", 1, ""}}));
+    const QString status = w.statusBar()->currentMessage();
     ModalAnswerer answerer;
     server().reset_requests();
-    emit w.moves_table->cellClicked(0, 0);
+    click_cell(parts(w).moves_table, 0, 0);
     EXPECT_TRUE(answerer.boxes().empty());
-    EXPECT_EQ(w.status_bar->currentMessage(), status);
+    EXPECT_EQ(w.statusBar()->currentMessage(), status);
     EXPECT_TRUE(server().requests().empty());
 }
 
@@ -123,7 +127,7 @@ TEST_F(MoveBoxTest, ServiceTextInTheBoxIsShownLiterally) {
                  {"flavor_text_entries", json::array({testing::entry("<script>&amp;", "es")})}});
     VelmoraApp& w = window_with_one_move();
     ModalAnswerer answerer;
-    emit w.moves_table->cellClicked(0, 1);
+    click_cell(parts(w).moves_table, 0, 1);
     ASSERT_EQ(answerer.boxes().size(), 1u);
     EXPECT_TRUE(answerer.boxes()[0].text.contains("<b>Tipo:</b> &lt;b&gt;x<br>"));
     EXPECT_TRUE(answerer.boxes()[0].text.endsWith("<hr><p>&lt;script&gt;&amp;amp;</p>"));

@@ -11,7 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -23,20 +23,17 @@ using testing::let_links_open;
 using testing::ModalAnswerer;
 using testing::WindowTest;
 
+// The widgets of type T that `part` shows (those it keeps hidden for a longer page
+// left out), in the order they were made; none while `part` itself is hidden.
 template <typename T>
-std::vector<T*> all_of(QLayout* layout) {
+std::vector<T*> all_of(QWidget* part) {
     std::vector<T*> found;
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (QWidget* widget = item->widget()) {
-            if (auto* match = qobject_cast<T*>(widget)) {
-                found.push_back(match);
-            }
-            const auto inner = widget->findChildren<T*>();
-            found.insert(found.end(), inner.begin(), inner.end());
-        } else if (item->layout() != nullptr) {
-            const auto nested = all_of<T>(item->layout());
-            found.insert(found.end(), nested.begin(), nested.end());
+    if (part->isHidden()) {
+        return found;
+    }
+    for (T* widget : part->findChildren<T*>()) {
+        if (widget->isVisibleTo(part)) {
+            found.push_back(widget);
         }
     }
     return found;
@@ -63,8 +60,8 @@ protected:
     }
 
     void search(VelmoraApp& w, const QString& text) {
-        w.search_input->setText(text);
-        emit w.search_input->returnPressed();
+        parts(w).search_input->setText(text);
+        emit parts(w).search_input->returnPressed();
     }
 
     // A shown, active window, so that its short-cuts and focus work.
@@ -76,7 +73,9 @@ protected:
         return w;
     }
 
-    std::vector<StageLink*> stages(VelmoraApp& w) { return all_of<StageLink>(w.evo_layout); }
+    std::vector<StageLink*> stages(VelmoraApp& w) {
+        return all_of<StageLink>(parts(w).evolution.body);
+    }
 
     std::vector<std::string> record_requests() {
         std::vector<std::string> records;
@@ -109,7 +108,7 @@ TEST_F(NavigationTest, StagesAreLinksButTheShownOneIsMarkedAndInert) {
     QTest::mouseClick(links[1], Qt::LeftButton);
     let_links_open();
     EXPECT_TRUE(server().requests().empty());
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Ivysaur");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Ivysaur");
 }
 
 struct StageActivation {
@@ -126,10 +125,10 @@ TEST_P(StageActivationTest, OpensTheStageAsIfItsNameHadBeenTyped) {
     StageLink* ivysaur = stages(w).at(1);
     GetParam().act(ivysaur);
     let_links_open();
-    EXPECT_EQ(w.search_input->text(), "Ivysaur");
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Ivysaur");
-    EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon: <strong>Ivysaur</strong> (#2)");
-    EXPECT_TRUE(w.back_button->isEnabled());
+    EXPECT_EQ(parts(w).search_input->text(), "Ivysaur");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Ivysaur");
+    EXPECT_EQ(parts(w).pokemon_name_label->text(), "Pokémon: <strong>Ivysaur</strong> (#2)");
+    EXPECT_TRUE(parts(w).back_button->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, StageActivationTest,
@@ -179,17 +178,17 @@ TEST_P(HistoryTest, MovesThroughTheShownPokemonAsABrowserDoes) {
                 search(w, text);
                 break;
             case Step::Back:
-                w.back_button->click();
+                parts(w).back_button->click();
                 break;
             case Step::Forward:
-                w.forward_button->click();
+                parts(w).forward_button->click();
                 break;
         }
     }
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: " + GetParam().shown);
-    EXPECT_EQ(w.search_input->text().toLower(), GetParam().shown.toLower());
-    EXPECT_EQ(w.back_button->isEnabled(), GetParam().can_go_back);
-    EXPECT_EQ(w.forward_button->isEnabled(), GetParam().can_go_forward);
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: " + GetParam().shown);
+    EXPECT_EQ(parts(w).search_input->text().toLower(), GetParam().shown.toLower());
+    EXPECT_EQ(parts(w).back_button->isEnabled(), GetParam().can_go_back);
+    EXPECT_EQ(parts(w).forward_button->isEnabled(), GetParam().can_go_forward);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -237,16 +236,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NavigationTest, HistoryButtonsCarryTheirNames) {
     VelmoraApp& w = make_window();
-    EXPECT_EQ(w.search_layout->itemAt(0)->widget(), w.back_button);
-    EXPECT_EQ(w.search_layout->itemAt(1)->widget(), w.forward_button);
-    EXPECT_EQ(w.back_button->toolTip(), "Atrás");
-    EXPECT_EQ(w.forward_button->toolTip(), "Adelante");
-    EXPECT_EQ(w.back_button->accessibleName(), "Atrás");
-    EXPECT_EQ(w.forward_button->accessibleName(), "Adelante");
-    EXPECT_EQ(w.back_button->objectName(), "BackButton");
-    EXPECT_EQ(w.forward_button->objectName(), "ForwardButton");
-    EXPECT_FALSE(w.back_button->isEnabled());
-    EXPECT_FALSE(w.forward_button->isEnabled());
+    QLayout* search_row = w.centralWidget()->layout()->itemAt(1)->layout();
+    EXPECT_EQ(search_row->itemAt(0)->widget(), parts(w).back_button);
+    EXPECT_EQ(search_row->itemAt(1)->widget(), parts(w).forward_button);
+    EXPECT_EQ(parts(w).back_button->toolTip(), "Atrás");
+    EXPECT_EQ(parts(w).forward_button->toolTip(), "Adelante");
+    EXPECT_EQ(parts(w).back_button->accessibleName(), "Atrás");
+    EXPECT_EQ(parts(w).forward_button->accessibleName(), "Adelante");
+    EXPECT_EQ(parts(w).back_button->objectName(), "BackButton");
+    EXPECT_EQ(parts(w).forward_button->objectName(), "ForwardButton");
+    EXPECT_FALSE(parts(w).back_button->isEnabled());
+    EXPECT_FALSE(parts(w).forward_button->isEnabled());
 }
 
 TEST_F(NavigationTest, GoingBackTakesTheRecordFromTheRecordCache) {
@@ -255,7 +255,7 @@ TEST_F(NavigationTest, GoingBackTakesTheRecordFromTheRecordCache) {
     search(w, "bulbasaur");
     server().reset_requests();
     w.go_back();
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Pikachu");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Pikachu");
     EXPECT_TRUE(record_requests().empty());
 }
 
@@ -271,10 +271,10 @@ TEST_P(HistoryInputTest, KeysAndMouseButtonsGoBackAndForward) {
     VelmoraApp& w = shown_window();
     search(w, "pikachu");
     search(w, "bulbasaur");
-    GetParam().press(w.results_widget, true);
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Pikachu");
-    GetParam().press(w.search_input, false);
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Bulbasaur");
+    GetParam().press(parts(w).results_widget, true);
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Pikachu");
+    GetParam().press(parts(w).search_input, false);
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Bulbasaur");
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, HistoryInputTest,
@@ -305,9 +305,9 @@ TEST_F(NavigationTest, SpeciesNameShowsItsDefaultForm) {
     testing::serve_plain_pokemon(server(), "deoxys-normal", 386, {"psychic"}, 386);
     VelmoraApp& w = make_window();
     search(w, "deoxys");
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Deoxys-normal");
-    EXPECT_EQ(w.search_input->text(), "deoxys");
-    EXPECT_TRUE(all_of<QPushButton>(w.suggestions_layout).empty());
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Deoxys-normal");
+    EXPECT_EQ(parts(w).search_input->text(), "deoxys");
+    EXPECT_TRUE(all_of<QPushButton>(parts(w).suggestions).empty());
 }
 
 // --- Did you mean -----------------------------------------------------------------
@@ -324,10 +324,10 @@ class SuggestionTest : public NavigationTest,
 TEST_P(SuggestionTest, NotFoundOffersCloseNamesAndKeepsItsStatus) {
     VelmoraApp& w = make_window();
     search(w, GetParam().query);
-    EXPECT_EQ(w.status_bar->currentMessage(), "No encontrado.");
-    const auto links = all_of<QPushButton>(w.suggestions_layout);
+    EXPECT_EQ(w.statusBar()->currentMessage(), "No encontrado.");
+    const auto links = all_of<QPushButton>(parts(w).suggestions);
     EXPECT_EQ(texts_of(links), GetParam().offered);
-    const auto titles = all_of<QLabel>(w.suggestions_layout);
+    const auto titles = all_of<QLabel>(parts(w).suggestions);
     if (GetParam().offered.isEmpty()) {
         EXPECT_TRUE(titles.empty());
     } else {
@@ -348,13 +348,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NavigationTest, ClickingASuggestionOpensIt) {
     VelmoraApp& w = make_window();
     search(w, "pikachuu");
-    const auto links = all_of<QPushButton>(w.suggestions_layout);
+    const auto links = all_of<QPushButton>(parts(w).suggestions);
     ASSERT_FALSE(links.empty());
     EXPECT_EQ(links[0]->toolTip(), "Ver Pikachu");
     QTest::mouseClick(links[0], Qt::LeftButton);
     let_links_open();
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Pikachu");
-    EXPECT_TRUE(all_of<QPushButton>(w.suggestions_layout).empty());
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Pikachu");
+    EXPECT_TRUE(all_of<QPushButton>(parts(w).suggestions).empty());
 }
 
 // --- Keyboard -------------------------------------------------------------------------
@@ -363,11 +363,11 @@ TEST_F(NavigationTest, CtrlLAndCtrlFSelectTheSearchField) {
     VelmoraApp& w = shown_window();
     search(w, "pikachu");
     for (const Qt::Key key : {Qt::Key_L, Qt::Key_F}) {
-        w.moves_table->setFocus();
-        w.search_input->deselect();
-        QTest::keyClick(w.moves_table, key, Qt::ControlModifier);
-        EXPECT_TRUE(w.search_input->hasFocus());
-        EXPECT_EQ(w.search_input->selectedText(), "pikachu");
+        parts(w).moves_table->setFocus();
+        parts(w).search_input->deselect();
+        QTest::keyClick(parts(w).moves_table, key, Qt::ControlModifier);
+        EXPECT_TRUE(parts(w).search_input->hasFocus());
+        EXPECT_EQ(parts(w).search_input->selectedText(), "pikachu");
     }
 }
 
@@ -375,10 +375,11 @@ TEST_F(NavigationTest, EnterOrSpaceOnAMoveRowOpensItsBox) {
     VelmoraApp& w = shown_window();
     search(w, "bulbasaur");
     ModalAnswerer answerer;
-    w.moves_table->setFocus();
-    w.moves_table->setCurrentCell(2, 0);  // Razor leaf, the third row
-    QTest::keyClick(w.moves_table, Qt::Key_Return);
-    QTest::keyClick(w.moves_table, Qt::Key_Space);
+    parts(w).moves_table->setFocus();
+    QTableView* table = parts(w).moves_table;
+    table->setCurrentIndex(table->model()->index(2, 0));  // Razor leaf, the third row
+    QTest::keyClick(parts(w).moves_table, Qt::Key_Return);
+    QTest::keyClick(parts(w).moves_table, Qt::Key_Space);
     ASSERT_EQ(answerer.boxes().size(), 2u);
     EXPECT_EQ(answerer.boxes()[0].title, "Detalle: Razor leaf");
     EXPECT_EQ(answerer.boxes()[1].title, "Detalle: Razor leaf");
@@ -388,7 +389,7 @@ TEST_F(NavigationTest, TabReachesTheMoveTableAndTheStages) {
     VelmoraApp& w = shown_window();
     search(w, "ivysaur");
     search(w, "bulbasaur");
-    w.search_input->setFocus();
+    parts(w).search_input->setFocus();
     std::vector<QWidget*> reached;
     for (int i = 0; i < 40; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -397,13 +398,13 @@ TEST_F(NavigationTest, TabReachesTheMoveTableAndTheStages) {
     const auto has = [&reached](QWidget* widget) {
         return std::find(reached.begin(), reached.end(), widget) != reached.end();
     };
-    EXPECT_TRUE(has(w.moves_table));
+    EXPECT_TRUE(has(parts(w).moves_table));
     const auto links = stages(w);
     ASSERT_EQ(links.size(), 3u);
     EXPECT_FALSE(has(links[0]));  // the shown one
     EXPECT_TRUE(has(links[1]));
     EXPECT_TRUE(has(links[2]));
-    EXPECT_TRUE(has(w.back_button));
+    EXPECT_TRUE(has(parts(w).back_button));
 }
 
 TEST_F(NavigationTest, TabWalksThePageInTheOrderItReads) {
@@ -415,17 +416,17 @@ TEST_F(NavigationTest, TabWalksThePageInTheOrderItReads) {
                      {{"is_default", false}, {"pokemon", {{"name", "ivysaur-gmax"}}}}}));
     VelmoraApp& w = shown_window();
     search(w, "ivysaur");
-    w.search_input->setFocus();
+    parts(w).search_input->setFocus();
     std::vector<QString> reached;
-    for (int i = 0; i < 12 && QApplication::focusWidget() != w.theme_button; ++i) {
+    for (int i = 0; i < 12 && QApplication::focusWidget() != parts(w).theme_button; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
         if (auto* link = qobject_cast<QPushButton*>(focus);
-            link != nullptr && link != w.theme_button) {
+            link != nullptr && link != parts(w).theme_button) {
             reached.push_back(link->text());
         } else if (auto* stage = qobject_cast<StageLink*>(focus)) {
             reached.push_back(stage->accessibleName());
-        } else if (focus == w.moves_table) {
+        } else if (focus == parts(w).moves_table) {
             reached.push_back("moves");
         }
     }
@@ -437,19 +438,19 @@ TEST_F(NavigationTest, TabWalksThePageInTheOrderItReads) {
 
 TEST_F(NavigationTest, PageWidgetsCarryAccessibleNames) {
     VelmoraApp& w = make_window();
-    EXPECT_EQ(w.theme_button->accessibleName(), "Modo noche");
-    w.theme_button->click();
-    EXPECT_EQ(w.theme_button->accessibleName(), "Modo claro");
+    EXPECT_EQ(parts(w).theme_button->accessibleName(), "Modo noche");
+    parts(w).theme_button->click();
+    EXPECT_EQ(parts(w).theme_button->accessibleName(), "Modo claro");
 
     search(w, "bulbasaur");
-    EXPECT_EQ(w.pokemon_sprite_label->accessibleName(), "Imagen de Bulbasaur");
+    EXPECT_EQ(parts(w).pokemon_sprite_label->accessibleName(), "Imagen de Bulbasaur");
     QStringList chips;
-    for (QLabel* chip : all_of<QLabel>(w.pokemon_types_layout)) {
+    for (QLabel* chip : all_of<QLabel>(parts(w).pokemon_types_widget)) {
         chips << chip->accessibleName();
     }
     EXPECT_EQ(chips, QStringList({"Tipo Grass", "Tipo Poison"}));
     QStringList bars;
-    for (QProgressBar* bar : all_of<QProgressBar>(w.stats_layout)) {
+    for (QProgressBar* bar : all_of<QProgressBar>(parts(w).stats.body)) {
         bars << bar->accessibleName();
     }
     EXPECT_EQ(bars, QStringList({"PS: 45", "Ataque: 49", "Defensa: 49", "Atq. Esp: 65",
@@ -462,7 +463,7 @@ TEST_F(NavigationTest, PageWidgetsCarryAccessibleNames) {
     EXPECT_EQ(stages(w).at(1)->accessibleName(), "Ver Ivysaur");
 
     search(w, "missingno");
-    EXPECT_EQ(w.pokemon_sprite_label->accessibleName(), "");
+    EXPECT_EQ(parts(w).pokemon_sprite_label->accessibleName(), "");
 }
 
 }  // namespace

@@ -23,15 +23,15 @@ class TypedQueryTest : public WindowTest, public ::testing::WithParamInterface<T
 TEST_P(TypedQueryTest, GoesOutAsOnePathSegment) {
     VelmoraApp& w = make_window();
     server().reset_requests();
-    w.search_input->setText(GetParam().typed);
+    parts(w).search_input->setText(GetParam().typed);
     ::testing::internal::CaptureStdout();
-    emit w.search_input->returnPressed();
+    emit parts(w).search_input->returnPressed();
     ::testing::internal::GetCapturedStdout();
     // Unknown as a Pokémon, the text is asked for as a species, in the same one segment.
     EXPECT_EQ(server().request_targets(),
               std::vector<std::string>({"/api/v2/pokemon/" + GetParam().segment + "/",
                                         "/api/v2/pokemon-species/" + GetParam().segment + "/"}));
-    EXPECT_EQ(w.status_bar->currentMessage(), "No encontrado.");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "No encontrado.");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,23 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, TenThousandCharactersFailQuietlyAndTheWindowGoesOn) {
     VelmoraApp& w = make_window();
-    w.search_input->setText(QString(10000, QLatin1Char('a')));
+    parts(w).search_input->setText(QString(10000, QLatin1Char('a')));
     ::testing::internal::CaptureStdout();
-    emit w.search_input->returnPressed();
+    emit parts(w).search_input->returnPressed();
     ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(w.status_bar->currentMessage(), "No encontrado.");
-    EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon:");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "No encontrado.");
+    EXPECT_EQ(parts(w).pokemon_name_label->text(), "Pokémon:");
 }
 
 TEST_F(WindowTest, BlankQueriesMakeNoRequest) {
     VelmoraApp& w = make_window();
     server().reset_requests();
     for (const char* blank : {"", " ", "\t\n", "\u3000"}) {
-        w.search_input->setText(QString::fromUtf8(blank));
-        emit w.search_input->returnPressed();
+        parts(w).search_input->setText(QString::fromUtf8(blank));
+        emit parts(w).search_input->returnPressed();
     }
     EXPECT_TRUE(server().requests().empty());
-    EXPECT_EQ(w.status_bar->currentMessage(), "Listo.");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Listo.");
 }
 
 }  // namespace

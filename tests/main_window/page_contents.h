@@ -3,12 +3,13 @@
 #pragma once
 
 #include "velmora_app.h"
+#include "window_parts.h"
 
 #include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextDocument>
 
 #include <ostream>
@@ -32,15 +33,9 @@ struct PageContents {
 
 namespace page_reading {
 
-// The widgets that a layout holds, in order (spacers skipped).
-inline std::vector<QWidget*> widgets_of(QLayout* layout) {
-    std::vector<QWidget*> widgets;
-    for (int i = 0; i < layout->count(); ++i) {
-        if (QWidget* widget = layout->itemAt(i)->widget()) {
-            widgets.push_back(widget);
-        }
-    }
-    return widgets;
+// The widgets that a section's list shows, in order.
+inline std::vector<QWidget*> widgets_of(const QWidget* list) {
+    return shown_widgets(list);
 }
 
 // A tool tip as the user reads it (tool tips are handed to Qt as rich text).
@@ -62,38 +57,38 @@ inline QString picture_of(const QLabel* label) {
 inline PageContents page_contents(VelmoraApp& w) {
     using page_reading::widgets_of;
     PageContents page;
-    page.head << w.pokemon_name_label->text() << w.pokemon_sprite_label->text()
-              << page_reading::picture_of(w.pokemon_sprite_label);
-    for (QWidget* chip : widgets_of(w.pokemon_types_layout)) {
+    page.head << parts(w).pokemon_name_label->text() << parts(w).pokemon_sprite_label->text()
+              << page_reading::picture_of(parts(w).pokemon_sprite_label);
+    for (QWidget* chip : widgets_of(parts(w).pokemon_types_widget)) {
         page.head << qobject_cast<QLabel*>(chip)->text();
     }
-    for (QWidget* chip : widgets_of(w.abilities_layout)) {
+    for (QWidget* chip : widgets_of(parts(w).abilities.body)) {
         page.abilities << qobject_cast<QLabel*>(chip)->text() << page_reading::shown_tool_tip(chip);
     }
-    for (QWidget* row : widgets_of(w.stats_layout)) {
+    for (QWidget* row : widgets_of(parts(w).stats.body)) {
         page.stats << row->findChild<QLabel*>()->text()
                    << QString::number(row->findChild<QProgressBar*>()->value());
     }
-    for (QWidget* row : widgets_of(w.weaknesses_layout)) {
+    for (QWidget* row : widgets_of(parts(w).weaknesses.body)) {
         for (const QLabel* label : row->findChildren<QLabel*>()) {
             page.weaknesses << label->text();
         }
     }
-    if (!w.pokedex_entry_label->isHidden()) {
-        page.entry = w.pokedex_entry_label->text();
+    if (!parts(w).pokedex_entry_label->isHidden()) {
+        page.entry = parts(w).pokedex_entry_label->text();
     }
-    for (QWidget* part : widgets_of(w.evo_layout)) {
-        for (const QLabel* label : part->findChildren<QLabel*>()) {
+    if (!parts(w).evolution.section->isHidden()) {
+        for (const QLabel* label : parts(w).evolution.body->findChildren<QLabel*>()) {
             page.evolution << label->text() << page_reading::picture_of(label);
         }
     }
-    for (int row = 0; row < w.moves_table->rowCount(); ++row) {
-        page.moves << w.moves_table->item(row, 0)->text() << w.moves_table->item(row, 1)->text();
+    for (int row = 0; row < row_count(parts(w).moves_table); ++row) {
+        page.moves << cell(parts(w).moves_table, row, 0) << cell(parts(w).moves_table, row, 1);
     }
-    for (QWidget* line : widgets_of(w.capture_info_layout)) {
+    for (QWidget* line : widgets_of(parts(w).capture.body)) {
         page.capture_places << qobject_cast<QLabel*>(line)->text();
     }
-    page.status = w.status_bar->currentMessage();
+    page.status = w.statusBar()->currentMessage();
     return page;
 }
 

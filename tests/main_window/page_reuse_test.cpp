@@ -1,6 +1,5 @@
-// Widgets kept from one page for the next: the keeping itself, and pages filled with
-// kept widgets, which must read exactly as the same page made anew.
-#include "kept_widgets.h"
+// The page's sections show each page in place, reusing their rows: a page shown after
+// any sequence of searches must read exactly as the same page shown on a fresh window.
 #include "page_contents.h"
 #include "page_links.h"
 #include "page_widgets.h"
@@ -14,7 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <algorithm>
 #include <functional>
@@ -29,133 +28,7 @@ using testing::answer_type;
 using testing::serve_plain_pokemon;
 using testing::WindowTest;
 
-// --- Keeping widgets -------------------------------------------------------------------
-
-// A parent whose children are cleared as the page clears them: a new page is started,
-// then each is hidden, then kept when keyed and due for deletion otherwise.
-class KeptWidgetsTest : public ::testing::Test {
-protected:
-    QWidget* cleared_child(const QString& key) {
-        kept_.start_page();
-        auto* child = new QWidget(&parent_);
-        if (!key.isEmpty()) {
-            set_page_key(child, key);
-        }
-        child->hide();
-        EXPECT_EQ(kept_.keep(child), !key.isEmpty());
-        if (key.isEmpty()) {
-            child->deleteLater();
-        }
-        return child;
-    }
-    static void run_deletions() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    QWidget parent_;
-    KeptWidgets kept_{&parent_};
-};
-
-TEST_F(KeptWidgetsTest, TakenBackWidgetIsNoLongerKeptNorDeleted) {
-    QPointer<QWidget> child = cleared_child("row");
-    EXPECT_EQ(kept_.take("other"), nullptr);
-    EXPECT_EQ(kept_.take("row"), child.data());
-    EXPECT_EQ(kept_.take("row"), nullptr);
-    kept_.start_page();
-    kept_.start_page();
-    run_deletions();
-    ASSERT_FALSE(child.isNull());
-    // Cleared again later, it goes as any other.
-    child->deleteLater();
-    run_deletions();
-    EXPECT_TRUE(child.isNull());
-}
-
-TEST_F(KeptWidgetsTest, KeptWidgetsLastTwoPagesThenGo) {
-    struct Case {
-        const char* name;
-        QString key;
-        int pages_after;  // pages started after the one that kept it
-        bool lives;
-    };
-    const std::vector<Case> cases = {
-        {"without a key", QString(), 0, false},
-        {"kept, the next page", "row", 0, true},
-        {"kept, the page after", "row", 1, true},
-        {"kept, two pages later", "row", 2, false},
-    };
-    for (const Case& c : cases) {
-        QPointer<QWidget> child = cleared_child(c.key);
-        for (int page = 0; page < c.pages_after; ++page) {
-            kept_.start_page();
-        }
-        run_deletions();
-        EXPECT_EQ(child.isNull(), !c.lives) << c.name;
-        // A live one is handed out, and never a deleted one.
-        EXPECT_EQ(kept_.take("row"), c.lives ? child.data() : nullptr) << c.name;
-        if (!child.isNull()) {
-            child->deleteLater();
-            run_deletions();
-        }
-    }
-}
-
-TEST_F(KeptWidgetsTest, TheMostRecentlyKeptComesFirst) {
-    QWidget* older = cleared_child("row");
-    QWidget* newer = cleared_child("row");
-    EXPECT_EQ(kept_.take("row"), newer);
-    EXPECT_EQ(kept_.take("row"), older);
-    EXPECT_EQ(kept_.take("row"), nullptr);
-}
-
-TEST_F(KeptWidgetsTest, WidgetDeletedWithItsParentIsNoLongerKept) {
-    auto* row = new QWidget(&parent_);
-    auto* chip = new QWidget(row);
-    set_page_key(chip, "chip");
-    chip->hide();
-    ASSERT_TRUE(kept_.keep(chip));
-    delete row;
-    EXPECT_EQ(kept_.take("chip"), nullptr);
-    run_deletions();
-}
-
-TEST(KeptWidgetsOwnerTest, OwnerDeletedFirstTakesTheKeptWidgetsAlong) {
-    auto* owner = new QWidget;
-    QPointer<QWidget> child = new QWidget(owner);
-    set_page_key(child, "row");
-    {
-        KeptWidgets kept(owner);
-        ASSERT_TRUE(kept.keep(child));
-    }
-    delete owner;
-    EXPECT_TRUE(child.isNull());
-    // The deletion asked of the event loop finds nothing left to delete.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-TEST_F(KeptWidgetsTest, EachKeptWidgetIsHandedOutOnce) {
-    QWidget* first = cleared_child("row");
-    QWidget* second = new QWidget(&parent_);
-    set_page_key(second, "row");
-    EXPECT_TRUE(kept_.keep(second));
-    EXPECT_TRUE(kept_.keep(second));  // kept twice, still one widget
-    const std::set<QWidget*> taken = {kept_.take("row"), kept_.take("row")};
-    EXPECT_EQ(taken, (std::set<QWidget*>{first, second}));
-    EXPECT_EQ(kept_.take("row"), nullptr);
-}
-
-TEST(PageKeyTest, ListsThatJoinAlikeStillGiveDifferentKeys) {
-    const std::vector<std::pair<QStringList, QStringList>> pairs = {
-        {{"ab"}, {"a", "b"}}, {{"a", "bc"}, {"ab", "c"}},       {{"1:a"}, {"", "a"}},
-        {{"", ""}, {""}},     {{"Formas:", "x"}, {"Formas:x"}},
-    };
-    for (const auto& [one, other] : pairs) {
-        EXPECT_NE(page_key(one), page_key(other)) << one.join('|').toStdString();
-        EXPECT_EQ(page_key(one), page_key(QStringList(one)));
-    }
-}
-
-// --- Pages filled with kept widgets -------------------------------------------------
+// --- Pages shown after others ------------------------------------------------------
 
 // One widget of the page as the user meets it.
 QString read_widget(QWidget* widget) {
@@ -167,9 +40,9 @@ QString read_widget(QWidget* widget) {
         line += " " + button->text() + QString(button->isEnabled() ? " enabled" : " disabled");
     } else if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
         line += QStringLiteral(" %1 %2 %3").arg(bar->value()).arg(bar->text(), bar->styleSheet());
-    } else if (auto* table = qobject_cast<QTableWidget*>(widget)) {
-        for (int row = 0; row < table->rowCount(); ++row) {
-            line += " " + table->item(row, 0)->text() + "/" + table->item(row, 1)->text();
+    } else if (auto* table = qobject_cast<QTableView*>(widget)) {
+        for (int row = 0; row < row_count(table); ++row) {
+            line += " " + cell(table, row, 0) + "/" + cell(table, row, 1);
         }
     }
     return line + " | " + widget->accessibleName() + " | " + widget->accessibleDescription() +
@@ -177,20 +50,21 @@ QString read_widget(QWidget* widget) {
            widget->styleSheet() + " | " + widget->objectName();
 }
 
-// The page in layout order, then its shown widgets in the order a screen reader
-// meets them (the order of their parent's children), then the status line.
+// The page in layout order, then its shown sections in the order a screen reader
+// meets them (the order of their parent's children) with what each shows, then the
+// status line.
 QStringList shown_page(VelmoraApp& w) {
     // Every shown widget of every layout, with its text, picture, state and accessible
     // texts.
     QStringList lines;
-    walk_page(w.results_layout, [&lines](QWidget* widget) {
+    walk_page(parts(w).results_widget->layout(), [&lines](QWidget* widget) {
         if (widget->isHidden()) {
             return false;
         }
         lines << read_widget(widget);
         return true;
     });
-    for (QObject* child : w.results_widget->children()) {
+    for (QObject* child : parts(w).results_widget->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
         if (widget != nullptr && !widget->isHidden()) {
             QStringList texts;
@@ -207,7 +81,7 @@ QStringList shown_page(VelmoraApp& w) {
             lines << "reader: " + widget->accessibleName() + " " + texts.join(',');
         }
     }
-    lines << w.status_bar->currentMessage();
+    lines << w.statusBar()->currentMessage();
     return lines;
 }
 
@@ -267,7 +141,7 @@ void PrintTo(const ReuseCase& reuse_case, std::ostream* out) {
 class PageReuseTest : public WindowTest, public ::testing::WithParamInterface<ReuseCase> {
 protected:
     void search(VelmoraApp& w, const QString& text) {
-        w.search_input->setText(text);
+        parts(w).search_input->setText(text);
         w.search_pokemon();
     }
 };
@@ -317,59 +191,50 @@ INSTANTIATE_TEST_SUITE_P(
                                   }}}}),
     [](const auto& test_case) { return test_case.param.name; });
 
-// Every widget of the page, in reading order, but what `left_out` holds.
-std::vector<QWidget*> page_widgets(QLayout* layout, const QWidget* left_out = nullptr) {
+// Every widget of the page, in reading order, shown or not.
+std::vector<QWidget*> page_widgets(VelmoraApp& w) {
     std::vector<QWidget*> widgets;
-    walk_page(layout, [&widgets, left_out](QWidget* widget) {
+    walk_page(parts(w).results_widget->layout(), [&widgets](QWidget* widget) {
         widgets.push_back(widget);
-        return widget != left_out;
+        return true;
     });
     return widgets;
 }
 
-TEST_F(WindowTest, SamePageAgainShowsItsWidgetsAgainAndOtherPagesLetThemGo) {
+TEST_F(WindowTest, SectionsAreMadeOnceAndTheirRowsReusedByPosition) {
     testing::serve_bulbasaur(server());
     testing::serve_pikachu(server());
     VelmoraApp& w = make_window();
     w.show();
     const auto search = [&w](const QString& text) {
-        w.search_input->setText(text);
+        parts(w).search_input->setText(text);
         w.search_pokemon();
         testing::let_links_open();
     };
-    const auto visibility = [](const std::vector<QWidget*>& widgets) {
-        std::vector<bool> visible;
-        for (QWidget* widget : widgets) {
-            visible.push_back(widget->isVisible());
-        }
-        return visible;
+    // The page's widgets but the chain's tree, which is drawn again when it changes.
+    const auto rows = [&w] {
+        const QWidget* tree = parts(w).evolution.body;
+        std::vector<QWidget*> widgets = page_widgets(w);
+        std::erase_if(widgets, [tree](QWidget* widget) { return tree->isAncestorOf(widget); });
+        return widgets;
     };
     search("bulbasaur");
-    const std::vector<QWidget*> first = page_widgets(w.results_layout);
-    const std::vector<bool> first_visible = visibility(first);
-    std::vector<QPointer<QWidget>> watched(first.begin(), first.end());
+    const std::vector<QWidget*> first = page_widgets(w);
+    const std::vector<QWidget*> first_rows = rows();
     search("bulbasaur");
-    EXPECT_EQ(page_widgets(w.results_layout), first);
-    EXPECT_EQ(visibility(first), first_visible);
-    // Back from another page: all of it again but the chain, whose one scroller held
-    // the other's chain meanwhile.
-    const std::vector<QWidget*> rows = page_widgets(w.results_layout, w.evo_scroller);
+    // The same page again: the very same widgets, nothing made or dropped.
+    EXPECT_EQ(page_widgets(w), first);
+    // Going back and forth makes no more widgets than the two pages need: rows are
+    // reused, and only the chain, which differs, is drawn again.
     search("pikachu");
-    search("bulbasaur");
-    EXPECT_EQ(page_widgets(w.results_layout, w.evo_scroller), rows);
-    // Of bulbasaur's widgets, those that pikachu's page doesn't show again are kept for
-    // that page and the next, and then go.
-    for (int page = 0; page < 3; ++page) {
+    const std::size_t both = parts(w).results_widget->findChildren<QWidget*>().size();
+    for (int i = 0; i < 3; ++i) {
+        search("bulbasaur");
         search("pikachu");
     }
-    const std::vector<QWidget*> shown = page_widgets(w.results_layout);
-    const std::set<QWidget*> on_page(shown.begin(), shown.end());
-    for (const QPointer<QWidget>& widget : watched) {
-        EXPECT_TRUE(widget.isNull() || on_page.contains(widget.data()))
-            << widget->metaObject()->className() << " " << widget->accessibleName().toStdString();
-    }
-    EXPECT_TRUE(std::any_of(watched.begin(), watched.end(),
-                            [](const QPointer<QWidget>& widget) { return widget.isNull(); }));
+    EXPECT_EQ(parts(w).results_widget->findChildren<QWidget*>().size(), both);
+    search("bulbasaur");
+    EXPECT_EQ(rows(), first_rows);
 }
 
 }  // namespace

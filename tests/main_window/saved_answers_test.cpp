@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -22,8 +22,8 @@ using testing::WindowTest;
 // picture as its size), and the move table's rows.
 QStringList page_digest(const VelmoraApp& w) {
     QStringList digest;
-    for (const QLabel* label : w.results_widget->findChildren<QLabel*>()) {
-        if (!label->isVisibleTo(w.results_widget)) {
+    for (const QLabel* label : parts(w).results_widget->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(parts(w).results_widget)) {
             continue;
         }
         const QPixmap picture = label->pixmap();
@@ -32,9 +32,9 @@ QStringList page_digest(const VelmoraApp& w) {
                     ? label->text()
                     : QStringLiteral("[picture %1x%2]").arg(picture.width()).arg(picture.height()));
     }
-    for (int row = 0; row < w.moves_table->rowCount(); ++row) {
-        digest << w.moves_table->item(row, 0)->text() + QStringLiteral(" ") +
-                      w.moves_table->item(row, 1)->text();
+    for (int row = 0; row < row_count(parts(w).moves_table); ++row) {
+        digest << cell(parts(w).moves_table, row, 0) + QStringLiteral(" ") +
+                      cell(parts(w).moves_table, row, 1);
     }
     return digest;
 }
@@ -60,8 +60,8 @@ protected:
     }
 
     void search(VelmoraApp& w, const QString& text) {
-        w.search_input->setText(text);
-        emit w.search_input->returnPressed();
+        parts(w).search_input->setText(text);
+        emit parts(w).search_input->returnPressed();
     }
 
     // A new start of the program: a new window and an empty record cache; what is on
@@ -81,7 +81,7 @@ protected:
         serve_whole_bulbasaur(server());
         search(make_window(), "bulbasaur");
         const QStringList page = page_digest(*window_);
-        EXPECT_EQ(window_->status_bar->currentMessage(), "Mostrando: Bulbasaur");
+        EXPECT_EQ(parts(*window_).status_bar->currentMessage(), "Mostrando: Bulbasaur");
         restart();
         server().reset_requests();
         search(*window_, "bulbasaur");
@@ -96,8 +96,8 @@ TEST_F(SavedAnswersTest, SearchAfterRestartIsAnsweredFromDiskWithoutRequests) {
     const VelmoraApp& again = *window_;
     EXPECT_TRUE(server().request_targets().empty());
     EXPECT_EQ(page_digest(again), page);
-    EXPECT_EQ(again.status_bar->currentMessage(), "Mostrando: Bulbasaur");
-    EXPECT_TRUE(again.offline_note->isHidden());
+    EXPECT_EQ(again.statusBar()->currentMessage(), "Mostrando: Bulbasaur");
+    EXPECT_TRUE(parts(again).offline_note->isHidden());
 }
 
 TEST_F(SavedAnswersTest, StaleAnswersAreOnlyConfirmedByTheService) {
@@ -113,7 +113,7 @@ TEST_F(SavedAnswersTest, StaleAnswersAreOnlyConfirmedByTheService) {
     // The same requests as a first search, asked in the same waves.
     EXPECT_THAT(targets, ::testing::UnorderedElementsAreArray(testing::bulbasaur_search_targets()));
     EXPECT_EQ(page_digest(again), page);
-    EXPECT_TRUE(again.offline_note->isHidden());
+    EXPECT_TRUE(parts(again).offline_note->isHidden());
 }
 
 TEST_F(SavedAnswersTest, OfflineSearchShowsTheSavedPageWithTheNote) {
@@ -125,33 +125,33 @@ TEST_F(SavedAnswersTest, OfflineSearchShowsTheSavedPageWithTheNote) {
     serve_whole_bulbasaur(*service);
     search(w, "bulbasaur");
     const QStringList online_page = page_digest(w);
-    ASSERT_EQ(w.status_bar->currentMessage(), "Mostrando: Bulbasaur");
-    EXPECT_TRUE(w.offline_note->isHidden());
+    ASSERT_EQ(w.statusBar()->currentMessage(), "Mostrando: Bulbasaur");
+    EXPECT_TRUE(parts(w).offline_note->isHidden());
 
     service.reset();
     CACHE.clear();
     search(w, "bulbasaur");
     EXPECT_EQ(page_digest(w), online_page) << "every section, pictures included";
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Bulbasaur");
-    EXPECT_FALSE(w.offline_note->isHidden());
-    EXPECT_EQ(w.offline_note->text(), "Sin conexión: datos guardados");
-    EXPECT_EQ(w.offline_note->objectName(), "OfflineNoteLabel");
-    EXPECT_FALSE(w.offline_note->accessibleName().isEmpty());
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Bulbasaur");
+    EXPECT_FALSE(parts(w).offline_note->isHidden());
+    EXPECT_EQ(parts(w).offline_note->text(), "Sin conexión: datos guardados");
+    EXPECT_EQ(parts(w).offline_note->objectName(), "OfflineNoteLabel");
+    EXPECT_FALSE(parts(w).offline_note->accessibleName().isEmpty());
 
     search(w, "eevee");
-    EXPECT_EQ(w.status_bar->currentMessage(), "No encontrado.");
-    EXPECT_TRUE(w.offline_note->isHidden()) << "the search used no saved answer";
+    EXPECT_EQ(w.statusBar()->currentMessage(), "No encontrado.");
+    EXPECT_TRUE(parts(w).offline_note->isHidden()) << "the search used no saved answer";
 
     search(w, "bulbasaur");
-    EXPECT_FALSE(w.offline_note->isHidden());
+    EXPECT_FALSE(parts(w).offline_note->isHidden());
 
     // The service is back, under another address: the next search needs nothing saved.
     POKEAPI_BASE_URL = server().url("api/v2/");
     SPRITE_BASE_URL = server().url();
     testing::serve_pikachu(server());
     search(w, "pikachu");
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Pikachu");
-    EXPECT_TRUE(w.offline_note->isHidden());
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Pikachu");
+    EXPECT_TRUE(parts(w).offline_note->isHidden());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -96,6 +96,11 @@ std::vector<QWidget*> widgets_of(QLayout* layout) {
     return widgets;
 }
 
+// The widgets that a section's list shows, in order.
+std::vector<QWidget*> widgets_of(const QWidget* list) {
+    return shown_widgets(list);
+}
+
 QStringList label_texts(QWidget* widget) {
     QStringList texts;
     for (QWidget* child : widgets_of(widget->layout())) {
@@ -108,10 +113,8 @@ QStringList label_texts(QWidget* widget) {
 
 // The evolution section's tree and the widget at one place of its grid.
 QScrollArea* evolution_scroller(VelmoraApp& w) {
-    const auto section = widgets_of(w.evo_layout);
-    EXPECT_EQ(section.size(), 1u);
-    EXPECT_EQ(w.evo_layout->count(), 1);  // no stretch
-    return section.empty() ? nullptr : qobject_cast<QScrollArea*>(section[0]);
+    const SectionParts section = parts(w).evolution;
+    return section.section->isHidden() ? nullptr : qobject_cast<QScrollArea*>(section.body);
 }
 
 QGridLayout* evolution_grid(VelmoraApp& w) {
@@ -177,9 +180,9 @@ protected:
 
     // Types `text` and presses Enter; returns once the search has finished.
     void search(VelmoraApp& w, const QString& text) {
-        w.search_input->setText(text);
+        parts(w).search_input->setText(text);
         server().reset_requests();
-        emit w.search_input->returnPressed();
+        emit parts(w).search_input->returnPressed();
     }
 
     void TearDown() override {
@@ -200,14 +203,14 @@ protected:
 
     // No section makes the page wider than the scroll area shows it.
     static void expect_page_fits(VelmoraApp& w) {
-        EXPECT_EQ(w.scroll_area->horizontalScrollBar()->maximum(), 0);
-        EXPECT_LE(w.results_widget->width(), w.scroll_area->viewport()->width());
+        EXPECT_EQ(parts(w).scroll_area->horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(parts(w).results_widget->width(), parts(w).scroll_area->viewport()->width());
     }
 
     // The status messages shown from now on.
     std::shared_ptr<QStringList> record_status(VelmoraApp& w) {
         auto messages = std::make_shared<QStringList>();
-        QObject::connect(w.status_bar, &QStatusBar::messageChanged,
+        QObject::connect(w.statusBar(), &QStatusBar::messageChanged,
                          [messages](const QString& message) { messages->append(message); });
         return messages;
     }
@@ -216,24 +219,25 @@ protected:
 TEST_F(SearchTest, FillsTheHeadBlock) {
     VelmoraApp& w = make_window();
     search(w, "  Bulbasaur ");
-    EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon: <strong>Bulbasaur</strong> (#1)");
-    const auto chips = widgets_of(w.pokemon_types_layout);
+    EXPECT_EQ(parts(w).pokemon_name_label->text(), "Pokémon: <strong>Bulbasaur</strong> (#1)");
+    const auto chips = widgets_of(parts(w).pokemon_types_widget);
     ASSERT_EQ(chips.size(), 2u);
     EXPECT_EQ(qobject_cast<QLabel*>(chips[0])->text(), "Grass");
     EXPECT_EQ(chips[0]->property("class").toString(), "type-grass");
     EXPECT_EQ(qobject_cast<QLabel*>(chips[1])->text(), "Poison");
     EXPECT_EQ(chips[1]->property("class").toString(), "type-poison");
     // The chips sit at the left: a stretch closes the row.
-    EXPECT_NE(w.pokemon_types_layout->itemAt(2)->spacerItem(), nullptr);
-    EXPECT_EQ(w.pokemon_sprite_label->pixmap().size(), QSize(150, 150));
+    QLayout* chip_row = parts(w).pokemon_types_widget->layout();
+    EXPECT_NE(chip_row->itemAt(chip_row->count() - 1)->spacerItem(), nullptr);
+    EXPECT_EQ(parts(w).pokemon_sprite_label->pixmap().size(), QSize(150, 150));
 }
 
 TEST_F(SearchTest, DrawsAbilityChipsWithTheirToolTips) {
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
-    EXPECT_FALSE(w.abilities_title->isHidden());
-    EXPECT_FALSE(w.sep1->isHidden());
-    const auto chips = widgets_of(w.abilities_layout);
+    EXPECT_FALSE(parts(w).abilities.title->isHidden());
+    EXPECT_FALSE(parts(w).abilities.line->isHidden());
+    const auto chips = widgets_of(parts(w).abilities.body);
     ASSERT_EQ(chips.size(), 2u);
     const QStringList texts = {"Overgrow", "Chlorophyll (Oculta)"};
     const QStringList tips = {"Overgrow:\nPowers up Grass moves.",
@@ -248,15 +252,16 @@ TEST_F(SearchTest, DrawsAbilityChipsWithTheirToolTips) {
                   "border: 1px solid #ccc;");
         EXPECT_EQ(chip->cursor().shape(), Qt::PointingHandCursor);
     }
-    EXPECT_NE(w.abilities_layout->itemAt(2)->spacerItem(), nullptr);
+    QLayout* chip_row = parts(w).abilities.body->layout();
+    EXPECT_NE(chip_row->itemAt(chip_row->count() - 1)->spacerItem(), nullptr);
 }
 
 TEST_F(SearchTest, DrawsOneColouredBarPerStat) {
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
-    EXPECT_FALSE(w.stats_title->isHidden());
-    EXPECT_FALSE(w.sep2->isHidden());
-    const auto rows = widgets_of(w.stats_layout);
+    EXPECT_FALSE(parts(w).stats.title->isHidden());
+    EXPECT_FALSE(parts(w).stats.line->isHidden());
+    const auto rows = widgets_of(parts(w).stats.body);
     const std::vector<std::tuple<QString, int, QString>> expected = {
         {"PS", 45, "#FF5959"},       {"Ataque", 49, "#F5AC78"},   {"Defensa", 49, "#FAE078"},
         {"Atq. Esp", 65, "#9DB7F5"}, {"Def. Esp", 65, "#A7DB8D"}, {"Vel", 45, "#FA92B2"}};
@@ -280,31 +285,32 @@ TEST_F(SearchTest, DrawsOneColouredBarPerStat) {
 TEST_F(SearchTest, FillsTheMoveTableSortedByLevel) {
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
-    EXPECT_FALSE(w.moves_title->isHidden());
-    EXPECT_FALSE(w.moves_table->isHidden());
-    EXPECT_FALSE(w.sep5->isHidden());
+    EXPECT_FALSE(parts(w).moves.title->isHidden());
+    EXPECT_FALSE(parts(w).moves_table->isHidden());
+    EXPECT_FALSE(parts(w).moves.line->isHidden());
     const std::vector<std::tuple<QString, QString, QString>> rows = {
         {"1", "Tackle", "api/v2/move/33/"},
         {"1", "Growl", "api/v2/move/45/"},
         {"27", "Razor leaf", "api/v2/move/75/"}};
-    ASSERT_EQ(w.moves_table->rowCount(), static_cast<int>(rows.size()));
-    for (int row = 0; row < w.moves_table->rowCount(); ++row) {
+    ASSERT_EQ(row_count(parts(w).moves_table), static_cast<int>(rows.size()));
+    for (int row = 0; row < row_count(parts(w).moves_table); ++row) {
         const auto& [level, name, path] = rows[static_cast<std::size_t>(row)];
-        EXPECT_EQ(w.moves_table->item(row, 0)->text(), level);
-        EXPECT_EQ(w.moves_table->item(row, 0)->textAlignment(), Qt::AlignCenter);
-        EXPECT_EQ(w.moves_table->item(row, 1)->text(), name);
-        EXPECT_EQ(w.moves_table->item(row, 1)->data(Qt::UserRole).toString(),
-                  QString::fromStdString(server().url(path.toStdString())));
+        EXPECT_EQ(cell(parts(w).moves_table, row, 0), level);
+        EXPECT_EQ(parts(w).moves_table->model()->index(row, 0).data(Qt::TextAlignmentRole),
+                  QVariant::fromValue(Qt::Alignment(Qt::AlignCenter)));
+        EXPECT_EQ(cell(parts(w).moves_table, row, 1), name);
+        EXPECT_EQ(w.page().moves.rows[static_cast<std::size_t>(row)].url,
+                  server().url(path.toStdString()));
     }
 }
 
 TEST_F(SearchTest, ShowsWeaknessRowsFromTheChart) {
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
-    EXPECT_FALSE(w.weaknesses_title->isHidden());
-    EXPECT_FALSE(w.sep3->isHidden());
-    EXPECT_TRUE(w.counters_title->isHidden());
-    const auto rows = widgets_of(w.weaknesses_layout);
+    EXPECT_FALSE(parts(w).weaknesses.title->isHidden());
+    EXPECT_FALSE(parts(w).counters.line->isHidden());
+    EXPECT_TRUE(parts(w).counters.title->isHidden());
+    const auto rows = widgets_of(parts(w).weaknesses.body);
     const QStringList types = {"Psychic", "Ice", "Flying", "Fire"};
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(types.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -323,7 +329,7 @@ TEST_F(SearchTest, QuadrupleWeaknessesComeFirst) {
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
     QStringList multipliers;
-    for (QWidget* row : widgets_of(w.weaknesses_layout)) {
+    for (QWidget* row : widgets_of(parts(w).weaknesses.body)) {
         multipliers << label_texts(row).join(' ');
     }
     EXPECT_EQ(multipliers, QStringList({"Water (x4.0)", "Grass (x4.0)", "Steel (x2.0)",
@@ -333,15 +339,15 @@ TEST_F(SearchTest, QuadrupleWeaknessesComeFirst) {
 TEST_F(SearchTest, ShowsTheEntryTextBetweenStraightQuotes) {
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
-    EXPECT_FALSE(w.pokedex_entry_label->isHidden());
-    EXPECT_EQ(w.pokedex_entry_label->text(), "\"Lleva una semilla en el lomo.\"");
+    EXPECT_FALSE(parts(w).pokedex_entry_label->isHidden());
+    EXPECT_EQ(parts(w).pokedex_entry_label->text(), "\"Lleva una semilla en el lomo.\"");
 }
 
 TEST_F(SearchTest, DrawsTheEvolutionStripWithArrowsCarryingTheNextStagesDetails) {
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
-    EXPECT_FALSE(w.evo_title->isHidden());
-    EXPECT_FALSE(w.sep4->isHidden());
+    EXPECT_FALSE(parts(w).evolution.title->isHidden());
+    EXPECT_FALSE(parts(w).evolution.line->isHidden());
     // A chain without branches is one row: stage, arrow, stage, arrow, stage.
     EXPECT_EQ(drawn_tree(w), QStringList({"Bulbasaur | Lvl 16 ➡ | Ivysaur | Lvl 32 ➡ | Venusaur"}));
     for (int column : {0, 2, 4}) {
@@ -535,19 +541,20 @@ TEST_F(SearchTest, TheFilledPageFitsTheWindowAtItsStartingSize) {
     search_on_screen(w, "bulbasaur");
     EXPECT_EQ(drawn_tree(w).size(), 8);
     expect_page_fits(w);
-    QWidget* viewport = w.scroll_area->viewport();
+    QWidget* viewport = parts(w).scroll_area->viewport();
     // The picture, every stat number and both move columns are in sight.
     const auto right_edge = [viewport](const QWidget* widget) {
         return widget->mapTo(viewport, QPoint(widget->width(), 0)).x();
     };
-    EXPECT_LE(right_edge(w.pokemon_sprite_label), viewport->width());
-    for (QWidget* row : widgets_of(w.stats_layout)) {
+    EXPECT_LE(right_edge(parts(w).pokemon_sprite_label), viewport->width());
+    for (QWidget* row : widgets_of(parts(w).stats.body)) {
         EXPECT_LE(right_edge(widgets_of(row->layout())[1]), viewport->width());
     }
-    EXPECT_LE(right_edge(w.moves_table), viewport->width());
-    EXPECT_LE(w.moves_table->columnViewportPosition(1) + w.moves_table->columnWidth(1),
-              w.moves_table->viewport()->width());
-    EXPECT_EQ(w.moves_table->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(right_edge(parts(w).moves_table), viewport->width());
+    EXPECT_LE(
+        parts(w).moves_table->columnViewportPosition(1) + parts(w).moves_table->columnWidth(1),
+        parts(w).moves_table->viewport()->width());
+    EXPECT_EQ(parts(w).moves_table->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(evolution_scroller(w)->horizontalScrollBar()->maximum(), 0);
 }
 
@@ -576,9 +583,9 @@ TEST_F(SearchTest, AChainWiderThanThePageScrollsInItsOwnSection) {
 TEST_F(SearchTest, ListsCapturePlacesWithTheirVersions) {
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
-    EXPECT_FALSE(w.capture_info_title->isHidden());
+    EXPECT_FALSE(parts(w).capture.title->isHidden());
     QStringList lines;
-    for (QWidget* line : widgets_of(w.capture_info_layout)) {
+    for (QWidget* line : widgets_of(parts(w).capture.body)) {
         lines << qobject_cast<QLabel*>(line)->text();
     }
     EXPECT_EQ(lines, QStringList({"<b>Pallet town area</b>: Blue, Lets go pikachu, Red",
@@ -589,20 +596,22 @@ TEST_F(SearchTest, OnAShownWindowTheFilledPageIsShown) {
     VelmoraApp& w = make_window();
     w.show();
     search(w, "bulbasaur");
-    EXPECT_TRUE(w.results_widget->isVisible());
-    const std::vector<QWidget*> sections = {w.abilities_title, w.stats_title, w.weaknesses_title,
-                                            w.evo_title,       w.moves_table, w.capture_info_title};
+    EXPECT_TRUE(parts(w).results_widget->isVisible());
+    const std::vector<QWidget*> sections = {parts(w).abilities.title,  parts(w).stats.title,
+                                            parts(w).weaknesses.title, parts(w).evolution.title,
+                                            parts(w).moves_table,      parts(w).capture.title};
     for (QWidget* section : sections) {
         EXPECT_TRUE(section->isVisible());
     }
-    const std::vector<QLayout*> lists = {w.stats_layout, w.evo_layout, w.capture_info_layout,
-                                         evolution_grid(w)};
-    for (QLayout* list : lists) {
+    for (QWidget* list : {parts(w).stats.body, parts(w).capture.body}) {
         for (QWidget* widget : widgets_of(list)) {
             EXPECT_TRUE(widget->isVisible());
         }
     }
-    EXPECT_FALSE(w.counters_title->isVisible());
+    for (QWidget* widget : widgets_of(evolution_grid(w))) {
+        EXPECT_TRUE(widget->isVisible());
+    }
+    EXPECT_FALSE(parts(w).counters.title->isVisible());
 }
 
 TEST_F(SearchTest, MakesEachRequestOnceAfterTheAnswerGivingItsAddressAndReportsProgress) {
@@ -613,7 +622,7 @@ TEST_F(SearchTest, MakesEachRequestOnceAfterTheAnswerGivingItsAddressAndReportsP
     EXPECT_EQ(server().request_targets().front(), "/api/v2/pokemon/bulbasaur/");
     expect_each_after_its_source(server().requests(), testing::bulbasaur_request_sources());
     EXPECT_EQ(*messages, QStringList({"Buscando 'Bulbasaur'...", "Mostrando: Bulbasaur"}));
-    EXPECT_EQ(w.search_input->text(), "Bulbasaur");
+    EXPECT_EQ(parts(w).search_input->text(), "Bulbasaur");
 }
 
 TEST_F(SearchTest, CachedSearchAsksOnlyForWhatIsNotCached) {
@@ -629,8 +638,8 @@ TEST_F(SearchTest, CachedSearchAsksOnlyForWhatIsNotCached) {
     std::erase_if(sources,
                   [](const auto& source) { return source.second == "/api/v2/pokemon/bulbasaur/"; });
     expect_each_after_its_source(server().requests(), sources);
-    EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon: <strong>Bulbasaur</strong> (#1)");
-    EXPECT_EQ(w.moves_table->rowCount(), 3);
+    EXPECT_EQ(parts(w).pokemon_name_label->text(), "Pokémon: <strong>Bulbasaur</strong> (#1)");
+    EXPECT_EQ(row_count(parts(w).moves_table), 3);
 }
 
 TEST_F(SearchTest, AnswersInAnotherOrderGiveTheSamePage) {
@@ -686,10 +695,10 @@ TEST_F(SearchTest, UnknownNameShowsNotFoundAndAnEmptyPage) {
     const auto messages = record_status(w);
     search(w, "missingno");
     EXPECT_EQ(*messages, QStringList({"Buscando 'missingno'...", "No encontrado."}));
-    EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon:");
-    EXPECT_EQ(w.moves_table->rowCount(), 0);
-    EXPECT_TRUE(w.moves_table->isHidden());
-    EXPECT_TRUE(w.capture_info_title->isHidden());
+    EXPECT_EQ(parts(w).pokemon_name_label->text(), "Pokémon:");
+    EXPECT_EQ(row_count(parts(w).moves_table), 0);
+    EXPECT_TRUE(parts(w).moves_table->isHidden());
+    EXPECT_TRUE(parts(w).capture.title->isHidden());
     // The name is also asked for as a species, which the service does not know either.
     EXPECT_EQ(server().request_targets(),
               std::vector<std::string>(
@@ -701,41 +710,67 @@ TEST_F(SearchTest, BlankFieldDoesNothing) {
     const auto messages = record_status(w);
     search(w, "   ");
     EXPECT_TRUE(messages->isEmpty());
-    EXPECT_EQ(w.status_bar->currentMessage(), "Listo.");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Listo.");
     EXPECT_TRUE(server().requests().empty());
 }
 
 TEST_F(SearchTest, PictureFailuresShowTheirMarks) {
-    // A picture that times out: "No img" in the head block, "?" in a stage box; one
-    // answered with an error page: an empty picture area, without a mark. The late
-    // answers come long after the pictures' time-out, however slowly the client runs.
+    // A picture that times out or is answered with an error page: "No img" in the head
+    // block, "?" in a stage box. The late answers come long after the pictures'
+    // time-out, however slowly the client runs.
     server().answer("/sprites/pokemon/1.png", Reply{.delay = std::chrono::seconds(60)});
     server().answer(testing::stage_picture_path(2),
                     Reply{.status = 404, .body = "Not Found", .content_type = "text/plain"});
     server().answer(testing::stage_picture_path(3), Reply{.delay = std::chrono::seconds(60)});
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
-    EXPECT_EQ(w.pokemon_sprite_label->text(), "No img");
+    EXPECT_EQ(parts(w).pokemon_sprite_label->text(), "No img");
     auto picture = [&](int stage) {
         return qobject_cast<QLabel*>(widgets_of(tree_cell(w, 0, 2 * stage)->layout())[0]);
     };
     EXPECT_FALSE(picture(0)->pixmap().isNull());
     EXPECT_TRUE(picture(1)->pixmap().isNull());
-    EXPECT_TRUE(picture(1)->text().isEmpty());
+    EXPECT_EQ(picture(1)->text(), "?");
     EXPECT_EQ(picture(2)->text(), "?");
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Bulbasaur");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Bulbasaur");
 }
 
-TEST_F(SearchTest, HeadPictureErrorPageLeavesTheAreaEmptyAndNullAddressAsksNothing) {
-    server().answer("/sprites/pokemon/1.png",
-                    Reply{.status = 404, .body = "Not Found", .content_type = "text/plain"});
+struct PictureAnswerCase {
+    std::string name;
+    Reply reply;
+};
+
+class HeadPictureTest : public SearchTest,
+                        public ::testing::WithParamInterface<PictureAnswerCase> {};
+
+// An error page (a 404 or a 429 from the picture host, even one whose body is a
+// picture) or a body that is no picture: the placeholder, never a blank area.
+TEST_P(HeadPictureTest, AnswerThatIsNoPictureShowsThePlaceholder) {
+    server().answer("/sprites/pokemon/1.png", GetParam().reply);
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
-    EXPECT_TRUE(w.pokemon_sprite_label->text().isEmpty());
-    EXPECT_TRUE(w.pokemon_sprite_label->pixmap().isNull());
+    EXPECT_EQ(parts(w).pokemon_sprite_label->text(), "No img");
+    EXPECT_TRUE(parts(w).pokemon_sprite_label->pixmap().isNull());
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Bulbasaur");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HeadPictureTest,
+    ::testing::Values(
+        PictureAnswerCase{"NotFound",
+                          Reply{.status = 404, .body = "Not Found", .content_type = "text/plain"}},
+        PictureAnswerCase{
+            "TooManyRequestsWithAPicture",
+            Reply{.status = 429, .body = testing::png_bytes(10, 10), .content_type = "image/png"}},
+        PictureAnswerCase{"NoPicture",
+                          Reply{.body = "GIF89a broken", .content_type = "image/gif"}}),
+    [](const auto& test_case) { return test_case.param.name; });
+
+TEST_F(SearchTest, NullPictureAddressAsksNothing) {
+    VelmoraApp& w = make_window();
 
     search(w, "pikachu");
-    EXPECT_EQ(w.pokemon_sprite_label->text(), "No img");
+    EXPECT_EQ(parts(w).pokemon_sprite_label->text(), "No img");
     EXPECT_EQ(sorted(server().request_targets()), sorted(testing::pikachu_search_targets()));
 }
 
@@ -743,8 +778,8 @@ TEST_F(SearchTest, SingleStageChainHasNoArrowAndEmptyEncountersNoCaptureSection)
     VelmoraApp& w = make_window();
     search(w, "pikachu");
     EXPECT_EQ(drawn_tree(w), QStringList({"Pikachu"}));
-    EXPECT_TRUE(w.capture_info_title->isHidden());
-    EXPECT_EQ(w.capture_info_layout->count(), 0);
+    EXPECT_TRUE(parts(w).capture.title->isHidden());
+    EXPECT_TRUE(widgets_of(parts(w).capture.body).empty());
 }
 
 TEST_F(SearchTest, FailedSideLookUpsHideTheirSections) {
@@ -754,14 +789,14 @@ TEST_F(SearchTest, FailedSideLookUpsHideTheirSections) {
     server().answer("/api/v2/pokemon/1/encounters", Reply{.status = 500, .body = "oops"});
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
-    EXPECT_TRUE(w.pokedex_entry_label->isHidden());
-    EXPECT_TRUE(w.evo_title->isHidden());
-    EXPECT_EQ(w.evo_layout->count(), 0);
-    EXPECT_TRUE(w.capture_info_title->isHidden());
+    EXPECT_TRUE(parts(w).pokedex_entry_label->isHidden());
+    EXPECT_TRUE(parts(w).evolution.title->isHidden());
+    EXPECT_TRUE(parts(w).evolution.section->isHidden());
+    EXPECT_TRUE(parts(w).capture.title->isHidden());
     const auto targets = server().request_targets();
     EXPECT_EQ(std::count(targets.begin(), targets.end(), "/api/v2/pokemon/1/encounters"), 1);
     EXPECT_EQ(std::count(targets.begin(), targets.end(), "/api/v2/evolution-chain/1/"), 0);
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Bulbasaur");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Bulbasaur");
 }
 
 TEST_F(SearchTest, ServiceTextIsShownLiterally) {
@@ -783,22 +818,22 @@ TEST_F(SearchTest, ServiceTextIsShownLiterally) {
     VelmoraApp& w = make_window();
     search(w, "bulbasaur");
 
-    EXPECT_EQ(w.pokemon_name_label->text(),
+    EXPECT_EQ(parts(w).pokemon_name_label->text(),
               "Pokémon: <strong>&lt;i&gt;bulba&lt;/i&gt;&amp;co</strong> (#1)");
-    auto* chip = qobject_cast<QLabel*>(widgets_of(w.abilities_layout)[0]);
+    auto* chip = qobject_cast<QLabel*>(widgets_of(parts(w).abilities.body)[0]);
     EXPECT_EQ(chip->textFormat(), Qt::PlainText);
     EXPECT_EQ(chip->text(), "<B>Over</B>");
     EXPECT_EQ(shown_tool_tip(chip), "<B>Over</B>:\n<b>bold</b> & <br>");
-    EXPECT_EQ(w.pokedex_entry_label->textFormat(), Qt::PlainText);
-    EXPECT_EQ(w.pokedex_entry_label->text(), "\"<h1>Grande</h1> &amp;\"");
-    auto* place = qobject_cast<QLabel*>(widgets_of(w.capture_info_layout)[0]);
+    EXPECT_EQ(parts(w).pokedex_entry_label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(parts(w).pokedex_entry_label->text(), "\"<h1>Grande</h1> &amp;\"");
+    auto* place = qobject_cast<QLabel*>(widgets_of(parts(w).capture.body)[0]);
     EXPECT_EQ(place->text(), "<b>&lt;b&gt;cave&lt;/b&gt;&amp;</b>: &lt;i&gt;red");
 }
 
 TEST_F(SearchTest, FailureWhileDrawingTakesTheErrorPathAndKeepsWhatWasDrawn) {
     VelmoraApp& w = make_window();
     // A failure raised from inside the drawing of the move table.
-    QObject::connect(w.moves_table->model(), &QAbstractItemModel::rowsInserted,
+    QObject::connect(parts(w).moves_table->model(), &QAbstractItemModel::modelReset,
                      [] { throw std::runtime_error("fallo al dibujar"); });
     ModalAnswerer answerer;
     ::testing::internal::CaptureStdout();
@@ -810,10 +845,10 @@ TEST_F(SearchTest, FailureWhileDrawingTakesTheErrorPathAndKeepsWhatWasDrawn) {
     EXPECT_EQ(answerer.boxes()[0].text, "fallo al dibujar");
     EXPECT_EQ(answerer.boxes()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(answerer.boxes()[0].parent, &w);
-    EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon: <strong>Bulbasaur</strong> (#1)");
-    EXPECT_EQ(widgets_of(w.stats_layout).size(), 6u);
-    EXPECT_TRUE(w.weaknesses_title->isHidden());
-    EXPECT_EQ(w.status_bar->currentMessage(), "Buscando 'bulbasaur'...");
+    EXPECT_EQ(parts(w).pokemon_name_label->text(), "Pokémon: <strong>Bulbasaur</strong> (#1)");
+    EXPECT_EQ(widgets_of(parts(w).stats.body).size(), 6u);
+    EXPECT_TRUE(parts(w).weaknesses.title->isHidden());
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Buscando 'bulbasaur'...");
 }
 
 TEST_F(SearchTest, SearchAskedForAtAnAbilityPumpReplacesTheRunningOne) {
@@ -823,9 +858,9 @@ TEST_F(SearchTest, SearchAskedForAtAnAbilityPumpReplacesTheRunningOne) {
     // Enter: the bulbasaur search stops there. At the next pump, the new search's
     // first, the user clicks "Buscar": that one stops too, before asking for anything.
     at_pump(2, [&] {
-        w.search_input->setText("pikachu");
-        emit w.search_input->returnPressed();
-        at_pump(1, [&] { w.search_button->click(); });
+        parts(w).search_input->setText("pikachu");
+        emit parts(w).search_input->returnPressed();
+        at_pump(1, [&] { parts(w).search_button->click(); });
     });
     search(w, "bulbasaur");
 
@@ -840,12 +875,12 @@ TEST_F(SearchTest, SearchAskedForAtAnAbilityPumpReplacesTheRunningOne) {
     for (const std::string path : {"/api/v2/pokemon/pikachu/", "/api/v2/pokemon-species/25/"}) {
         EXPECT_EQ(std::count(targets.begin(), targets.end(), path), 1) << path;
     }
-    EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon: <strong>Pikachu</strong> (#25)");
-    EXPECT_EQ(widgets_of(w.abilities_layout).size(), 1u);
-    EXPECT_EQ(widgets_of(w.stats_layout).size(), 2u);
+    EXPECT_EQ(parts(w).pokemon_name_label->text(), "Pokémon: <strong>Pikachu</strong> (#25)");
+    EXPECT_EQ(widgets_of(parts(w).abilities.body).size(), 1u);
+    EXPECT_EQ(widgets_of(parts(w).stats.body).size(), 2u);
     EXPECT_EQ(drawn_tree(w), QStringList({"Pikachu"}));
-    EXPECT_EQ(w.moves_table->rowCount(), 1);
-    EXPECT_EQ(w.capture_info_layout->count(), 0);
+    EXPECT_EQ(row_count(parts(w).moves_table), 1);
+    EXPECT_TRUE(widgets_of(parts(w).capture.body).empty());
 }
 
 // The pumps of an uncached bulbasaur search: before clearing, one per ability, and
@@ -882,8 +917,8 @@ TEST_F(SearchTest, SearchReplacedAfterTheMovesGetsNoLaterAnswerOfTheFirst) {
     VelmoraApp& w = make_window();
     at_pump(PUMP_AFTER_THE_MOVES, [&] {
         run_until_received(s, held);
-        w.search_input->setText("pikachu");
-        emit w.search_input->returnPressed();
+        parts(w).search_input->setText("pikachu");
+        emit parts(w).search_input->returnPressed();
     });
     search(w, "bulbasaur");
     const auto requests = server().requests();
@@ -893,12 +928,12 @@ TEST_F(SearchTest, SearchReplacedAfterTheMovesGetsNoLaterAnswerOfTheFirst) {
     // page.
     ASSERT_NE(request_to(requests, "/api/v2/pokemon-species/1/"), nullptr);
     EXPECT_EQ(request_to(requests, "/api/v2/evolution-chain/1/"), nullptr);
-    EXPECT_EQ(w.pokemon_name_label->text(), "Pokémon: <strong>Pikachu</strong> (#25)");
-    EXPECT_EQ(w.pokedex_entry_label->text(), "\"Ratón eléctrico.\"");
+    EXPECT_EQ(parts(w).pokemon_name_label->text(), "Pokémon: <strong>Pikachu</strong> (#25)");
+    EXPECT_EQ(parts(w).pokedex_entry_label->text(), "\"Ratón eléctrico.\"");
     EXPECT_EQ(drawn_tree(w), QStringList({"Pikachu"}));
-    EXPECT_TRUE(w.capture_info_title->isHidden());
-    EXPECT_EQ(w.capture_info_layout->count(), 0);
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Pikachu");
+    EXPECT_TRUE(parts(w).capture.title->isHidden());
+    EXPECT_TRUE(widgets_of(parts(w).capture.body).empty());
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Pikachu");
 }
 
 TEST_F(SearchTest, SearchReplacedBySameNameAsksAgainAndShowsOnlyTheNewAnswers) {
@@ -936,16 +971,16 @@ TEST_F(SearchTest, SearchReplacedBySameNameAsksAgainAndShowsOnlyTheNewAnswers) {
     VelmoraApp& w = make_window();
     at_pump(PUMP_AFTER_THE_MOVES, [&] {
         run_until_received(s, {"/api/v2/pokemon-species/1/", "/api/v2/pokemon/1/encounters"});
-        emit w.search_input->returnPressed();
+        emit parts(w).search_input->returnPressed();
     });
     search(w, "bulbasaur");
 
-    EXPECT_EQ(w.pokedex_entry_label->text(), "\"Nuevo.\"");
-    const auto lines = widgets_of(w.capture_info_layout);
+    EXPECT_EQ(parts(w).pokedex_entry_label->text(), "\"Nuevo.\"");
+    const auto lines = widgets_of(parts(w).capture.body);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(qobject_cast<QLabel*>(lines[0])->text(), "<b>New area</b>: ");
     EXPECT_EQ(drawn_tree(w), QStringList({"Bulbasaur | Lvl 16 ➡ | Ivysaur | Lvl 32 ➡ | Venusaur"}));
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Bulbasaur");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Bulbasaur");
     const auto targets = server().request_targets();
     EXPECT_EQ(std::count(targets.begin(), targets.end(), "/api/v2/pokemon-species/1/"), 2);
     EXPECT_EQ(std::count(targets.begin(), targets.end(), "/api/v2/pokemon/bulbasaur/"), 1);
@@ -953,8 +988,9 @@ TEST_F(SearchTest, SearchReplacedBySameNameAsksAgainAndShowsOnlyTheNewAnswers) {
 
 TEST_F(SearchTest, WindowAcceptsTheNextSearchAfterAnError) {
     VelmoraApp& w = make_window();
-    auto connection = QObject::connect(w.moves_table->model(), &QAbstractItemModel::rowsInserted,
-                                       [] { throw std::runtime_error("fallo"); });
+    auto connection =
+        QObject::connect(parts(w).moves_table->model(), &QAbstractItemModel::modelReset,
+                         [] { throw std::runtime_error("fallo"); });
     {
         ModalAnswerer answerer;
         ::testing::internal::CaptureStdout();
@@ -963,8 +999,8 @@ TEST_F(SearchTest, WindowAcceptsTheNextSearchAfterAnError) {
     }
     QObject::disconnect(connection);
     search(w, "pikachu");
-    EXPECT_EQ(w.status_bar->currentMessage(), "Mostrando: Pikachu");
-    EXPECT_EQ(w.moves_table->rowCount(), 1);
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Pikachu");
+    EXPECT_EQ(row_count(parts(w).moves_table), 1);
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(WindowTest, YesOpensTheDownloadPageAndTheWindowStillOpens) {
     ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(answerer.boxes().size(), 1u);
     EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(QString::fromStdString(DOWNLOAD_URL))});
-    EXPECT_EQ(w.status_bar->currentMessage(), "Listo.");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Listo.");
 }
 
 TEST_F(WindowTest, TheQuestionsButtonsReadInSpanish) {

@@ -9,6 +9,7 @@
 #include "settings.h"
 #include "test_files.h"
 #include "velmora_app.h"
+#include "window_parts.h"
 
 #include <QApplication>
 #include <QImage>
@@ -67,6 +68,17 @@ protected:
     VelmoraApp& make_window() {
         window_ = std::make_unique<VelmoraApp>();
         return *window_;
+    }
+
+    // A window showing `record`, searched by its name from the record cache: what the
+    // page shows of the record alone, the rest of the service's answers missing.
+    VelmoraApp& window_showing(const PokemonInfo& record) {
+        const std::string query = QString::fromStdString(record.name).toLower().toStdString();
+        CACHE[query] = std::make_shared<const PokemonInfo>(record);
+        VelmoraApp& w = make_window();
+        parts(w).search_input->setText(QString::fromStdString(query));
+        w.search_pokemon();
+        return w;
     }
 
     TempWorkingDir cwd_;

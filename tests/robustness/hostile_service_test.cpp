@@ -189,7 +189,9 @@ Expected expected_for(const std::string& call) {
         return {.not_found = "empty"};
     }
     if (call == "Picture") {
-        return {.content = "blank", .not_found = "blank", .other_status = "blank"};
+        // An error page is a failed picture; a body that is no picture decodes to none.
+        // The page shows its placeholder for either.
+        return {.content = "blank"};
     }
     if (call == "UpdateCheck") {
         return {.not_found = "silent", .other_status = "silent"};
@@ -536,7 +538,7 @@ TEST_P(HostileSearchTest, FailsOnlyItsOwnSectionInItsOwnTime) {
     CACHE.clear();
     // No names: the service has no listing here, so no update check either.
     VelmoraApp window;
-    window.search_input->setText(QStringLiteral("bulbasaur"));
+    parts(window).search_input->setText(QStringLiteral("bulbasaur"));
     long long read_before = http_counters().body_bytes_received;
     window.search_pokemon();
     const long long search_bytes = http_counters().body_bytes_received - read_before;

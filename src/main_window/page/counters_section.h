@@ -1,0 +1,23 @@
+// "Counters sugeridos": for each of the strongest weakness types, its chip and then
+// Pokémon of that type as links. The line under it shows with the weaknesses.
+#pragma once
+
+#include "page_links.h"
+#include "page_model.h"
+#include "titled_section.h"
+
+namespace velmoria {
+
+class CountersSection : public TitledSection {
+public:
+    explicit CountersSection(OpenPokemon open);
+
+    using QWidget::show;
+    void show(const CountersModel& counters);
+
+private:
+    OpenPokemon open_;
+    std::vector<LinkRow*> rows_;
+};
+
+}  // namespace velmoria

@@ -1,0 +1,19 @@
+// A titled row of Pokémon names as links: the species' forms ("Formas:") and the close
+// names after a search that found nothing ("¿Quisiste decir…?"). Hidden when it has no
+// names.
+#pragma once
+
+#include "page_links.h"
+#include "page_model.h"
+
+namespace velmoria {
+
+class NameRow : public LinkRow {
+public:
+    explicit NameRow(const OpenPokemon& open);
+
+    using QWidget::show;
+    void show(const NameRowModel& row);
+};
+
+}  // namespace velmoria

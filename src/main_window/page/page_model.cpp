@@ -1,0 +1,236 @@
+#include "page_model.h"
+
+#include "name_suggestions.h"
+#include "text_rules.h"
+
+#include <QTextDocument>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace velmoria {
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+struct StatStyle {
+    std::string_view identifier;
+    const char* label;
+    const char* colour;
+};
+
+constexpr std::array<StatStyle, 6> STAT_STYLES = {{
+    {"hp", "PS", "#FF5959"},
+    {"attack", "Ataque", "#F5AC78"},
+    {"defense", "Defensa", "#FAE078"},
+    {"special-attack", "Atq. Esp", "#9DB7F5"},
+    {"special-defense", "Def. Esp", "#A7DB8D"},
+    {"speed", "Vel", "#FA92B2"},
+}};
+
+// The service has no base value above 255; a bar shows one as full, with its own
+// number as text.
+constexpr int MAX_BASE_VALUE = 255;
+
+// Capture lines longer than this many characters may not fit the window's width.
+constexpr std::size_t LONG_CAPTURE_LINE = 60;
+
+constexpr int COUNTER_COLUMNS = 4;
+constexpr int FORM_COLUMNS = 3;
+
+// A multiplier in its shortest decimal form with at least one digit after the point:
+// 2.0, 4.0, 0.25.
+QString format_multiplier(double multiplier) {
+    char digits[32];
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), multiplier);
+    QString text = QString::fromLatin1(digits, error == std::errc() ? end - digits : 0);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) &&
+        !text.contains(QLatin1Char('n'))) {
+        text += QStringLiteral(".0");
+    }
+    return text;
+}
+
+// Pokémon names (service identifiers) as links, shown capitalised; the one equal to
+// `current_name` (the shown Pokémon's, capitalised) is marked.
+std::vector<LinkModel> name_links(const std::vector<std::string>& identifiers,
+                                  const QString& current_name) {
+    std::vector<LinkModel> links;
+    for (const std::string& identifier : identifiers) {
+        const QString text = qs(capitalised(identifier));
+        links.push_back({text, !current_name.isEmpty() &&
+                                   text.compare(current_name, Qt::CaseInsensitive) == 0});
+    }
+    return links;
+}
+
+// The species' number, the last segment of its address: what the stages of its chain
+// are known by.
+std::string species_id(const std::string& species_url) {
+    const QStringList segments = qs(species_url).split(u'/', Qt::SkipEmptyParts);
+    return segments.isEmpty() ? std::string() : segments.last().toStdString();
+}
+
+}  // namespace
+
+TypeChipModel type_chip_model(const std::string& type) {
+    const QString shown = qs(capitalised(type));
+    return {qs(type), shown, QStringLiteral("Tipo %1").arg(shown)};
+}
+
+HeadModel head_model(const PokemonInfo& record) {
+    HeadModel head;
+    head.record = true;
+    head.name_line = QStringLiteral("Pokémon: <strong>%1</strong> (#%2)")
+                         .arg(qs(record.name).toHtmlEscaped(), QString::number(record.id));
+    for (const std::string& type : record.types) {
+        head.types.push_back(type_chip_model(type));
+    }
+    if (record.sprite_url && !record.sprite_url->empty()) {
+        head.picture_url = record.sprite_url;
+    }
+    head.picture_accessible_name = QStringLiteral("Imagen de %1").arg(qs(record.name));
+    return head;
+}
+
+AbilitiesModel abilities_model(const std::vector<AbilityInfo>& abilities) {
+    AbilitiesModel model;
+    model.visible = true;
+    for (const AbilityInfo& ability : abilities) {
+        QString text = qs(title_cased(dehyphenated(ability.name)));
+        if (ability.is_hidden) {
+            text += QStringLiteral(" (Oculta)");
+        }
+        // Handed to Qt as rich text that reads literally, wrapping when long.
+        const QString tip = Qt::convertFromPlainText(
+            text + QStringLiteral(":\n") + qs(ability.description), Qt::WhiteSpaceNormal);
+        model.chips.push_back({text, tip});
+    }
+    return model;
+}
+
+StatsModel stats_model(const StatMap& stats) {
+    StatsModel model;
+    model.visible = true;
+    for (const auto& [identifier, base_value] : stats) {
+        const std::string_view name = identifier;
+        const auto* style =
+            std::find_if(STAT_STYLES.begin(), STAT_STYLES.end(),
+                         [name](const StatStyle& s) { return s.identifier == name; });
+        const bool known = style != STAT_STYLES.end();
+        const QString label = known ? QString::fromUtf8(style->label) : qs(identifier);
+        model.rows.push_back({label, QString::fromLatin1(known ? style->colour : "#888"),
+                              std::clamp(base_value, 0, MAX_BASE_VALUE),
+                              QString::number(base_value),
+                              QStringLiteral("%1: %2").arg(label).arg(base_value)});
+    }
+    return model;
+}
+
+MovesModel moves_model(const std::vector<LevelUpMove>& moves) {
+    MovesModel model;
+    for (const LevelUpMove& move : moves) {
+        model.rows.push_back(
+            {QString::number(move.level), qs(capitalised(dehyphenated(move.name))), move.url});
+    }
+    return model;
+}
+
+MultiplierListModel multiplier_list_model(const std::vector<TypeMultiplier>& multipliers) {
+    MultiplierListModel model;
+    for (const TypeMultiplier& entry : multipliers) {
+        model.rows.push_back({type_chip_model(entry.type),
+                              QStringLiteral("(x%1)").arg(format_multiplier(entry.multiplier))});
+    }
+    return model;
+}
+
+std::vector<std::string> counter_types(const std::vector<TypeMultiplier>& weaknesses) {
+    std::vector<std::string> types;
+    for (std::size_t i = 0; i < std::min(weaknesses.size(), MAX_COUNTER_TYPES); ++i) {
+        types.push_back(weaknesses[i].type);
+    }
+    return types;
+}
+
+CountersModel counters_model(const std::vector<TypeMultiplier>& weaknesses,
+                             const std::map<std::string, std::vector<std::string>>& members,
+                             const std::string& shown_name) {
+    CountersModel model;
+    model.separator = !weaknesses.empty();
+    for (const std::string& type : counter_types(weaknesses)) {
+        const auto found = members.find(type);
+        if (found == members.end()) {
+            continue;
+        }
+        std::vector<LinkModel> names;
+        for (const std::string& name : found->second) {
+            if (name != shown_name) {
+                // The service's identifiers, shown and searched as they are.
+                names.push_back({qs(name), false});
+            }
+        }
+        if (!names.empty()) {
+            model.rows.push_back({type_chip_model(type), std::move(names), COUNTER_COLUMNS});
+        }
+    }
+    return model;
+}
+
+NameRowModel forms_model(const std::vector<std::string>& varieties, const std::string& shown_name) {
+    NameRowModel model{
+        QStringLiteral("Formas:"), QStringLiteral("ResultValueLabel"), {}, FORM_COLUMNS};
+    if (varieties.size() >= 2) {
+        model.names = name_links(varieties, qs(shown_name));
+    }
+    return model;
+}
+
+NameRowModel suggestions_model(const std::vector<std::string>& names) {
+    return {QStringLiteral("¿Quisiste decir…?"), QStringLiteral("ResultTitleLabel"),
+            name_links(names, QString()), static_cast<int>(MAX_NAME_SUGGESTIONS)};
+}
+
+std::optional<QString> entry_model(const std::optional<std::string>& entry_text) {
+    if (!entry_text) {
+        return std::nullopt;
+    }
+    return QStringLiteral("\"%1\"").arg(qs(*entry_text));
+}
+
+EvolutionModel evolution_model(const std::vector<EvolutionStage>& stages,
+                               const std::string& shown_species_url) {
+    EvolutionModel model{stages, {}};
+    const std::string shown = species_id(shown_species_url);
+    for (const EvolutionStage& stage : stages) {
+        model.current.push_back(stage.id == shown);
+    }
+    return model;
+}
+
+CaptureModel capture_model(const std::optional<EncounterMap>& places) {
+    CaptureModel model;
+    if (!places) {
+        return model;
+    }
+    for (const auto& [place, versions] : *places) {
+        QStringList labels;
+        for (const std::string& version : versions) {
+            labels.append(qs(version));
+        }
+        const QString versions_text = labels.join(QStringLiteral(", "));
+        // A long list of versions wraps instead of widening the whole page; short lines,
+        // most of them, stay on one line.
+        model.lines.push_back(
+            {QStringLiteral("<b>%1</b>: %2")
+                 .arg(qs(place).toHtmlEscaped(), versions_text.toHtmlEscaped()),
+             place.size() + static_cast<std::size_t>(versions_text.size()) > LONG_CAPTURE_LINE});
+    }
+    return model;
+}
+
+}  // namespace velmoria

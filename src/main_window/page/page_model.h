@@ -1,0 +1,216 @@
+// The result page as plain data: one struct per section, holding every text that
+// section shows, already decided, in the order it shows them. A search builds a Page
+// from the shaped records with the free functions below, without any widget; the
+// sections (page_view.h) only show it. An empty section is one that the page hides.
+#pragma once
+
+#include "evolution.h"
+#include "records.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmoria {
+
+// A type chip: the identifier (for the look's `class` "type-{type}"), the text shown and
+// what a screen reader reads.
+struct TypeChipModel {
+    QString type;
+    QString text;
+    QString accessible_name;
+
+    friend bool operator==(const TypeChipModel&, const TypeChipModel&) = default;
+};
+
+// A name that opens its Pokémon (the search takes the shown text); the one for the
+// Pokémon shown now is marked instead and does nothing.
+struct LinkModel {
+    QString text;
+    bool current = false;
+
+    friend bool operator==(const LinkModel&, const LinkModel&) = default;
+};
+
+// The name line, the type chips and the picture.
+struct HeadModel {
+    // Whether the head shows a record, or is the empty page.
+    bool record = false;
+    QString name_line = QStringLiteral("Pokémon:");
+    std::vector<TypeChipModel> types;
+    // Absent when the record has no picture address: the placeholder shows instead.
+    std::optional<std::string> picture_url;
+    QString picture_accessible_name;
+
+    friend bool operator==(const HeadModel&, const HeadModel&) = default;
+};
+
+// A titled row of names as links in a grid of `columns` ("Formas:", "¿Quisiste
+// decir…?"); hidden when it has no names.
+struct NameRowModel {
+    QString title;
+    QString title_object_name;
+    std::vector<LinkModel> names;
+    int columns = 1;
+
+    friend bool operator==(const NameRowModel&, const NameRowModel&) = default;
+};
+
+struct AbilityChipModel {
+    QString text;
+    QString tool_tip;
+
+    friend bool operator==(const AbilityChipModel&, const AbilityChipModel&) = default;
+};
+
+struct AbilitiesModel {
+    bool visible = false;  // shown with every record, even one without abilities
+    std::vector<AbilityChipModel> chips;
+
+    friend bool operator==(const AbilitiesModel&, const AbilitiesModel&) = default;
+};
+
+// One base stat: its label, bar colour, the bar's value (within the bar's range), the
+// number written on it and what a screen reader reads.
+struct StatRowModel {
+    QString label;
+    QString colour;
+    int bar_value = 0;
+    QString value_text;
+    QString accessible_name;
+
+    friend bool operator==(const StatRowModel&, const StatRowModel&) = default;
+};
+
+struct StatsModel {
+    bool visible = false;
+    std::vector<StatRowModel> rows;
+
+    friend bool operator==(const StatsModel&, const StatsModel&) = default;
+};
+
+// A weakness or resistance row: the chip, then "(x{multiplier})".
+struct MultiplierRowModel {
+    TypeChipModel type;
+    QString multiplier;
+
+    friend bool operator==(const MultiplierRowModel&, const MultiplierRowModel&) = default;
+};
+
+// The weaknesses or the resistances; hidden when there are no rows.
+struct MultiplierListModel {
+    std::vector<MultiplierRowModel> rows;
+
+    friend bool operator==(const MultiplierListModel&, const MultiplierListModel&) = default;
+};
+
+// Pokémon of one of the strongest weakness types, as links after that type's chip.
+struct CounterRowModel {
+    TypeChipModel type;
+    std::vector<LinkModel> names;
+    int columns = 4;
+
+    friend bool operator==(const CounterRowModel&, const CounterRowModel&) = default;
+};
+
+struct CountersModel {
+    std::vector<CounterRowModel> rows;
+    // The line under the match-up sections shows with the weaknesses, counters or not.
+    bool separator = false;
+
+    friend bool operator==(const CountersModel&, const CountersModel&) = default;
+};
+
+// The chain as its stages (with their conditions and picture addresses, which draw
+// the tree) and which of them is the Pokémon shown; hidden when it has no stages.
+struct EvolutionModel {
+    std::vector<EvolutionStage> stages;
+    std::vector<bool> current;
+
+    friend bool operator==(const EvolutionModel&, const EvolutionModel&) = default;
+};
+
+// One move of the table: its cells as shown, and the move's address for its details.
+struct MoveRowModel {
+    QString level;
+    QString name;
+    std::string url;
+
+    friend bool operator==(const MoveRowModel&, const MoveRowModel&) = default;
+};
+
+struct MovesModel {
+    std::vector<MoveRowModel> rows;
+
+    friend bool operator==(const MovesModel&, const MovesModel&) = default;
+};
+
+// One capture line, as rich text ("<b>{place}</b>: {versions}"); a long one wraps.
+struct CaptureLineModel {
+    QString text;
+    bool wraps = false;
+
+    friend bool operator==(const CaptureLineModel&, const CaptureLineModel&) = default;
+};
+
+struct CaptureModel {
+    std::vector<CaptureLineModel> lines;
+
+    friend bool operator==(const CaptureModel&, const CaptureModel&) = default;
+};
+
+// The whole page, top to bottom. A default Page is the empty page.
+struct Page {
+    HeadModel head;
+    NameRowModel suggestions;
+    NameRowModel forms;
+    std::optional<QString> entry;
+    AbilitiesModel abilities;
+    StatsModel stats;
+    MultiplierListModel weaknesses;
+    MultiplierListModel resistances;
+    CountersModel counters;
+    EvolutionModel evolution;
+    MovesModel moves;
+    CaptureModel capture;
+
+    friend bool operator==(const Page&, const Page&) = default;
+};
+
+// Counters: Pokémon of at most this many of the strongest weakness types.
+inline constexpr std::size_t MAX_COUNTER_TYPES = 2;
+
+TypeChipModel type_chip_model(const std::string& type);
+
+// The sections that the record alone decides.
+HeadModel head_model(const PokemonInfo& record);
+AbilitiesModel abilities_model(const std::vector<AbilityInfo>& abilities);
+StatsModel stats_model(const StatMap& stats);
+MovesModel moves_model(const std::vector<LevelUpMove>& moves);
+
+// The weaknesses (x2 and x4, strongest first) and the resistances and immunities.
+MultiplierListModel multiplier_list_model(const std::vector<TypeMultiplier>& multipliers);
+// The types whose Pokémon are suggested as counters: the strongest weaknesses.
+std::vector<std::string> counter_types(const std::vector<TypeMultiplier>& weaknesses);
+// A row for each counter type with members other than `shown_name`, in the order of
+// `counter_types(weaknesses)`; `members` holds each type's Pokémon names.
+CountersModel counters_model(const std::vector<TypeMultiplier>& weaknesses,
+                             const std::map<std::string, std::vector<std::string>>& members,
+                             const std::string& shown_name);
+
+// "Formas:" when the species has more than one variety; `shown_name` is marked.
+NameRowModel forms_model(const std::vector<std::string>& varieties, const std::string& shown_name);
+// "¿Quisiste decir…?" with close names, after a search that found nothing.
+NameRowModel suggestions_model(const std::vector<std::string>& names);
+// The entry text in quotes, absent when the species has none.
+std::optional<QString> entry_model(const std::optional<std::string>& entry_text);
+// `shown_species_url` is the shown Pokémon's species address: its stage is marked.
+EvolutionModel evolution_model(const std::vector<EvolutionStage>& stages,
+                               const std::string& shown_species_url);
+CaptureModel capture_model(const std::optional<EncounterMap>& places);
+
+}  // namespace velmoria

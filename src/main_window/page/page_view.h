@@ -1,0 +1,63 @@
+// The result page as widgets: every section, made once with the window and stacked
+// top to bottom, each showing its part of a Page. Showing a page updates the sections
+// in place; showing the same page again changes nothing.
+#pragma once
+
+#include "moves_section.h"
+#include "page_links.h"
+#include "page_model.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace velmoria {
+
+class AbilitiesSection;
+class CaptureSection;
+class CountersSection;
+class EntrySection;
+class EvolutionSection;
+class HeadSection;
+class MultiplierSection;
+class NameRow;
+class StatsSection;
+
+// The pictures a search fetched for its page: the head picture (absent or null: the
+// placeholder) and one per evolution stage, in the chain's order.
+struct PagePictures {
+    std::optional<QPixmap> head;
+    std::vector<std::optional<QPixmap>> stages;
+};
+
+class PageView : public QWidget {
+public:
+    // `open` opens a Pokémon from a link; `open_move` shows a move's details.
+    PageView(const OpenPokemon& open, OpenMove open_move);
+
+    using QWidget::show;
+    void show(const Page& page, const PagePictures& pictures);
+
+    // The page's layout, top to bottom: what Tab walks.
+    QVBoxLayout* page_layout() const { return layout_; }
+
+private:
+    QVBoxLayout* layout_;
+    HeadSection* head_;
+    NameRow* forms_;
+    EntrySection* entry_;
+    AbilitiesSection* abilities_;
+    StatsSection* stats_;
+    MultiplierSection* weaknesses_;
+    MultiplierSection* resistances_;
+    CountersSection* counters_;
+    EvolutionSection* evolution_;
+    MovesSection* moves_;
+    CaptureSection* capture_;
+};
+
+}  // namespace velmoria

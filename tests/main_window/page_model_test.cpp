@@ -1,0 +1,201 @@
+// The page model alone, without a window or any widget: what each section shows for a
+// record, in which order, with which links and rules.
+#include "page_model.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Qt's texts in test failures as text, not as bytes.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace velmoria {
+namespace {
+
+QStringList texts_of(const std::vector<LinkModel>& links) {
+    QStringList texts;
+    for (const LinkModel& link : links) {
+        texts << (link.current ? "[" + link.text + "]" : link.text);
+    }
+    return texts;
+}
+
+TEST(PageModelTest, EmptyPageShowsOnlyTheNameLine) {
+    const Page empty;
+    EXPECT_FALSE(empty.head.record);
+    EXPECT_EQ(empty.head.name_line, "Pokémon:");
+    EXPECT_TRUE(empty.head.types.empty());
+    EXPECT_FALSE(empty.head.picture_url);
+    EXPECT_FALSE(empty.abilities.visible);
+    EXPECT_FALSE(empty.stats.visible);
+    EXPECT_FALSE(empty.entry);
+    EXPECT_TRUE(empty.suggestions.names.empty());
+    EXPECT_TRUE(empty.forms.names.empty());
+    EXPECT_TRUE(empty.weaknesses.rows.empty());
+    EXPECT_FALSE(empty.counters.separator);
+    EXPECT_TRUE(empty.evolution.stages.empty());
+    EXPECT_TRUE(empty.moves.rows.empty());
+    EXPECT_TRUE(empty.capture.lines.empty());
+}
+
+TEST(PageModelTest, HeadEscapesTheNameAndNamesEveryType) {
+    PokemonInfo record;
+    record.name = "<i>Mr-mime</i>&";
+    record.id = 122;
+    record.types = {"psychic", "fairy"};
+    record.sprite_url = "http://pictures/122.png";
+    const HeadModel head = head_model(record);
+    EXPECT_TRUE(head.record);
+    EXPECT_EQ(head.name_line, "Pokémon: <strong>&lt;i&gt;Mr-mime&lt;/i&gt;&amp;</strong> (#122)");
+    ASSERT_EQ(head.types.size(), 2u);
+    EXPECT_EQ(head.types[0], (TypeChipModel{"psychic", "Psychic", "Tipo Psychic"}));
+    EXPECT_EQ(head.types[1], (TypeChipModel{"fairy", "Fairy", "Tipo Fairy"}));
+    EXPECT_EQ(head.picture_url, "http://pictures/122.png");
+    EXPECT_EQ(head.picture_accessible_name, "Imagen de <i>Mr-mime</i>&");
+}
+
+TEST(PageModelTest, HeadWithoutAPictureAddressAsksForNone) {
+    for (const std::optional<std::string>& address :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
+        PokemonInfo record;
+        record.name = "Pikachu";
+        record.sprite_url = address;
+        EXPECT_FALSE(head_model(record).picture_url);
+    }
+}
+
+TEST(PageModelTest, AbilitiesAreTitleCasedMarkedWhenHiddenAndDescribedLiterally) {
+    const AbilitiesModel abilities = abilities_model(
+        {{"lightning-rod", true, "Atrae <b>rayos</b>."}, {"static", false, "Puede paralizar."}});
+    EXPECT_TRUE(abilities.visible);
+    ASSERT_EQ(abilities.chips.size(), 2u);
+    EXPECT_EQ(abilities.chips[0].text, "Lightning Rod (Oculta)");
+    // A rich-text tool tip that reads as the plain text.
+    EXPECT_TRUE(abilities.chips[0].tool_tip.contains("Atrae &lt;b&gt;rayos&lt;/b&gt;."));
+    EXPECT_TRUE(abilities.chips[0].tool_tip.contains("Lightning Rod (Oculta):"));
+    EXPECT_EQ(abilities.chips[1].text, "Static");
+    // A record without abilities still shows the section's title.
+    EXPECT_TRUE(abilities_model({}).visible);
+}
+
+TEST(PageModelTest, StatsHaveTheirSpanishLabelsColoursAndBoundedBars) {
+    const StatsModel stats =
+        stats_model({{"hp", 45}, {"special-attack", 300}, {"luck", -3}, {"speed", 255}});
+    EXPECT_TRUE(stats.visible);
+    ASSERT_EQ(stats.rows.size(), 4u);
+    EXPECT_EQ(stats.rows[0], (StatRowModel{"PS", "#FF5959", 45, "45", "PS: 45"}));
+    // Above the bar's range: a full bar with its own number.
+    EXPECT_EQ(stats.rows[1], (StatRowModel{"Atq. Esp", "#9DB7F5", 255, "300", "Atq. Esp: 300"}));
+    // A stat the program does not know: its identifier, in grey.
+    EXPECT_EQ(stats.rows[2], (StatRowModel{"luck", "#888", 0, "-3", "luck: -3"}));
+    EXPECT_EQ(stats.rows[3], (StatRowModel{"Vel", "#FA92B2", 255, "255", "Vel: 255"}));
+}
+
+TEST(PageModelTest, MultipliersReadInTheirShortestForm) {
+    const MultiplierListModel list =
+        multiplier_list_model({{"ground", 4.0}, {"water", 2.0}, {"ghost", 0.0}, {"fire", 0.25}});
+    QStringList rows;
+    for (const MultiplierRowModel& row : list.rows) {
+        rows << row.type.text + " " + row.multiplier;
+    }
+    EXPECT_EQ(rows, QStringList({"Ground (x4.0)", "Water (x2.0)", "Ghost (x0.0)", "Fire (x0.25)"}));
+}
+
+struct CountersCase {
+    std::string name;
+    std::vector<TypeMultiplier> weaknesses;
+    std::map<std::string, std::vector<std::string>> members;
+    QStringList rows;  // the type, then its names
+    bool separator;
+};
+
+class CountersModelTest : public ::testing::TestWithParam<CountersCase> {};
+
+TEST_P(CountersModelTest, RowsForTheStrongestTypesWithoutTheShownPokemon) {
+    const CountersModel counters =
+        counters_model(GetParam().weaknesses, GetParam().members, "geodude");
+    QStringList rows;
+    for (const CounterRowModel& row : counters.rows) {
+        EXPECT_EQ(row.columns, 4);
+        rows << (QStringList{row.type.text} + texts_of(row.names)).join(' ');
+    }
+    EXPECT_EQ(rows, GetParam().rows);
+    EXPECT_EQ(counters.separator, GetParam().separator);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CountersModelTest,
+    ::testing::Values(
+        CountersCase{"TwoStrongestOfThree",
+                     {{"water", 4.0}, {"grass", 4.0}, {"ice", 2.0}},
+                     {{"water", {"squirtle"}}, {"grass", {"oddish"}}, {"ice", {"jynx"}}},
+                     {"Water squirtle", "Grass oddish"},
+                     true},
+        CountersCase{"ShownPokemonLeftOutAndATypeWithNoOtherGone",
+                     {{"ground", 2.0}, {"rock", 2.0}},
+                     {{"ground", {"sandshrew", "geodude"}}, {"rock", {"geodude"}}},
+                     {"Ground sandshrew"},
+                     true},
+        CountersCase{"TypeWhoseMembersFailedIsLeftOut", {{"fire", 2.0}}, {}, {}, true},
+        CountersCase{"NoWeaknessesNoLine", {}, {}, {}, false}),
+    [](const auto& test_case) { return test_case.param.name; });
+
+TEST(PageModelTest, FormsNeedTwoVarietiesAndMarkTheShownOne) {
+    EXPECT_TRUE(forms_model({"pikachu"}, "Pikachu").names.empty());
+    const NameRowModel forms =
+        forms_model({"charizard", "charizard-mega-x", "charizard-mega-y"}, "Charizard-mega-x");
+    EXPECT_EQ(forms.title, "Formas:");
+    EXPECT_EQ(forms.title_object_name, "ResultValueLabel");
+    EXPECT_EQ(forms.columns, 3);
+    EXPECT_EQ(texts_of(forms.names),
+              QStringList({"Charizard", "[Charizard-mega-x]", "Charizard-mega-y"}));
+}
+
+TEST(PageModelTest, SuggestionsAreLinksWithNoneMarked) {
+    const NameRowModel suggestions = suggestions_model({"pikachu", "pichu"});
+    EXPECT_EQ(suggestions.title, "¿Quisiste decir…?");
+    EXPECT_EQ(suggestions.title_object_name, "ResultTitleLabel");
+    EXPECT_EQ(texts_of(suggestions.names), QStringList({"Pikachu", "Pichu"}));
+    EXPECT_TRUE(suggestions_model({}).names.empty());
+}
+
+TEST(PageModelTest, EntryIsQuotedAndAbsentWithoutText) {
+    EXPECT_EQ(entry_model(std::string("Ratón <b>eléctrico</b>.")), "\"Ratón <b>eléctrico</b>.\"");
+    EXPECT_FALSE(entry_model(std::nullopt));
+}
+
+TEST(PageModelTest, EvolutionMarksTheShownSpeciesStage) {
+    const std::vector<EvolutionStage> stages = {{"Pichu", "172", "", "p/172.png", -1},
+                                                {"Pikachu", "25", "Amistad", "p/25.png", 0},
+                                                {"Raichu", "26", "Obj", "p/26.png", 1}};
+    const EvolutionModel chain = evolution_model(stages, "http://x/api/v2/pokemon-species/25/");
+    EXPECT_EQ(chain.stages, stages);
+    EXPECT_EQ(chain.current, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(evolution_model({}, "http://x/api/v2/pokemon-species/25/"), EvolutionModel{});
+}
+
+TEST(PageModelTest, MovesKeepTheirOrderAndAddress) {
+    const MovesModel moves =
+        moves_model({{"thunder-shock", 1, "http://x/move/84/"}, {"quick-attack", 6, ""}});
+    ASSERT_EQ(moves.rows.size(), 2u);
+    EXPECT_EQ(moves.rows[0], (MoveRowModel{"1", "Thunder shock", "http://x/move/84/"}));
+    EXPECT_EQ(moves.rows[1], (MoveRowModel{"6", "Quick attack", ""}));
+}
+
+TEST(PageModelTest, CaptureLinesEscapeServiceTextAndWrapWhenLong) {
+    const EncounterMap places = {
+        {"Viridian Forest", {"Blue", "Red"}},
+        {"<b>cave</b>", {}},
+        {"Route 2", {"Black", "Black 2", "Blue", "Crystal", "Gold", "Red", "Silver", "White"}}};
+    const CaptureModel capture = capture_model(places);
+    ASSERT_EQ(capture.lines.size(), 3u);
+    EXPECT_EQ(capture.lines[0], (CaptureLineModel{"<b>Viridian Forest</b>: Blue, Red", false}));
+    EXPECT_EQ(capture.lines[1], (CaptureLineModel{"<b>&lt;b&gt;cave&lt;/b&gt;</b>: ", false}));
+    EXPECT_TRUE(capture.lines[2].wraps);
+    EXPECT_TRUE(capture_model(std::nullopt).lines.empty());
+}
+
+}  // namespace
+}  // namespace velmoria

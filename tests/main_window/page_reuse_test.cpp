@@ -45,6 +45,14 @@ QString read_widget(QWidget* widget) {
             line += " " + cell(table, row, 0) + "/" + cell(table, row, 1);
         }
     }
+    // Where it stands on the page: a part that kept the size of what it showed before
+    // would be seen at once.
+    const QRect place(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    line += QStringLiteral(" @%1,%2 %3x%4")
+                .arg(place.x())
+                .arg(place.y())
+                .arg(place.width())
+                .arg(place.height());
     return line + " | " + widget->accessibleName() + " | " + widget->accessibleDescription() +
            " | " + widget->toolTip() + " | " + widget->property("current").toString() + " | " +
            widget->styleSheet() + " | " + widget->objectName();

@@ -614,6 +614,26 @@ TEST_F(SearchTest, OnAShownWindowTheFilledPageIsShown) {
     EXPECT_FALSE(parts(w).counters.title->isVisible());
 }
 
+TEST_F(SearchTest, EachChainTakesTheHeightOfItsTree) {
+    // A chain drawn after another, or after none, gets the room its own tree asks for,
+    // and the sections under it move down by as much.
+    VelmoraApp& w = make_window();
+    w.show();
+    for (const char* name : {"pikachu", "bulbasaur", "nothing", "bulbasaur"}) {
+        search(w, name);
+        testing::let_links_open();
+        const SectionParts chain = parts(w).evolution;
+        if (chain.section->isHidden()) {
+            continue;
+        }
+        const auto* scroller = qobject_cast<QScrollArea*>(chain.body);
+        ASSERT_NE(scroller->widget(), nullptr) << name;
+        EXPECT_GE(scroller->height(), scroller->widget()->sizeHint().height()) << name;
+        EXPECT_GE(parts(w).moves.section->y(), chain.section->y() + chain.section->height())
+            << name;
+    }
+}
+
 TEST_F(SearchTest, MakesEachRequestOnceAfterTheAnswerGivingItsAddressAndReportsProgress) {
     VelmoraApp& w = make_window();
     const auto messages = record_status(w);

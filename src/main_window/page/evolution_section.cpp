@@ -50,6 +50,8 @@ void EvolutionSection::show(const EvolutionModel& evolution,
     // from inside a stage's own event). Wider than the page only for a chain longer than
     // any the service has, the tree then scrolls on its own.
     scroller_->setWidget(evolution_tree(evolution.stages, stage_widgets));
+    // Its size follows the tree's, which the page's layout must ask for again.
+    scroller_->updateGeometry();
     shown_ = evolution;
     shown_pictures_ = std::move(keys);
 }

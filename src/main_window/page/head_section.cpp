@@ -23,7 +23,7 @@ HeadSection::HeadSection(const OpenPokemon& open) {
     v_info->addWidget(types);
     // Right under "Pokémon:" (the head takes the page's whole height, so below it would
     // be at the bottom).
-    suggestions_ = new NameRow(open);
+    suggestions_ = new NameRow(suggestions_model({}), open);
     suggestions_->setObjectName(QStringLiteral("SuggestionsRow"));
     v_info->addWidget(suggestions_);
     v_info->addStretch();

@@ -5,7 +5,9 @@
 
 namespace velmoria {
 
-NameRow::NameRow(const OpenPokemon& open) : LinkRow(new QLabel, open) {
+NameRow::NameRow(const NameRowModel& model, const OpenPokemon& open)
+    : LinkRow(new QLabel(model.title), open) {
+    head()->setObjectName(model.title_object_name);
     hide();
 }
 

@@ -10,7 +10,9 @@ namespace velmoria {
 
 class NameRow : public LinkRow {
 public:
-    explicit NameRow(const OpenPokemon& open);
+    // `model` gives the title's look (its object name), set before the title is first
+    // styled.
+    NameRow(const NameRowModel& model, const OpenPokemon& open);
 
     using QWidget::show;
     void show(const NameRowModel& row);

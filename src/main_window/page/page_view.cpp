@@ -17,7 +17,7 @@ namespace velmoria {
 PageView::PageView(const OpenPokemon& open, OpenMove open_move)
     : layout_(new QVBoxLayout(this)),
       head_(new HeadSection(open)),
-      forms_(new NameRow(open)),
+      forms_(new NameRow(forms_model({}, {}), open)),
       entry_(new EntrySection),
       abilities_(new AbilitiesSection),
       stats_(new StatsSection),

@@ -32,10 +32,6 @@ constexpr std::array<StatStyle, 6> STAT_STYLES = {{
     {"speed", "Vel", "#FA92B2"},
 }};
 
-// The service has no base value above 255; a bar shows one as full, with its own
-// number as text.
-constexpr int MAX_BASE_VALUE = 255;
-
 // Capture lines longer than this many characters may not fit the window's width.
 constexpr std::size_t LONG_CAPTURE_LINE = 60;
 
@@ -123,6 +119,8 @@ StatsModel stats_model(const StatMap& stats) {
                          [name](const StatStyle& s) { return s.identifier == name; });
         const bool known = style != STAT_STYLES.end();
         const QString label = known ? QString::fromUtf8(style->label) : qs(identifier);
+        // A value beyond the bar's range shows as a full (or empty) bar with its own
+        // number as text.
         model.rows.push_back({label, QString::fromLatin1(known ? style->colour : "#888"),
                               std::clamp(base_value, 0, MAX_BASE_VALUE),
                               QString::number(base_value),

@@ -181,6 +181,9 @@ struct Page {
     friend bool operator==(const Page&, const Page&) = default;
 };
 
+// The stat bars' range: the service has no base value above it.
+inline constexpr int MAX_BASE_VALUE = 255;
+
 // Counters: Pokémon of at most this many of the strongest weakness types.
 inline constexpr std::size_t MAX_COUNTER_TYPES = 2;
 

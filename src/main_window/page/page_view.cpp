@@ -12,6 +12,8 @@
 
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace velmoria {
 
 PageView::PageView(const OpenPokemon& open, OpenMove open_move)
@@ -47,18 +49,62 @@ PageView::PageView(const OpenPokemon& open, OpenMove open_move)
     show(Page{}, PagePictures{});
 }
 
+namespace {
+
+// What tells two head pictures apart: none, or the picture's identity.
+qint64 picture_key(const std::optional<QPixmap>& picture) {
+    return picture && !picture->isNull() ? picture->cacheKey() : 0;
+}
+
+}  // namespace
+
 void PageView::show(const Page& page, const PagePictures& pictures) {
-    head_->show(page.head, page.suggestions, pictures.head);
-    forms_->show(page.forms);
-    entry_->show(page.entry);
-    abilities_->show(page.abilities);
-    stats_->show(page.stats);
-    weaknesses_->show(page.weaknesses);
-    resistances_->show(page.resistances);
-    counters_->show(page.counters);
+    // A section whose part of the page is the one it shows already is left as it is:
+    // a search shows its page twice, the second time with the sections that follow
+    // the record added.
+    // Until it is whole, what shows is not known: a failure half-way leaves the next
+    // page to show every section.
+    const std::optional<Page> shown = std::exchange(shown_, std::nullopt);
+    const bool first = !shown.has_value();
+    const auto changed = [first](const auto& part, const auto& shown_part) {
+        return first || !(part == shown_part);
+    };
+    const Page& before = first ? page : *shown;
+    if (changed(page.head, before.head) || changed(page.suggestions, before.suggestions) ||
+        picture_key(pictures.head) != shown_head_picture_) {
+        head_->show(page.head, page.suggestions, pictures.head);
+    }
+    if (changed(page.forms, before.forms)) {
+        forms_->show(page.forms);
+    }
+    if (changed(page.entry, before.entry)) {
+        entry_->show(page.entry);
+    }
+    if (changed(page.abilities, before.abilities)) {
+        abilities_->show(page.abilities);
+    }
+    if (changed(page.stats, before.stats)) {
+        stats_->show(page.stats);
+    }
+    if (changed(page.weaknesses, before.weaknesses)) {
+        weaknesses_->show(page.weaknesses);
+    }
+    if (changed(page.resistances, before.resistances)) {
+        resistances_->show(page.resistances);
+    }
+    if (changed(page.counters, before.counters)) {
+        counters_->show(page.counters);
+    }
+    // The chain section tells its pictures apart itself.
     evolution_->show(page.evolution, pictures.stages);
-    moves_->show(page.moves);
-    capture_->show(page.capture);
+    if (changed(page.moves, before.moves)) {
+        moves_->show(page.moves);
+    }
+    if (changed(page.capture, before.capture)) {
+        capture_->show(page.capture);
+    }
+    shown_ = page;
+    shown_head_picture_ = picture_key(pictures.head);
 }
 
 }  // namespace velmoria

@@ -58,6 +58,9 @@ private:
     EvolutionSection* evolution_;
     MovesSection* moves_;
     CaptureSection* capture_;
+    // The page shown now, and its head picture's identity.
+    std::optional<Page> shown_;
+    qint64 shown_head_picture_ = 0;
 };
 
 }  // namespace velmoria

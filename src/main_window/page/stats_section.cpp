@@ -16,7 +16,7 @@ public:
         label_ = plain_label(model.label);
         row_layout->addWidget(label_);
         bar_ = new QProgressBar;
-        bar_->setRange(0, 255);
+        bar_->setRange(0, MAX_BASE_VALUE);
         row_layout->addWidget(bar_);
         show_stat(model);
     }

@@ -17,7 +17,7 @@ namespace velmoria {
 class TitledSection : public QWidget {
 public:
     // `title_object_name` is the look's hook for the title; `body` is the widget that
-    // holds the section's rows or view (taken over), laid out with `body_stretch`.
+    // holds the section's rows or view (taken over). The section starts hidden.
     TitledSection(const QString& title, const QString& title_object_name, QWidget* body,
                   bool separator);
 

@@ -17,7 +17,7 @@ void keep_or_stand_in(Transfer& transfer, CURL* curl) noexcept {
                 ++running_counters().revalidated_on_disk;
             }
         } else if ((transfer.stalled || is_network_failure(transfer.code)) &&
-                   transfer.cached->has_stored()) {
+                   transfer.cached->may_stand_in()) {
             transfer.response = HttpResponse{200, transfer.cached->take_stored_body()};
             transfer.offline_from_store = true;
         }

@@ -366,8 +366,13 @@ HeaderList CachedRequest::request_headers() const {
     return stored_ ? stored_->validators : HeaderList();
 }
 
-bool CachedRequest::take_answer(long& status, std::string& body, const HeaderList& headers) {
+bool CachedRequest::take_answer(long& status, std::string& body, const HeaderList& headers,
+                                const std::string& temporary_target) {
     if (cache_ == nullptr) {
+        return false;
+    }
+    if (!temporary_target.empty()) {
+        cache_->store(temporary_target, status, headers, body);
         return false;
     }
     if (status == 304 && stored_) {

@@ -97,8 +97,11 @@ public:
 
     // The server's answer with its header fields: a 304 to our conditional request
     // becomes the stored answer with status 200, and true is returned; a 200 is stored
-    // when allowed; any other answer passes unchanged.
-    bool take_answer(long& status, std::string& body, const HeaderList& headers);
+    // when allowed; any other answer passes unchanged. After a redirect that was only
+    // for now (302, 303, 307), the answer is that of `temporary_target`, the address
+    // that gave it: a 200 is stored under it, and a 304 confirms nothing.
+    bool take_answer(long& status, std::string& body, const HeaderList& headers,
+                     const std::string& temporary_target = {});
 
 private:
     AnswerCache* cache_;

@@ -76,11 +76,7 @@ std::unique_ptr<Transfer> Engine::take(const std::string& url, int timeout_secon
         started_.erase(started);
         return transfer;
     }
-    std::unique_ptr<Transfer> transfer = make_transfer(share_, url, timeout_seconds, disk_cache);
-    if (!transfer->handed_over) {
-        hand_over(*transfer);
-    }
-    return transfer;
+    return make_transfer(share_, url, timeout_seconds, disk_cache);
 }
 
 void Engine::start(const std::string& url, int timeout_seconds, AnswerContinuation continuation) {
@@ -94,21 +90,26 @@ void Engine::start(const std::string& url, int timeout_seconds, AnswerContinuati
         continue_with(started);
     } else if (!held_back(started)) {
         hand_over(started);
+        drive();  // sends it now, or starts its connection
     }
 }
 
 void Engine::wait_for(Transfer& transfer) {
     const TimeInRequests timing;
-    if (!transfer.handed_over) {
-        hand_over(transfer);  // needed now: no longer held back
+    // Continuations never wait, so no call waits inside another; nothing below throws.
+    Transfer* const outer = std::exchange(waited_, &transfer);
+    if (!transfer.handed_over && !held_back(transfer)) {
+        hand_over(transfer);
     }
     drive();
     while (!transfer.ended) {
         // Wakes for socket activity and libcurl's own timers, and at least once a
-        // second for the stall watch.
+        // second for the stall watch. Held back, the transfer gets the first connection
+        // that the transfers under way free.
         curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
         drive();
     }
+    waited_ = outer;
 }
 
 void Engine::abandon_all() {
@@ -124,12 +125,11 @@ void Engine::abandon_all() {
     keep_moving();
 }
 
-// A request nobody waits for yet, whose answer names nothing further, waits while
-// its host (not known to multiplex) has its full share of transfers: that way a
-// request that leads to others gets the next free connection first.
+// Every request waits while its host (not known to multiplex) has its full share of
+// transfers. Handed to libcurl, it would wait in libcurl's own queue with its time-outs
+// already running, and could fail on a good network only for having waited.
 bool Engine::held_back(const Transfer& transfer) const {
-    if (transfer.continuation || transfer.host.empty() ||
-        multiplexing_hosts_.contains(transfer.host)) {
+    if (transfer.host.empty() || multiplexing_hosts_.contains(transfer.host)) {
         return false;
     }
     const auto under_way = under_way_.find(transfer.host);
@@ -145,7 +145,29 @@ void Engine::hand_over(Transfer& transfer) {
     }
     ++under_way_[transfer.host];
     keep_moving();
-    drive();  // sends it now, or starts its connection
+}
+
+// As connections free up, the transfer a call waits for goes first, then those whose
+// answers lead to further requests, then the rest, each group in start order.
+bool Engine::hand_over_free() {
+    bool handed = false;
+    const auto offer = [this, &handed](Transfer& transfer) {
+        if (!transfer.handed_over && !held_back(transfer)) {
+            hand_over(transfer);
+            handed = true;
+        }
+    };
+    if (waited_ != nullptr) {
+        offer(*waited_);
+    }
+    for (const bool leading : {true, false}) {
+        for (const auto& transfer : started_) {
+            if (static_cast<bool>(transfer->continuation) == leading) {
+                offer(*transfer);
+            }
+        }
+    }
+    return handed;
 }
 
 void Engine::leave_host(const std::string& host) {
@@ -205,17 +227,15 @@ void Engine::drive() {
             curl_easy_getinfo(curl, CURLINFO_PRIVATE, &owner);
             auto* transfer = reinterpret_cast<Transfer*>(owner);
             end(*transfer, code);
-            if (transfer->continuation && transfer->answered()) {
+            if (transfer->continuation && transfer->has_answer()) {
                 answered.push_back(transfer);
             }
         }
         for (Transfer* transfer : answered) {
             continue_with(*transfer);
         }
-        for (const auto& transfer : started_) {
-            if (!transfer->handed_over && !held_back(*transfer)) {
-                hand_over(*transfer);
-            }
+        if (hand_over_free()) {
+            drive_again_ = true;  // sends them now, or starts their connections
         }
     } while (drive_again_);
     driving_ = false;

@@ -45,8 +45,8 @@ public:
 
     bool ready() const { return ready_; }
 
-    // The oldest request started ahead for this address and time-out, else a new one,
-    // handed to libcurl.
+    // The oldest request started ahead for this address and time-out, else a new one
+    // that wait_for() hands to libcurl.
     std::unique_ptr<Transfer> take(const std::string& url, int timeout_seconds,
                                    DiskCache disk_cache);
     void start(const std::string& url, int timeout_seconds, AnswerContinuation continuation);
@@ -57,6 +57,7 @@ public:
 private:
     bool held_back(const Transfer& transfer) const;
     void hand_over(Transfer& transfer);
+    bool hand_over_free();
     void leave_host(const std::string& host);
     void end(Transfer& transfer, CURLcode code);
     void drive();
@@ -68,6 +69,7 @@ private:
     std::list<std::unique_ptr<Transfer>> started_;  // started ahead, in start order
     std::map<std::string, int> under_way_;          // per host: handed over, not ended
     std::set<std::string> multiplexing_hosts_;
+    Transfer* waited_ = nullptr;  // the one a call waits for, when there is one
     bool driving_ = false;
     bool drive_again_ = false;
     QPointer<QTimer> timer_;

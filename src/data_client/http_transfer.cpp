@@ -2,6 +2,7 @@
 // readings taken from it once it ends.
 #include "http_transfer.h"
 
+#include <charconv>
 #include <string_view>
 
 namespace velmoria {
@@ -57,43 +58,56 @@ int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_of
     return 0;
 }
 
-bool starts_with_https(std::string_view url) {
-    constexpr std::string_view prefix = "https://";
-    if (url.size() < prefix.size()) {
-        return false;
+// Status lines start each answer, and each answer after a redirect. libcurl's own
+// readings give only the last status, not those of the hops on the way.
+std::size_t on_header_line(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    const std::string_view line(data, bytes);
+    const std::size_t space = line.find(' ');
+    long status = 0;
+    if (line.starts_with("HTTP/") && space != std::string_view::npos) {
+        std::from_chars(line.data() + space + 1, line.data() + line.size(), status);
     }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = url[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
+    if (status >= 200) {  // not an interim 1xx answer
+        if (transfer->hop_status != 0 && transfer->hop_status != 301 &&
+            transfer->hop_status != 308) {
+            transfer->temporary_redirect = true;
         }
-        if (c != prefix[i]) {
-            return false;
-        }
+        transfer->hop_status = status;
     }
-    return true;
+    return bytes;
 }
 
-// "scheme://name:port" of `url`, or empty text for an address libcurl can't read.
-std::string host_of(const std::string& url) {
-    struct UrlDeleter {
-        void operator()(CURLU* parts) const { curl_url_cleanup(parts); }
-    };
-    const std::unique_ptr<CURLU, UrlDeleter> parts(curl_url());
-    if (!parts || curl_url_set(parts.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
-        return {};
+struct UrlDeleter {
+    void operator()(CURLU* parts) const { curl_url_cleanup(parts); }
+};
+using CurlUrl = std::unique_ptr<CURLU, UrlDeleter>;
+
+// One part of an address read by libcurl; empty when there is none.
+std::string url_part(const CurlUrl& parts, CURLUPart which, unsigned flags = 0) {
+    char* text = nullptr;
+    std::string result;
+    if (curl_url_get(parts.get(), which, &text, flags) == CURLUE_OK && text != nullptr) {
+        result = text;
     }
-    const auto part = [&parts](CURLUPart which, unsigned flags) {
-        char* text = nullptr;
-        std::string result;
-        if (curl_url_get(parts.get(), which, &text, flags) == CURLUE_OK && text != nullptr) {
-            result = text;
-        }
-        curl_free(text);
-        return result;
-    };
-    return part(CURLUPART_SCHEME, 0) + "://" + part(CURLUPART_HOST, 0) + ":" +
-           part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    curl_free(text);
+    return result;
+}
+
+// The address as libcurl reads it; null for one it can't read.
+CurlUrl parsed(const std::string& url) {
+    CurlUrl parts(curl_url());
+    if (parts && curl_url_set(parts.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        parts.reset();
+    }
+    return parts;
+}
+
+// "scheme://name:port" of an address libcurl read.
+std::string host_of(const CurlUrl& parts) {
+    return url_part(parts, CURLUPART_SCHEME) + "://" + url_part(parts, CURLUPART_HOST) + ":" +
+           url_part(parts, CURLUPART_PORT, CURLU_DEFAULT_PORT);
 }
 
 }  // namespace
@@ -126,6 +140,16 @@ HeaderList answer_headers(CURL* curl) {
     return headers;
 }
 
+std::string temporary_target(const Transfer& transfer) {
+    char* effective = nullptr;
+    if (!transfer.temporary_redirect ||
+        curl_easy_getinfo(transfer.handle.get(), CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK ||
+        effective == nullptr) {
+        return {};
+    }
+    return effective;
+}
+
 std::unique_ptr<Transfer> make_transfer(CURLSH* share, const std::string& url, int timeout_seconds,
                                         DiskCache disk_cache) {
     auto transfer = std::make_unique<Transfer>();
@@ -143,7 +167,12 @@ std::unique_ptr<Transfer> make_transfer(CURLSH* share, const std::string& url, i
     if (!transfer->handle) {
         throw HttpError("libcurl could not be initialised");
     }
-    transfer->host = host_of(url);
+    const CurlUrl parts = parsed(url);
+    // An address libcurl can't read is left for it to refuse with its own message.
+    const bool https = parts && curl_strequal(url_part(parts, CURLUPART_SCHEME).c_str(), "https");
+    if (parts) {
+        transfer->host = host_of(parts);
+    }
     transfer->stall_limit = std::chrono::seconds(timeout_seconds);
     CURL* curl = transfer->handle.get();
     curl_easy_setopt(curl, CURLOPT_PRIVATE, transfer.get());
@@ -154,10 +183,13 @@ std::unique_ptr<Transfer> make_transfer(CURLSH* share, const std::string& url, i
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, transfer->error_text);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &on_body_data);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &on_header_line);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, transfer.get());
+    // A proxy's answer to CONNECT is not one of the hops.
+    curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
-    const bool https = starts_with_https(url);
     // An https request never falls back to plain http through a redirect.
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
     // Over TLS a request waits for the host's first connection to tell whether it

@@ -51,6 +51,11 @@ struct Transfer {
     bool fresh_from_store = false;
     bool offline_from_store = false;
 
+    // The status of the latest answer heard, and whether a redirect on the way was only
+    // for now (not 301 or 308): the answer then belongs to the address that gave it.
+    long hop_status = 0;
+    bool temporary_redirect = false;
+
     // Stall watch: the moment the request went out, then the last byte that came in.
     std::chrono::seconds stall_limit{0};
     bool sent = false;
@@ -61,6 +66,9 @@ struct Transfer {
     bool answered() const {
         return ended && (offline_from_store || (code == CURLE_OK && !over_cap && !stalled));
     }
+    // Answered with something to give, once the disk cache took its part: a 304 still
+    // left then confirms nothing stored, as a proxy may answer a plain GET.
+    bool has_answer() const { return answered() && response.status != 304; }
 };
 
 // The request as every call makes it: the options are the same whether it is taken
@@ -74,6 +82,10 @@ bool is_network_failure(CURLcode code);
 
 // The header fields of the last answer received (after redirects), in order.
 HeaderList answer_headers(CURL* curl);
+
+// The address whose answer the transfer got when a redirect on the way was only for
+// now; empty when the answer belongs to the address asked.
+std::string temporary_target(const Transfer& transfer);
 
 // Adds the body bytes the handle received so far to the counters.
 void count_body_bytes(CURL* curl);

@@ -13,7 +13,7 @@ void keep_or_stand_in(Transfer& transfer, CURL* curl) noexcept {
     try {
         if (transfer.answered()) {
             if (transfer.cached->take_answer(transfer.response.status, transfer.response.body,
-                                             answer_headers(curl))) {
+                                             answer_headers(curl), temporary_target(transfer))) {
                 ++running_counters().revalidated_on_disk;
             }
         } else if ((transfer.stalled || is_network_failure(transfer.code)) &&
@@ -48,6 +48,10 @@ HttpResponse result_of(Transfer& transfer) {
         throw HttpError(transfer.error_text[0] != '\0' ? transfer.error_text
                                                        : curl_easy_strerror(transfer.code),
                         is_network_failure(transfer.code));
+    }
+    if (!transfer.has_answer()) {
+        throw HttpError("HTTP status " + std::to_string(transfer.response.status) +
+                        " with no stored answer to confirm for url: " + transfer.url);
     }
     return std::move(transfer.response);
 }

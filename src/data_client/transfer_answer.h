@@ -13,7 +13,7 @@ namespace velmoria {
 void keep_or_stand_in(Transfer& transfer, CURL* curl) noexcept;
 
 // The ended transfer's answer for the call that took it, moved out; throws HttpError
-// when there is none.
+// when there is none, a 304 that confirms nothing stored included.
 HttpResponse result_of(Transfer& transfer);
 
 }  // namespace velmoria

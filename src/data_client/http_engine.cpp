@@ -243,7 +243,12 @@ void Engine::drive() {
 }
 
 // The timer runs exactly while some transfer is under way, and only in a program
-// with an event loop.
+// with an event loop. Measured on the window's thread: 0.02 % of a core idle, 1.1 %
+// while four requests wait in an event loop, 0.03 % while a call waits in libcurl's
+// poll. Socket notifications (curl_multi_socket_action with QSocketNotifier) would
+// save that 1 % only while a search runs, but libcurl's socket interface can't be
+// mixed with the perform-and-poll loop of a waiting call, which would then have to run
+// an event loop inside the call, and so be entered again from it.
 void Engine::keep_moving() {
     if (under_way_.empty()) {
         if (timer_) {

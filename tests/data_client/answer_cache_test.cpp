@@ -459,9 +459,10 @@ struct EmptiedCase {
 class EmptiedFolderTest : public AnswerCacheTest,
                           public ::testing::WithParamInterface<EmptiedCase> {};
 
-TEST_P(EmptiedFolderTest, NextAnswerIsKeptAgain) {
+TEST_P(EmptiedFolderTest, NextAnswersAreKeptAgain) {
     AnswerCache cache(folder());
     cache.store(URL, 200, {{"Cache-Control", "max-age=600"}}, BODY);
+    ASSERT_TRUE(cache.look_up(URL));  // the entry Qt last read, which it remembers
     ASSERT_EQ(entry_files().size(), 1);
     const QString entries_folder =
         QDir(folder()).relativeFilePath(entry_files().front()).section(u'/', 0, 0);
@@ -475,12 +476,17 @@ TEST_P(EmptiedFolderTest, NextAnswerIsKeptAgain) {
     }
     ASSERT_GT(removed, 0);
 
+    // The address stored before, asked for again, and a new one.
     const std::string other = "https://pokeapi.test/api/v2/pokemon/eevee/";
+    cache.store(URL, 200, {{"Cache-Control", "max-age=600"}}, "pikachu again");
     cache.store(other, 200, {{"Cache-Control", "max-age=600"}}, "eevee");
     AnswerCache reopened(folder());  // as after a restart
-    const auto stored = reopened.look_up(other);
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->body, "eevee");
+    const auto stored_other = reopened.look_up(other);
+    ASSERT_TRUE(stored_other);
+    EXPECT_EQ(stored_other->body, "eevee");
+    const auto stored_again = reopened.look_up(URL);
+    ASSERT_TRUE(stored_again);
+    EXPECT_EQ(stored_again->body, "pikachu again");
 }
 
 const EmptiedCase EMPTIED_CASES[] = {

@@ -1,7 +1,8 @@
 // GETs through the disk cache, end to end: libcurl against a local server, the cache in
 // a temporary folder. A first answer is kept (or not); a second GET of the same address
 // is then answered from disk, revalidated, fetched anew or rescued from a failed
-// network, as HTTP's caching rules and the offline fallback say.
+// network, as HTTP's caching rules and the offline fallback say; an answer reached
+// through a redirect is kept under the address it belongs to.
 #include "answer_cache.h"
 #include "compression.h"
 #include "fake_server.h"

@@ -1,8 +1,8 @@
 // Requests started ahead, through libcurl against a local server: taken by the call
 // that needs them, answered in any order, failing only their own call, abandoned,
 // continued, held to four connections per host (the requests that lead to others
-// first), moving on while the thread runs an event loop, and answered from the disk
-// cache.
+// first) without their time-outs running while they wait for one, moving on while the
+// thread runs an event loop, and answered from the disk cache.
 #include "http_client.h"
 
 #include "server_test.h"

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
+#include <QFileDevice>
 #include <QNetworkCacheMetaData>
 #include <QNetworkDiskCache>
 #include <QNetworkRequest>
@@ -49,13 +49,8 @@ constexpr std::string_view TRANSFER_FIELDS[] = {
     "upgrade",
 };
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool same_name(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && curl_strnequal(a.data(), b.data(), a.size()) != 0;
 }
 
 bool is_transfer_field(std::string_view name) {
@@ -105,6 +100,7 @@ std::optional<qint64> delta_seconds(std::string_view text) {
 struct CacheControl {
     bool no_store = false;
     bool no_cache = false;
+    bool must_revalidate = false;
     // The first max-age; an unreadable one makes the answer stale at once.
     std::optional<qint64> max_age;
 };
@@ -128,6 +124,8 @@ CacheControl parse_cache_control(std::string_view value) {
             control.no_store = true;
         } else if (same_name(name, "no-cache")) {
             control.no_cache = true;
+        } else if (same_name(name, "must-revalidate")) {
+            control.must_revalidate = true;
         } else if (same_name(name, "max-age") && !seen_max_age) {
             seen_max_age = true;
             control.max_age = delta_seconds(argument).value_or(0);
@@ -169,16 +167,9 @@ qint64 remaining_lifetime(const HeaderList& headers) {
 }
 
 quint32 checksum(const QByteArray& body) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    const char* data = body.constData();
-    qsizetype left = body.size();
-    while (left > 0) {
-        const uInt chunk = static_cast<uInt>(std::min<qsizetype>(left, 1 << 30));
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(data), chunk);
-        data += chunk;
-        left -= chunk;
-    }
-    return static_cast<quint32>(crc);
+    return static_cast<quint32>(crc32_z(crc32_z(0L, Z_NULL, 0),
+                                        reinterpret_cast<const Bytef*>(body.constData()),
+                                        static_cast<z_size_t>(body.size())));
 }
 
 bool intact(const QNetworkCacheMetaData& meta, const QUrl& url, const QByteArray& body) {
@@ -204,6 +195,28 @@ HeaderList to_header_list(const QNetworkCacheMetaData::RawHeaderList& raw) {
         headers.emplace_back(name.toStdString(), value.toStdString());
     }
     return headers;
+}
+
+enum class Written { kept, folder_gone, failed };
+
+// Writes one entry whole, or leaves the one stored before in place. QNetworkDiskCache
+// removes the old entry before it renames the new one into place, so the new one must
+// be known to be whole before insert(): a body small enough to stay in the file's
+// buffer shows a full disk only when the buffer is written out.
+Written write_entry(QNetworkDiskCache& store, const QNetworkCacheMetaData& meta,
+                    const QByteArray& bytes) {
+    QIODevice* device = store.prepare(meta);
+    if (device == nullptr) {
+        return Written::folder_gone;  // its folder for entries being made is gone
+    }
+    auto* file = qobject_cast<QFileDevice*>(device);
+    if (device->write(bytes) != bytes.size() || (file != nullptr && !file->flush())) {
+        store.remove(meta.url());  // cancels the entry being made; the stored one stays
+        return Written::failed;
+    }
+    store.insert(device);
+    // Missing when Qt could not move it into its folder of entries.
+    return store.metaData(meta.url()).isValid() ? Written::kept : Written::folder_gone;
 }
 
 HeaderList validators_of(const HeaderList& headers) {
@@ -269,6 +282,8 @@ std::optional<StoredAnswer> AnswerCache::look_up(const std::string& url) {
     answer.fresh = QDateTime::currentDateTimeUtc() < meta.expirationDate();
     answer.headers = to_header_list(meta.rawHeaders());
     answer.validators = validators_of(answer.headers);
+    const CacheControl control = parse_cache_control(field_value(answer.headers, "cache-control"));
+    answer.may_stand_in = !control.must_revalidate && !control.no_cache;
     return answer;
 }
 
@@ -297,18 +312,11 @@ void AnswerCache::store(const std::string& url, long status, const HeaderList& h
         QByteArray::fromRawData(body.data(), static_cast<qsizetype>(body.size()));
     meta.setAttributes(
         {{BODY_LENGTH, static_cast<qlonglong>(body.size())}, {BODY_CHECKSUM, checksum(bytes)}});
-    if (!QFileInfo::exists(store_->cacheDirectory())) {
-        // The folder was deleted while the program runs: its layout is made again.
+    if (write_entry(*store_, meta, bytes) == Written::folder_gone) {
+        // The folder, or only what Qt made in it, was deleted while the program runs
+        // (by a cache cleaner): Qt checks it only when it is set, so it is set again.
         store_->setCacheDirectory(store_->cacheDirectory());
-    }
-    QIODevice* device = store_->prepare(meta);
-    if (device == nullptr) {
-        return;
-    }
-    if (device->write(bytes) == bytes.size()) {
-        store_->insert(device);
-    } else {
-        store_->remove(key);  // drops the prepared entry: nothing half-written is kept
+        write_entry(*store_, meta, bytes);
     }
 }
 
@@ -316,9 +324,12 @@ void AnswerCache::refresh(const std::string& url, const StoredAnswer& stored,
                           const HeaderList& headers) {
     HeaderList merged;
     for (const auto& [name, value] : stored.headers) {
-        const bool replaced = std::any_of(headers.begin(), headers.end(), [&](const auto& field) {
-            return same_name(field.first, name) && !is_transfer_field(name);
-        });
+        // The stored Age counted the answer's time in caches before it came, not since
+        // it was confirmed: only the 304's own Age, if any, says how old it is now.
+        const bool replaced = same_name(name, "age") ||
+                              std::any_of(headers.begin(), headers.end(), [&](const auto& field) {
+                                  return same_name(field.first, name) && !is_transfer_field(name);
+                              });
         if (!replaced) {
             merged.emplace_back(name, value);
         }
@@ -355,8 +366,13 @@ HeaderList CachedRequest::request_headers() const {
     return stored_ ? stored_->validators : HeaderList();
 }
 
-bool CachedRequest::take_answer(long& status, std::string& body, const HeaderList& headers) {
+bool CachedRequest::take_answer(long& status, std::string& body, const HeaderList& headers,
+                                const std::string& temporary_target) {
     if (cache_ == nullptr) {
+        return false;
+    }
+    if (!temporary_target.empty()) {
+        cache_->store(temporary_target, status, headers, body);
         return false;
     }
     if (status == 304 && stored_) {

@@ -31,6 +31,9 @@ struct StoredAnswer {
     std::string body;
     // Younger than its lifetime: it answers without a request.
     bool fresh = false;
+    // It may answer, however old, when the network fails: not when it was stored with
+    // "must-revalidate" or "no-cache", which ask that it never be used unconfirmed.
+    bool may_stand_in = true;
     // If-None-Match / If-Modified-Since fields that ask the server whether the answer
     // changed; empty when the answer carried no validator.
     HeaderList validators;
@@ -55,12 +58,16 @@ public:
 
     // Keeps a server's answer for `url` when HTTP lets a private cache keep it: status
     // 200 without "no-store". Any other answer leaves the cache as it was, except that
-    // a 200 with "no-store" also removes what was stored before.
+    // a 200 with "no-store" also removes what was stored before. An entry that can't
+    // be written whole (a full disk) leaves the one stored before in place; a folder
+    // emptied while the program runs is made again.
     void store(const std::string& url, long status, const HeaderList& headers,
                const std::string& body);
 
     // The server answered 304 to a conditional request for `stored`: the answer is kept
-    // with the 304's header fields in place of its own, and its age starts again.
+    // with the 304's header fields in place of its own, and its age starts again (from
+    // the 304's Age, if it has one). A write that fails, as on a full disk, keeps the
+    // stored answer as it was.
     void refresh(const std::string& url, const StoredAnswer& stored, const HeaderList& headers);
 
     void remove(const std::string& url);
@@ -79,10 +86,10 @@ public:
 
     // A fresh answer is stored: no request is to be made.
     bool fresh() const { return stored_ && stored_->fresh; }
-    // An answer is stored, fresh or not.
-    bool has_stored() const { return stored_.has_value(); }
-    // The stored body, moved out: for a fresh answer, or when the request failed for a
-    // network reason (no connection, time-out), however old it is.
+    // An answer is stored that may stand in when the request fails for a network
+    // reason (no connection, time-out), however old it is.
+    bool may_stand_in() const { return stored_ && stored_->may_stand_in; }
+    // The stored body, moved out: for a fresh answer, or one that may stand in.
     std::string take_stored_body();
 
     // Header fields to send: the validators of a stored answer.
@@ -90,8 +97,11 @@ public:
 
     // The server's answer with its header fields: a 304 to our conditional request
     // becomes the stored answer with status 200, and true is returned; a 200 is stored
-    // when allowed; any other answer passes unchanged.
-    bool take_answer(long& status, std::string& body, const HeaderList& headers);
+    // when allowed; any other answer passes unchanged. After a redirect that was only
+    // for now (302, 303, 307), the answer is that of `temporary_target`, the address
+    // that gave it: a 200 is stored under it, and a 304 confirms nothing.
+    bool take_answer(long& status, std::string& body, const HeaderList& headers,
+                     const std::string& temporary_target = {});
 
 private:
     AnswerCache* cache_;

@@ -5,8 +5,9 @@
 // that needs it; http_get then takes its answer instead of asking again. Transfers
 // move on whenever a call waits, and while the thread runs an event loop; there is
 // no second thread. Every request has a time-out that bounds the connection and each
-// wait for data, plus an overall bound of four times it. Answers go through the disk
-// cache (answer_cache.h) unless the caller bypasses it.
+// wait for data, plus an overall bound of four times it; they run from the moment it
+// gets a connection, never while it waits for one. Answers go through the disk cache
+// (answer_cache.h) unless the caller bypasses it.
 #pragma once
 
 #include <cstddef>
@@ -59,7 +60,10 @@ enum class DiskCache {
 // With the disk cache in use (shared_answer_cache()), a fresh stored answer returns at
 // once without a request; a stale one is asked about with its validators, and a 304
 // returns it with status 200; when the request fails for a network reason, a stored
-// answer of any age is returned with status 200 instead of the failure.
+// answer of any age is returned with status 200 instead of the failure, unless it was
+// stored with "must-revalidate" or "no-cache". An answer reached through a redirect
+// that is only for now (302, 303, 307) is kept under the address that gave it, not
+// the one asked. A 304 that confirms no stored answer throws HttpError.
 HttpResponse http_get(const std::string& url, int timeout_seconds,
                       DiskCache disk_cache = DiskCache::use);
 
@@ -70,11 +74,11 @@ HttpResponse http_get(const std::string& url, int timeout_seconds,
 // stored answer stands in) or was abandoned.
 using AnswerContinuation = std::function<void(const HttpResponse& answer)>;
 
-// Starts a GET for `url` now, exactly as http_get(url, timeout_seconds) would make it;
-// its time-outs run from now. A fresh stored answer starts no transfer: its
-// continuation runs at once. A request with a continuation is never held back; one
-// without waits, while four transfers to a host that does not multiplex are under way,
-// until one of them ends.
+// Starts a GET for `url` now, exactly as http_get(url, timeout_seconds) would make it.
+// A fresh stored answer starts no transfer: its continuation runs at once. While four
+// transfers to a host that does not multiplex are under way, a request to it waits
+// until one of them ends; as connections free up, a request some call waits for goes
+// first, then those with a continuation, then the rest, each in start order.
 void start_http_get(const std::string& url, int timeout_seconds,
                     AnswerContinuation continuation = {});
 

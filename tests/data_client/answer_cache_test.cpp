@@ -1,6 +1,7 @@
 // The disk cache on its own, in a temporary folder: which answers it keeps and for how
 // long, the validators it gives, the 304 refresh, damaged entries, folders it can't
-// use, eviction when full, and two caches sharing one folder.
+// use or that are emptied under it, a full disk, eviction when full, and two caches
+// sharing one folder.
 #include "answer_cache.h"
 
 #include <QDir>
@@ -10,10 +11,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <thread>
 
@@ -237,6 +240,50 @@ TEST_F(AnswerCacheTest, NotModifiedWithoutLifetimeLeavesTheAnswerStale) {
     EXPECT_EQ(after->body, BODY);
 }
 
+// The Age of a stored answer counted its time in caches before it came; once a 304
+// confirms it, only the 304's own Age says how old it is now.
+struct RefreshAgeCase {
+    const char* name;
+    HeaderList not_modified;
+    bool fresh;
+    std::optional<std::string> age;  // the Age field kept, if any
+};
+
+class RefreshAgeTest : public AnswerCacheTest,
+                       public ::testing::WithParamInterface<RefreshAgeCase> {};
+
+TEST_P(RefreshAgeTest, StoredAgeGivesWayToTheNotModifiedAnswers) {
+    AnswerCache cache(folder());
+    cache.store(URL, 200, {{"Cache-Control", "max-age=600"}, {"Age", "700"}, {"ETag", "\"v1\""}},
+                BODY);
+    const auto stale = cache.look_up(URL);
+    ASSERT_TRUE(stale);
+    ASSERT_FALSE(stale->fresh);
+
+    cache.refresh(URL, *stale, GetParam().not_modified);
+    const auto refreshed = cache.look_up(URL);
+    ASSERT_TRUE(refreshed);
+    EXPECT_EQ(refreshed->fresh, GetParam().fresh);
+    std::optional<std::string> age;
+    for (const auto& [name, value] : refreshed->headers) {
+        if (name == "Age") {
+            EXPECT_FALSE(age) << "one Age field at most";
+            age = value;
+        }
+    }
+    EXPECT_EQ(age, GetParam().age);
+}
+
+const RefreshAgeCase REFRESH_AGE_CASES[] = {
+    {"NoAgeInTheAnswer", {{"ETag", "\"v1\""}}, true, std::nullopt},
+    {"AgeWithinLifetime", {{"ETag", "\"v1\""}, {"Age", "100"}}, true, "100"},
+    {"AgeBeyondLifetime", {{"ETag", "\"v1\""}, {"Age", "700"}}, false, "700"},
+    {"NewLifetimeWithoutAge", {{"Cache-Control", "max-age=60"}}, true, std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ages, RefreshAgeTest, ::testing::ValuesIn(REFRESH_AGE_CASES),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
+
 // ---- Damaged entries ----
 
 struct DamageCase {
@@ -400,6 +447,124 @@ TEST_F(AnswerCacheTest, FolderDeletedWhileInUseIsMadeAgain) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->body, BODY);
 }
+
+// ---- The folder emptied while in use, as by a cache cleaner ----
+
+struct EmptiedCase {
+    const char* name;
+    // Whether the folder's child `name` (one of QNetworkDiskCache's own) is removed.
+    bool (*removes)(const QString& name, bool holds_entries);
+};
+
+class EmptiedFolderTest : public AnswerCacheTest,
+                          public ::testing::WithParamInterface<EmptiedCase> {};
+
+TEST_P(EmptiedFolderTest, NextAnswersAreKeptAgain) {
+    AnswerCache cache(folder());
+    cache.store(URL, 200, {{"Cache-Control", "max-age=600"}}, BODY);
+    ASSERT_TRUE(cache.look_up(URL));  // the entry Qt last read, which it remembers
+    ASSERT_EQ(entry_files().size(), 1);
+    const QString entries_folder =
+        QDir(folder()).relativeFilePath(entry_files().front()).section(u'/', 0, 0);
+    QDir top(folder());
+    int removed = 0;
+    for (const QString& name : top.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (GetParam().removes(name, name == entries_folder)) {
+            ASSERT_TRUE(QDir(top.filePath(name)).removeRecursively());
+            ++removed;
+        }
+    }
+    ASSERT_GT(removed, 0);
+
+    // The address stored before, asked for again, and a new one.
+    const std::string other = "https://pokeapi.test/api/v2/pokemon/eevee/";
+    cache.store(URL, 200, {{"Cache-Control", "max-age=600"}}, "pikachu again");
+    cache.store(other, 200, {{"Cache-Control", "max-age=600"}}, "eevee");
+    AnswerCache reopened(folder());  // as after a restart
+    const auto stored_other = reopened.look_up(other);
+    ASSERT_TRUE(stored_other);
+    EXPECT_EQ(stored_other->body, "eevee");
+    const auto stored_again = reopened.look_up(URL);
+    ASSERT_TRUE(stored_again);
+    EXPECT_EQ(stored_again->body, "pikachu again");
+}
+
+const EmptiedCase EMPTIED_CASES[] = {
+    {"Everything", [](const QString&, bool) { return true; }},
+    {"EntriesOnly", [](const QString&, bool holds_entries) { return holds_entries; }},
+    {"AllButEntries", [](const QString&, bool holds_entries) { return !holds_entries; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Emptied, EmptiedFolderTest, ::testing::ValuesIn(EMPTIED_CASES),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// ---- A full disk ----
+
+// Makes every write of this process past `bytes` into a file fail, as a full disk
+// does, until it is destroyed. The signal the kernel sends for it is ignored, so that
+// the write only fails.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        saved_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, saved_handler_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*saved_handler_)(int) = SIG_DFL;
+};
+
+struct FullDiskCase {
+    const char* name;
+    // Stores something new for URL, whose answer is in the cache.
+    void (*store_again)(AnswerCache& cache);
+};
+
+class FullDiskTest : public AnswerCacheTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDiskTest, KeepsTheStoredAnswer) {
+    AnswerCache cache(folder());
+    cache.store(URL, 200, {{"Cache-Control", "max-age=0"}, {"ETag", "\"v1\""}}, BODY);
+    {
+        const FullDisk full(1024);
+        GetParam().store_again(cache);
+    }
+    const auto stored = cache.look_up(URL);
+    ASSERT_TRUE(stored) << "the good entry survives";
+    EXPECT_EQ(stored->body, BODY);
+    EXPECT_EQ(entry_files().size(), 1) << "nothing half-written is left";
+}
+
+const FullDiskCase FULL_DISK_CASES[] = {
+    // Small enough to stay in the file's buffer until it is closed.
+    {"SmallNewAnswer",
+     [](AnswerCache& cache) {
+         cache.store(URL, 200, {{"Cache-Control", "max-age=600"}}, std::string(4000, 'n'));
+     }},
+    {"LargeNewAnswer",
+     [](AnswerCache& cache) {
+         cache.store(URL, 200, {{"Cache-Control", "max-age=600"}}, std::string(100000, 'n'));
+     }},
+    {"NotModified",
+     [](AnswerCache& cache) {
+         const auto stale = cache.look_up(URL);
+         ASSERT_TRUE(stale);
+         cache.refresh(URL, *stale, {{"Cache-Control", "max-age=600"}, {"ETag", "\"v1\""}});
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(FullDisk, FullDiskTest, ::testing::ValuesIn(FULL_DISK_CASES),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // ---- A full cache ----
 

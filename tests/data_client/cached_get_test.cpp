@@ -1,7 +1,8 @@
 // GETs through the disk cache, end to end: libcurl against a local server, the cache in
 // a temporary folder. A first answer is kept (or not); a second GET of the same address
 // is then answered from disk, revalidated, fetched anew or rescued from a failed
-// network, as HTTP's caching rules and the offline fallback say.
+// network, as HTTP's caching rules and the offline fallback say; an answer reached
+// through a redirect is kept under the address it belongs to.
 #include "answer_cache.h"
 #include "compression.h"
 #include "fake_server.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace velmoria {
 namespace {
@@ -241,6 +244,26 @@ const SecondGetCase SECOND_GET_CASES[] = {
      .conditional = ASKING_ABOUT_ONE,
      .offline = 1,
      .kept_body = ONE},
+    {.name = "OfflineRefusesAnAnswerThatMustBeRevalidated",
+     .first = ok(ONE, fields({{"Cache-Control", "max-age=0, must-revalidate"}})),
+     .then = Then::is_gone,
+     .asked = true,
+     .kept_body = ONE},
+    {.name = "TimeOutRefusesAnAnswerStoredWithNoCache",
+     .first = ok(ONE, fields({{"Cache-Control", "no-cache"}, {"ETag", "W/\"1\""}})),
+     .then = Then::hangs,
+     .asked = true,
+     .conditional = ASKING_ABOUT_ONE,
+     .kept_body = ONE},
+    {.name = "FreshAnswerThatMustBeRevalidatedNeedsNoNetwork",
+     .first = ok(ONE, fields({{"Cache-Control", "max-age=600, must-revalidate"}})),
+     .then = Then::is_gone,
+     .status = 200,
+     .body = ONE,
+     .asked = false,
+     .fresh = 1,
+     .kept_body = ONE,
+     .kept_fresh = true},
     {.name = "OfflineWithoutStoredAnswerFails",
      .first = Reply{.status = 404, .body = "Not Found"},
      .then = Then::is_gone,
@@ -303,6 +326,23 @@ TEST_F(CachedGetServerTest, RedirectedAnswerIsKeptUnderTheAddressAsked) {
               (std::vector<std::string>{"/sprites/25.png", "/raw/25.png"}));
 }
 
+TEST_F(CachedGetServerTest, NotModifiedWithNothingStoredIsAFailure) {
+    // As a proxy may answer a plain GET: there is no stored answer it could confirm.
+    const std::string url = server_.url("api/v2/pokemon/ditto/");
+    server_.answer("/api/v2/pokemon/ditto/",
+                   Reply{.status = 304, .headers = {{"Cache-Control", "max-age=600"}}});
+    for (const DiskCache disk_cache : {DiskCache::use, DiskCache::bypass}) {
+        try {
+            const HttpResponse response = http_get(url, 2, disk_cache);
+            ADD_FAILURE() << "answered with status " << response.status;
+        } catch (const HttpError& error) {
+            EXPECT_FALSE(error.network_failure()) << error.what();
+        }
+    }
+    EXPECT_EQ(server_.requests().size(), 2u);
+    EXPECT_FALSE(kept(url));
+}
+
 TEST_F(CachedGetServerTest, AnswerWeRefuseDoesNotFallBackToTheStoredOne) {
     const std::string url = server_.url("api/v2/ability/9/");
     server_.answer("/api/v2/ability/9/", ok(ONE, fields({{"Cache-Control", "max-age=0"}})));
@@ -351,6 +391,57 @@ TEST_F(CachedGetServerTest, FolderThatCantBeMadeMeansNoCache) {
     EXPECT_EQ(http_get(url, 2).body, "[]");
     EXPECT_EQ(server_.requests().size(), 2u);
 }
+
+// ---- Redirects: under which address an answer is kept ----
+
+struct RedirectCase {
+    const char* name;
+    std::vector<int> hops;  // the redirect statuses on the way, in order
+    // Kept under the address asked, as the answer a permanent redirect leads to; else
+    // under the address that answered, as it is only for now.
+    bool kept_under_asked;
+};
+
+class RedirectKeyTest : public CachedGetServerTest,
+                        public ::testing::WithParamInterface<RedirectCase> {};
+
+TEST_P(RedirectKeyTest, KeepsTheAnswerUnderTheAddressItBelongsTo) {
+    const std::vector<int>& hops = GetParam().hops;
+    for (std::size_t i = 0; i < hops.size(); ++i) {
+        const std::string next = i + 1 < hops.size() ? "/hop" + std::to_string(i + 1) : "/raw";
+        server_.answer("/hop" + std::to_string(i),
+                       Reply{.status = hops[i], .headers = {{"Location", next}}});
+    }
+    server_.answer("/raw",
+                   ok("png bytes", fields({{"Cache-Control", "max-age=0"}, {"ETag", "W/\"p\""}})));
+    const std::string asked = server_.url("hop0");
+    EXPECT_EQ(http_get(asked, 2).body, "png bytes");
+    EXPECT_EQ(kept(asked).has_value(), GetParam().kept_under_asked);
+    EXPECT_EQ(kept(server_.url("raw")).has_value(), !GetParam().kept_under_asked);
+
+    // Asked again, the first hop hears the answer's validators only when the answer is
+    // kept under its address.
+    server_.reset_requests();
+    EXPECT_EQ(http_get(asked, 2).body, "png bytes");
+    const auto requests = server_.requests();
+    ASSERT_EQ(requests.size(), hops.size() + 1);
+    EXPECT_EQ(requests.front().path, "/hop0");
+    EXPECT_EQ(conditional_fields(requests.front()).empty(), !GetParam().kept_under_asked);
+}
+
+const RedirectCase REDIRECT_CASES[] = {
+    {"MovedPermanently", {301}, true},
+    {"PermanentRedirect", {308}, true},
+    {"TwoPermanentHops", {301, 308}, true},
+    {"Found", {302}, false},
+    {"SeeOther", {303}, false},
+    {"TemporaryRedirect", {307}, false},
+    {"PermanentThenTemporary", {301, 302}, false},
+    {"TemporaryThenPermanent", {307, 301}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Redirects, RedirectKeyTest, ::testing::ValuesIn(REDIRECT_CASES),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // ---- Which failures count as the network's ----
 

@@ -1,8 +1,8 @@
 // Requests started ahead, through libcurl against a local server: taken by the call
 // that needs them, answered in any order, failing only their own call, abandoned,
 // continued, held to four connections per host (the requests that lead to others
-// first), moving on while the thread runs an event loop, and answered from the disk
-// cache.
+// first) without their time-outs running while they wait for one, moving on while the
+// thread runs an event loop, and answered from the disk cache.
 #include "http_client.h"
 
 #include "server_test.h"
@@ -198,6 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                          s.answer("/bad", Reply{.status = 302, .headers = {{"Location", "/bad"}}});
                      },
                      0},
+        EarlyFailure{"NotModifiedWithNothingStored",
+                     [](FakeServer& s) { s.answer("/bad", Reply{.status = 304}); }, 0},
         EarlyFailure{"ErrorStatus",
                      [](FakeServer& s) { s.answer("/bad", Reply{.status = 503, .body = "busy"}); },
                      503}),
@@ -317,6 +319,55 @@ TEST_F(RequestOverlapTest, RequestLeadingToOthersGetsTheNextFreeConnection) {
     ASSERT_NE(request_to(requests, "/plain"), nullptr);
     ASSERT_NE(request_to(requests, "/leading"), nullptr);
     EXPECT_LT(request_to(requests, "/leading")->arrived, request_to(requests, "/plain")->arrived);
+}
+
+TEST_F(RequestOverlapTest, MoreRequestsThanConnectionsToASlowHostAllGetTheirAnswers) {
+    // A slow but healthy host, asked as the move table asks: each answer trickles in
+    // over 1.2 s, a byte every 200 ms, well within the time-out of one second between
+    // bytes and the total bound of four. Twenty requests that lead to others, and a
+    // call of its own, share its four connections in six rounds, so most wait longer
+    // for a connection than their total bound: their time-outs may only run from the
+    // moment they have one.
+    FakeServer s;
+    constexpr int requests = 20;
+    const testing::Handler trickle = [&s](const httplib::Request& request,
+                                          httplib::Response& response) {
+        // A type the server library does not compress: compressed, the pieces would
+        // only leave together at the end.
+        response.set_chunked_content_provider(
+            "application/octet-stream",
+            [&s, body = request.path, pieces = 0](size_t, httplib::DataSink& sink) mutable {
+                s.wait(std::chrono::milliseconds(200));
+                if (++pieces < 6) {
+                    return sink.write(".", 1);
+                }
+                sink.write(body.data(), body.size());
+                sink.done();
+                return true;
+            });
+    };
+    std::vector<std::string> paths;
+    for (int i = 0; i < requests; ++i) {
+        paths.push_back("/move/" + std::to_string(i));
+        s.handle(paths.back(), trickle);
+    }
+    s.handle("/move/asked", trickle);
+    std::vector<std::string> continued;
+    for (const std::string& path : paths) {
+        start_http_get(s.url(path.substr(1)), 1, [&continued](const HttpResponse& answer) {
+            continued.push_back(answer.body);
+        });
+    }
+    // A call not started ahead waits for a connection as they do, first in line.
+    EXPECT_EQ(http_get(s.url("move/asked"), 1).body, "...../move/asked");
+    for (const std::string& path : paths) {
+        try {
+            EXPECT_EQ(http_get(s.url(path.substr(1)), 1).body, "....." + path);
+        } catch (const HttpError& error) {
+            ADD_FAILURE() << path << ": " << error.what();
+        }
+    }
+    EXPECT_EQ(continued.size(), paths.size());
 }
 
 TEST_F(RequestOverlapTest, StartedRequestMovesOnWhileTheThreadRunsAnEventLoop) {

@@ -1,0 +1,277 @@
+// The multi handle's loop: handing transfers to libcurl (or holding them back), driving
+// them, ending them, and the timer that drives them while an event loop runs.
+#include "http_engine.h"
+
+#include "transfer_answer.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace velmoria {
+namespace {
+
+void continue_with(const Transfer& transfer) {
+    if (!transfer.continuation) {
+        return;
+    }
+    try {
+        transfer.continuation(transfer.response);
+    } catch (...) {
+        // Nothing more starts ahead; the calls make their own requests.
+    }
+}
+
+}  // namespace
+
+TimeInRequests::~TimeInRequests() {
+    if (outermost_) {
+        counting_ = false;
+        running_counters().seconds_in_requests +=
+            std::chrono::duration<double>(Clock::now() - started_).count();
+    }
+}
+
+Engine::Engine() {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        return;
+    }
+    multi_ = curl_multi_init();
+    share_ = curl_share_init();
+    if (multi_ == nullptr || share_ == nullptr) {
+        return;
+    }
+    curl_multi_setopt(multi_, CURLMOPT_PIPELINING, CURLPIPE_MULTIPLEX);
+    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, MAX_HOST_CONNECTIONS);
+    // Idle connections kept between requests and searches: the service, the
+    // picture host and the maker's server, each with its full share.
+    curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, 3 * MAX_HOST_CONNECTIONS);
+    // New connections to a host resume its TLS session.
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    ready_ = true;
+}
+
+Engine::~Engine() {
+    abandon_all();
+    delete timer_.data();
+    if (multi_ != nullptr) {
+        curl_multi_cleanup(multi_);
+    }
+    if (share_ != nullptr) {
+        curl_share_cleanup(share_);
+    }
+}
+
+std::unique_ptr<Transfer> Engine::take(const std::string& url, int timeout_seconds,
+                                       DiskCache disk_cache) {
+    // Only requests through the disk cache are started ahead.
+    const auto started = std::find_if(started_.begin(), started_.end(), [&](const auto& t) {
+        return disk_cache == DiskCache::use && t->url == url &&
+               t->timeout_seconds == timeout_seconds;
+    });
+    if (started != started_.end()) {
+        std::unique_ptr<Transfer> transfer = std::move(*started);
+        started_.erase(started);
+        return transfer;
+    }
+    return make_transfer(share_, url, timeout_seconds, disk_cache);
+}
+
+void Engine::start(const std::string& url, int timeout_seconds, AnswerContinuation continuation) {
+    std::unique_ptr<Transfer> transfer =
+        make_transfer(share_, url, timeout_seconds, DiskCache::use);
+    transfer->continuation = std::move(continuation);
+    Transfer& started = *transfer;
+    started_.push_back(std::move(transfer));
+    if (started.ended) {
+        // A fresh stored answer: what it names starts at once.
+        continue_with(started);
+    } else if (!held_back(started)) {
+        hand_over(started);
+        drive();  // sends it now, or starts its connection
+    }
+}
+
+void Engine::wait_for(Transfer& transfer) {
+    const TimeInRequests timing;
+    // Continuations never wait, so no call waits inside another; nothing below throws.
+    Transfer* const outer = std::exchange(waited_, &transfer);
+    if (!transfer.handed_over && !held_back(transfer)) {
+        hand_over(transfer);
+    }
+    drive();
+    while (!transfer.ended) {
+        // Wakes for socket activity and libcurl's own timers, and at least once a
+        // second for the stall watch. Held back, the transfer gets the first connection
+        // that the transfers under way free.
+        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        drive();
+    }
+    waited_ = outer;
+}
+
+void Engine::abandon_all() {
+    for (const auto& transfer : started_) {
+        if (transfer->handed_over && !transfer->ended) {
+            count_body_bytes(transfer->handle.get());
+            curl_multi_remove_handle(multi_, transfer->handle.get());
+            leave_host(transfer->host);
+            ++running_counters().abandoned;
+        }
+    }
+    started_.clear();
+    keep_moving();
+}
+
+// Every request waits while its host (not known to multiplex) has its full share of
+// transfers. Handed to libcurl, it would wait in libcurl's own queue with its time-outs
+// already running, and could fail on a good network only for having waited.
+bool Engine::held_back(const Transfer& transfer) const {
+    if (transfer.host.empty() || multiplexing_hosts_.contains(transfer.host)) {
+        return false;
+    }
+    const auto under_way = under_way_.find(transfer.host);
+    return under_way != under_way_.end() && under_way->second >= MAX_HOST_CONNECTIONS;
+}
+
+void Engine::hand_over(Transfer& transfer) {
+    transfer.handed_over = true;
+    if (curl_multi_add_handle(multi_, transfer.handle.get()) != CURLM_OK) {
+        transfer.ended = true;
+        transfer.code = CURLE_OUT_OF_MEMORY;
+        return;
+    }
+    ++under_way_[transfer.host];
+    keep_moving();
+}
+
+// As connections free up, the transfer a call waits for goes first, then those whose
+// answers lead to further requests, then the rest, each group in start order.
+bool Engine::hand_over_free() {
+    bool handed = false;
+    const auto offer = [this, &handed](Transfer& transfer) {
+        if (!transfer.handed_over && !held_back(transfer)) {
+            hand_over(transfer);
+            handed = true;
+        }
+    };
+    if (waited_ != nullptr) {
+        offer(*waited_);
+    }
+    for (const bool leading : {true, false}) {
+        for (const auto& transfer : started_) {
+            if (static_cast<bool>(transfer->continuation) == leading) {
+                offer(*transfer);
+            }
+        }
+    }
+    return handed;
+}
+
+void Engine::leave_host(const std::string& host) {
+    const auto under_way = under_way_.find(host);
+    if (under_way != under_way_.end() && --under_way->second <= 0) {
+        under_way_.erase(under_way);
+    }
+}
+
+void Engine::end(Transfer& transfer, CURLcode code) {
+    transfer.ended = true;
+    transfer.code = code;
+    CURL* curl = transfer.handle.get();
+    ++running_counters().requests;
+    long connects = 0;
+    if (curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK) {
+        running_counters().new_connections += connects;
+    }
+    count_body_bytes(curl);
+    long version = 0;
+    long redirects = 0;
+    curl_easy_getinfo(curl, CURLINFO_HTTP_VERSION, &version);
+    curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &redirects);
+    if (code == CURLE_OK && redirects == 0 && version >= CURL_HTTP_VERSION_2_0) {
+        multiplexing_hosts_.insert(transfer.host);
+    }
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &transfer.response.status);
+    keep_or_stand_in(transfer, curl);
+    curl_multi_remove_handle(multi_, curl);
+    leave_host(transfer.host);
+}
+
+// Moves every transfer on as far as it goes without waiting; ends the finished
+// ones, runs the continuations of those answered and hands over those no longer
+// held back. A continuation that starts a request makes it go round once more.
+void Engine::drive() {
+    if (driving_) {
+        drive_again_ = true;
+        return;
+    }
+    const TimeInRequests timing;
+    driving_ = true;
+    do {
+        drive_again_ = false;
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        std::vector<Transfer*> answered;
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg != CURLMSG_DONE) {
+                continue;
+            }
+            // The message is gone once its handle leaves the multi handle.
+            CURL* curl = message->easy_handle;
+            const CURLcode code = message->data.result;
+            char* owner = nullptr;
+            curl_easy_getinfo(curl, CURLINFO_PRIVATE, &owner);
+            auto* transfer = reinterpret_cast<Transfer*>(owner);
+            end(*transfer, code);
+            if (transfer->continuation && transfer->has_answer()) {
+                answered.push_back(transfer);
+            }
+        }
+        for (Transfer* transfer : answered) {
+            continue_with(*transfer);
+        }
+        if (hand_over_free()) {
+            drive_again_ = true;  // sends them now, or starts their connections
+        }
+    } while (drive_again_);
+    driving_ = false;
+    keep_moving();
+}
+
+// The timer runs exactly while some transfer is under way, and only in a program
+// with an event loop. Measured on the window's thread: 0.02 % of a core idle, 1.1 %
+// while four requests wait in an event loop, 0.03 % while a call waits in libcurl's
+// poll. Socket notifications (curl_multi_socket_action with QSocketNotifier) would
+// save that 1 % only while a search runs, but libcurl's socket interface can't be
+// mixed with the perform-and-poll loop of a waiting call, which would then have to run
+// an event loop inside the call, and so be entered again from it.
+void Engine::keep_moving() {
+    if (under_way_.empty()) {
+        if (timer_) {
+            timer_->stop();
+        }
+        return;
+    }
+    if (!timer_) {
+        if (QCoreApplication::instance() == nullptr) {
+            return;
+        }
+        timer_ = new QTimer(QCoreApplication::instance());
+        timer_->setInterval(std::chrono::milliseconds(10));
+        QObject::connect(timer_.data(), &QTimer::timeout, [this] { drive(); });
+    }
+    if (!timer_->isActive()) {
+        timer_->start();
+    }
+}
+
+Engine& engine() {
+    static Engine instance;
+    return instance;
+}
+
+}  // namespace velmoria

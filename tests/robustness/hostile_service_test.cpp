@@ -480,8 +480,8 @@ struct SearchRequest {
     std::string path;
     int timeout_seconds;
     // Turns the page of a search without faults into the page with this request
-    // failed; `no_answer` when the fault gives no answer at all.
-    std::function<void(testing::PageContents&, bool no_answer)> show_failure;
+    // failed, whatever the fault.
+    std::function<void(testing::PageContents&)> show_failure;
 };
 
 void PrintTo(const SearchRequest& request, std::ostream* out) {
@@ -499,27 +499,28 @@ const std::vector<SearchRequest>& search_requests() {
     };
     static const std::vector<SearchRequest> all = {
         {"Ability", "/api/v2/ability/65/", 3,
-         [](testing::PageContents& page, bool) {
+         [](testing::PageContents& page) {
              page.abilities[1] = QStringLiteral("Overgrow:\nInfo no disponible.");
          }},
+        // A picture that could not be had, whatever the fault (no answer, an error
+        // page, a body that is no picture), shows its placeholder.
         {"HeadPicture", "/sprites/pokemon/1.png", 3,
-         [](testing::PageContents& page, bool no_answer) {
-             page.head[1] = no_answer ? QStringLiteral("No img") : QString();
+         [](testing::PageContents& page) {
+             page.head[1] = QStringLiteral("No img");
              page.head[2] = QStringLiteral("no picture");
          }},
         {"Species", "/api/v2/pokemon-species/1/", 8,
-         [](testing::PageContents& page, bool) {
+         [](testing::PageContents& page) {
              page.entry.clear();
              page.evolution.clear();
          }},
         {"Encounters", "/api/v2/pokemon/1/encounters", 10,
-         [](testing::PageContents& page, bool) { page.capture_places.clear(); }},
+         [](testing::PageContents& page) { page.capture_places.clear(); }},
         {"EvolutionChain", "/api/v2/evolution-chain/1/", 8,
-         [](testing::PageContents& page, bool) { page.evolution.clear(); }},
+         [](testing::PageContents& page) { page.evolution.clear(); }},
         {"StagePicture", testing::stage_picture_path(2), 3,
-         [](testing::PageContents& page, bool no_answer) {
-             stage_box(page, QStringLiteral("Ivysaur"),
-                       no_answer ? QStringLiteral("?") : QString());
+         [](testing::PageContents& page) {
+             stage_box(page, QStringLiteral("Ivysaur"), QStringLiteral("?"));
          }},
     };
     return all;
@@ -544,7 +545,7 @@ TEST_P(HostileSearchTest, FailsOnlyItsOwnSectionInItsOwnTime) {
     const long long search_bytes = http_counters().body_bytes_received - read_before;
     testing::PageContents expected = testing::page_contents(window);
     ASSERT_EQ(expected.status, QStringLiteral("Mostrando: Bulbasaur"));
-    request.show_failure(expected, fault.kind == Kind::transport);
+    request.show_failure(expected);
 
     CACHE.clear();
     fault.install(*server_, request.path);

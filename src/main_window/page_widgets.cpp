@@ -22,6 +22,14 @@ QLabel* plain_label(const QString& text) {
     return label;
 }
 
+QLabel* note_label(const QString& text) {
+    QLabel* label = plain_label(text);
+    label->setObjectName(QStringLiteral("AbilityNote"));
+    // A long line wraps instead of widening the page.
+    label->setWordWrap(true);
+    return label;
+}
+
 OneLineLabel::OneLineLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
 bool OneLineLabel::takes_own_path() const {

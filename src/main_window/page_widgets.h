@@ -15,6 +15,9 @@ namespace velmoria {
 
 // A one-line label that never reads its text as markup.
 QLabel* plain_label(const QString& text);
+// A line about an ability on the page, as plain text that wraps, with the object name
+// "AbilityNote"; a screen reader reads its text.
+QLabel* note_label(const QString& text);
 
 // A label whose text stays on one line (no word wrap). Qt's label measures its text
 // three times for its two size hints, and a rich text each time twice more (once more to

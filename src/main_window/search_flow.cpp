@@ -16,7 +16,6 @@
 #include "page_widgets.h"
 #include "pokemon_record.h"
 #include "search_requests.h"
-#include "type_chart.h"
 #include "type_members.h"
 #include "velmora_app.h"
 
@@ -118,7 +117,7 @@ void VelmoraApp::run_search(const QString& query) {
     // Requests start as soon as their addresses are known, the counters' types with the
     // record; those not taken when the search ends, however it ends, are abandoned.
     std::optional<SearchRequests> requests(std::in_place, [](const PokemonInfo& record) {
-        for (const std::string& type : counter_types(get_weaknesses(record.types))) {
+        for (const std::string& type : counter_types(record)) {
             start_type_data(type);
         }
     });
@@ -182,14 +181,13 @@ void VelmoraApp::show_rest_of_page(const PokemonInfo& record, PagePictures& pict
         ~ShowOnExit() { window->show_page(std::move(page), pictures); }
     } show_on_exit{this, page, pictures};
 
-    const std::vector<TypeMultiplier> weaknesses = get_weaknesses(record.types);
-    page.weaknesses = multiplier_list_model(weaknesses);
+    page.weaknesses = weaknesses_model(record);
     std::map<std::string, std::vector<std::string>> members;
-    for (const std::string& type : counter_types(weaknesses)) {
+    for (const std::string& type : counter_types(record)) {
         members[type] = fetch_type_data(type);
     }
-    page.counters = counters_model(weaknesses, members, record.name);
-    page.resistances = multiplier_list_model(get_resistances_and_immunities(record.types));
+    page.counters = counters_model(record, members);
+    page.resistances = resistances_model(record);
 
     const SpeciesInfo species = fetch_species_info(record.species_url);
     page.forms = forms_model(species.varieties, record.name);

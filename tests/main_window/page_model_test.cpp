@@ -1,6 +1,7 @@
 // The page model alone, without a window or any widget: what each section shows for a
 // record, in which order, with which links and rules.
 #include "page_model.h"
+#include "type_chart.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,28 @@ QStringList texts_of(const std::vector<LinkModel>& links) {
         texts << (link.current ? "[" + link.text + "]" : link.text);
     }
     return texts;
+}
+
+// A record of the given types and abilities, as the match-up sections read it.
+PokemonInfo fighter(const std::string& name, std::vector<std::string> types,
+                    std::vector<AbilityInfo> abilities) {
+    PokemonInfo record;
+    record.name = name;
+    record.types = std::move(types);
+    record.abilities_full = std::move(abilities);
+    return record;
+}
+
+AbilityInfo ability(const std::string& name, bool hidden = false) {
+    return {name, hidden, "Descripción."};
+}
+
+QStringList row_texts(const MultiplierListModel& list) {
+    QStringList rows;
+    for (const MultiplierRowModel& row : list.rows) {
+        rows << row.type.text + " " + row.multiplier;
+    }
+    return rows;
 }
 
 TEST(PageModelTest, EmptyPageShowsOnlyTheNameLine) {
@@ -96,30 +119,33 @@ TEST(PageModelTest, StatsHaveTheirSpanishLabelsColoursAndBoundedBars) {
 TEST(PageModelTest, MultipliersReadInTheirShortestForm) {
     const MultiplierListModel list =
         multiplier_list_model({{"ground", 4.0}, {"water", 2.0}, {"ghost", 0.0}, {"fire", 0.25}});
-    QStringList rows;
-    for (const MultiplierRowModel& row : list.rows) {
-        rows << row.type.text + " " + row.multiplier;
-    }
-    EXPECT_EQ(rows, QStringList({"Ground (x4.0)", "Water (x2.0)", "Ghost (x0.0)", "Fire (x0.25)"}));
+    EXPECT_EQ(row_texts(list),
+              QStringList({"Ground (x4.0)", "Water (x2.0)", "Ghost (x0.0)", "Fire (x0.25)"}));
+    EXPECT_EQ(format_multiplier(1.25), "1.25");
+    EXPECT_EQ(format_multiplier(0.625), "0.625");
 }
 
 struct CountersCase {
     std::string name;
-    std::vector<TypeMultiplier> weaknesses;
+    std::vector<std::string> types;
+    std::vector<AbilityInfo> abilities;
     std::map<std::string, std::vector<std::string>> members;
-    QStringList rows;  // the type, then its names
+    std::vector<std::string> counter_types;  // those whose members are asked for
+    QStringList rows;  // the type, then its names, then " | " and the note if any
     bool separator;
 };
 
 class CountersModelTest : public ::testing::TestWithParam<CountersCase> {};
 
 TEST_P(CountersModelTest, RowsForTheStrongestTypesWithoutTheShownPokemon) {
-    const CountersModel counters =
-        counters_model(GetParam().weaknesses, GetParam().members, "geodude");
+    const PokemonInfo record = fighter("geodude", GetParam().types, GetParam().abilities);
+    EXPECT_EQ(counter_types(record), GetParam().counter_types);
+    const CountersModel counters = counters_model(record, GetParam().members);
     QStringList rows;
     for (const CounterRowModel& row : counters.rows) {
         EXPECT_EQ(row.columns, 4);
-        rows << (QStringList{row.type.text} + texts_of(row.names)).join(' ');
+        const QString names = (QStringList{row.type.text} + texts_of(row.names)).join(' ');
+        rows << (row.note.isEmpty() ? names : names + " | " + row.note);
     }
     EXPECT_EQ(rows, GetParam().rows);
     EXPECT_EQ(counters.separator, GetParam().separator);
@@ -128,19 +154,164 @@ TEST_P(CountersModelTest, RowsForTheStrongestTypesWithoutTheShownPokemon) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CountersModelTest,
     ::testing::Values(
-        CountersCase{"TwoStrongestOfThree",
-                     {{"water", 4.0}, {"grass", 4.0}, {"ice", 2.0}},
+        CountersCase{"TwoStrongestOfSix",
+                     {"rock", "ground"},
+                     {},
                      {{"water", {"squirtle"}}, {"grass", {"oddish"}}, {"ice", {"jynx"}}},
+                     {"water", "grass"},
                      {"Water squirtle", "Grass oddish"},
                      true},
         CountersCase{"ShownPokemonLeftOutAndATypeWithNoOtherGone",
-                     {{"ground", 2.0}, {"rock", 2.0}},
-                     {{"ground", {"sandshrew", "geodude"}}, {"rock", {"geodude"}}},
+                     {"fire"},
+                     {},
+                     {{"water", {"geodude"}}, {"rock", {"sandshrew", "geodude"}}},
+                     {"water", "rock"},
+                     {"Rock sandshrew"},
+                     true},
+        CountersCase{
+            "TypeWhoseMembersFailedIsLeftOut", {"grass"}, {}, {}, {"poison", "ice"}, {}, true},
+        CountersCase{"NoWeaknessesNoLine", {"shadow"}, {}, {}, {}, {}, false},
+        // Abilities that change nothing keep the rows as the types give them.
+        CountersCase{"AbilitiesOutsideTheTable",
+                     {"electric"},
+                     {ability("static"), ability("sand-veil", true)},
+                     {{"ground", {"sandshrew"}}},
+                     {"ground"},
                      {"Ground sandshrew"},
                      true},
-        CountersCase{"TypeWhoseMembersFailedIsLeftOut", {{"fire", 2.0}}, {}, {}, true},
-        CountersCase{"NoWeaknessesNoLine", {}, {}, {}, false}),
+        // Psychic and Ground are the strongest; Ground does nothing with Levitate, the
+        // only ability, and no third type takes its place.
+        CountersCase{"TypeUselessWithEveryAbilityLeftOut",
+                     {"ghost", "poison"},
+                     {ability("levitate")},
+                     {{"psychic", {"abra"}}, {"ground", {"sandshrew"}}},
+                     {"psychic"},
+                     {"Psychic abra"},
+                     true},
+        CountersCase{"TypeUselessWithBothAbilitiesLeftOut",
+                     {"electric"},
+                     {ability("levitate"), ability("earth-eater", true)},
+                     {{"ground", {"sandshrew"}}},
+                     {},
+                     {},
+                     true},
+        CountersCase{
+            "TypeUselessWithSomeAbilitiesMarked",
+            {"water"},
+            {ability("swift-swim"), ability("water-veil"), ability("lightning-rod", true)},
+            {{"grass", {"oddish"}}, {"electric", {"pikachu"}}},
+            {"grass", "electric"},
+            {"Grass oddish", "Electric pikachu | Con Lightning Rod (Oculta): no le afecta"},
+            true},
+        CountersCase{"TwoOfThreeAbilitiesNamed",
+                     {"electric"},
+                     {ability("levitate"), ability("static"), ability("earth-eater", true)},
+                     {{"ground", {"sandshrew"}}},
+                     {"ground"},
+                     {"Ground sandshrew | Con Levitate o Earth Eater (Oculta): no le afecta"},
+                     true}),
     [](const auto& test_case) { return test_case.param.name; });
+
+// --- What the abilities change in the weaknesses and the resistances ----------------
+
+struct AbilityLinesCase {
+    std::string name;
+    std::vector<std::string> types;
+    std::vector<AbilityInfo> abilities;
+    std::vector<QString> weakness_lines;
+    std::vector<QString> resistance_lines;
+};
+
+class AbilityLinesTest : public ::testing::TestWithParam<AbilityLinesCase> {};
+
+TEST_P(AbilityLinesTest, OneLinePerAbilityUnderTheSectionItChanges) {
+    const PokemonInfo record = fighter("probe", GetParam().types, GetParam().abilities);
+    const MultiplierListModel weaknesses = weaknesses_model(record);
+    const MultiplierListModel resistances = resistances_model(record);
+    EXPECT_EQ(weaknesses.notes, GetParam().weakness_lines);
+    EXPECT_EQ(resistances.notes, GetParam().resistance_lines);
+    // The rows stay those of the types, whatever the abilities.
+    EXPECT_EQ(weaknesses.rows, multiplier_list_model(get_weaknesses(record.types)).rows);
+    EXPECT_EQ(resistances.rows,
+              multiplier_list_model(get_resistances_and_immunities(record.types)).rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AbilityLinesTest,
+    ::testing::Values(
+        AbilityLinesCase{"HiddenAbsorbingAbility",
+                         {"electric"},
+                         {ability("static"), ability("lightning-rod", true)},
+                         {},
+                         {"Con Lightning Rod (Oculta): inmune a Electric"}},
+        AbilityLinesCase{"AbsorbingAbility",
+                         {"water"},
+                         {ability("water-absorb"), ability("hydration", true)},
+                         {},
+                         {"Con Water Absorb: inmune a Water"}},
+        AbilityLinesCase{"WeaknessesFilteredInTheirOrder",
+                         {"psychic", "fairy"},
+                         {ability("soundproof"), ability("filter"), ability("technician", true)},
+                         {"Con Filter: Steel, Poison y Ghost hacen x1.5 en vez de x2.0"},
+                         {}},
+        AbilityLinesCase{"ImmuneToAWeakness",
+                         {"ghost", "poison"},
+                         {ability("levitate")},
+                         {"Con Levitate: inmune a Ground"},
+                         {}},
+        AbilityLinesCase{"OneAbilityUnderBothSections",
+                         {"grass", "bug"},
+                         {ability("effect-spore"), ability("dry-skin"), ability("damp", true)},
+                         {"Con Dry Skin: Fire hace x5.0 en vez de x4.0"},
+                         {"Con Dry Skin: inmune a Water"}},
+        AbilityLinesCase{"StrongestChangeFirst",
+                         {"grass", "flying"},
+                         {ability("thick-fat")},
+                         {"Con Thick Fat: Ice hace x2.0 en vez de x4.0; Fire hace x1.0 en vez "
+                          "de x2.0"},
+                         {}},
+        AbilityLinesCase{"NeutralTypesResisted",
+                         {"normal"},
+                         {ability("thick-fat"), ability("heatproof", true)},
+                         {},
+                         {"Con Thick Fat: Fire y Ice hacen x0.5 en vez de x1.0",
+                          "Con Heatproof (Oculta): Fire hace x0.5 en vez de x1.0"}},
+        AbilityLinesCase{"NeutralTypeMadeAWeakness",
+                         {"normal"},
+                         {ability("fluffy")},
+                         {"Con Fluffy: Fire hace x2.0 en vez de x1.0"},
+                         {}},
+        AbilityLinesCase{"NothingToSay",
+                         {"rock", "ground"},
+                         {ability("rock-head"), ability("sturdy"), ability("sand-veil", true)},
+                         {},
+                         {}},
+        // Its other ability may be the one it has: the type rows stay.
+        AbilityLinesCase{"OnlySuperEffectiveBesideAnotherAbility",
+                         {"normal"},
+                         {ability("wonder-guard"), ability("levitate", true)},
+                         {},
+                         {"Con Wonder Guard: solo le hacen daño los tipos de sus debilidades "
+                          "(Fighting)",
+                          "Con Levitate (Oculta): inmune a Ground"}},
+        AbilityLinesCase{"NoAbilities", {"electric"}, {}, {}, {}}),
+    [](const auto& test_case) { return test_case.param.name; });
+
+TEST(PageModelTest, OnlySuperEffectiveHitsReplaceTheResistances) {
+    const PokemonInfo shedinja = fighter("Shedinja", {"bug", "ghost"}, {ability("wonder-guard")});
+    const MultiplierListModel resistances = resistances_model(shedinja);
+    EXPECT_TRUE(resistances.rows.empty());
+    EXPECT_EQ(resistances.notes,
+              std::vector<QString>{"Con Wonder Guard: solo le hacen daño los tipos de sus "
+                                   "debilidades (Rock, Ghost, Flying, Fire y Dark)"});
+    // Its weaknesses, the types that do hit it, are as the types give them.
+    const MultiplierListModel weaknesses = weaknesses_model(shedinja);
+    EXPECT_EQ(row_texts(weaknesses), QStringList({"Rock (x2.0)", "Ghost (x2.0)", "Flying (x2.0)",
+                                                  "Fire (x2.0)", "Dark (x2.0)"}));
+    EXPECT_TRUE(weaknesses.notes.empty());
+    EXPECT_EQ(resistances_model(fighter("Probe", {"shadow"}, {ability("wonder-guard")})).notes,
+              std::vector<QString>{"Con Wonder Guard: ningún tipo le hace daño"});
+}
 
 TEST(PageModelTest, FormsNeedTwoVarietiesAndMarkTheShownOne) {
     EXPECT_TRUE(forms_model({"pikachu"}, "Pikachu").names.empty());

@@ -212,26 +212,33 @@ inline std::vector<std::string> pikachu_search_targets() {
             "/api/v2/pokemon/25/encounters"};
 }
 
+// The Pokémon answer of serve_plain_pokemon: no ability, picture or move.
+inline json plain_pokemon_answer(FakeServer& server, const std::string& name, int id,
+                                 const std::vector<std::string>& types,
+                                 const std::string& species_path) {
+    json type_list = json::array();
+    for (const std::string& type : types) {
+        type_list.push_back({{"slot", type_list.size() + 1}, {"type", {{"name", type}}}});
+    }
+    return {{"id", id},
+            {"name", name},
+            {"types", type_list},
+            {"sprites", {{"front_default", nullptr}}},
+            {"stats", json::array({stat("hp", 50)})},
+            {"abilities", json::array()},
+            {"moves", json::array()},
+            {"species", {{"name", name}, {"url", server.url(species_path)}}}};
+}
+
 // A Pokémon with only what a search needs: one type or two, no ability, no picture,
 // no move, an empty capture list. Its species `species_id` answers with the chain at
 // `chain_url` (none when empty) and, when given, the list of `varieties`.
 inline void serve_plain_pokemon(FakeServer& server, const std::string& name, int id,
                                 const std::vector<std::string>& types, int species_id,
                                 const std::string& chain_url = "", const json& varieties = json()) {
-    json type_list = json::array();
-    for (const std::string& type : types) {
-        type_list.push_back({{"slot", type_list.size() + 1}, {"type", {{"name", type}}}});
-    }
     const std::string species_path = "api/v2/pokemon-species/" + std::to_string(species_id) + "/";
     answer_json(server, "/api/v2/pokemon/" + name + "/",
-                {{"id", id},
-                 {"name", name},
-                 {"types", type_list},
-                 {"sprites", {{"front_default", nullptr}}},
-                 {"stats", json::array({stat("hp", 50)})},
-                 {"abilities", json::array()},
-                 {"moves", json::array()},
-                 {"species", {{"name", name}, {"url", server.url(species_path)}}}});
+                plain_pokemon_answer(server, name, id, types, species_path));
     json species = {{"flavor_text_entries", json::array({entry("Texto.", "es")})},
                     {"evolution_chain", {{"url", chain_url.empty() ? json() : json(chain_url)}}}};
     if (!varieties.is_null()) {

@@ -1,5 +1,6 @@
 // "Counters sugeridos": for each of the strongest weakness types, its chip and then
-// Pokémon of that type as links. The line under it shows with the weaknesses.
+// Pokémon of that type as links, with a note when some of the shown Pokémon's abilities
+// make the type useless. The line under it shows with the weaknesses.
 #pragma once
 
 #include "page_links.h"
@@ -7,6 +8,8 @@
 #include "titled_section.h"
 
 namespace velmoria {
+
+class CounterRow;
 
 class CountersSection : public TitledSection {
 public:
@@ -17,7 +20,7 @@ public:
 
 private:
     OpenPokemon open_;
-    std::vector<LinkRow*> rows_;
+    std::vector<CounterRow*> rows_;
 };
 
 }  // namespace velmoria

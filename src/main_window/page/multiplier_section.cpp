@@ -29,14 +29,21 @@ private:
 
 MultiplierSection::MultiplierSection(const QString& title, bool separator)
     : TitledSection(title, QStringLiteral("ResultTitleLabel"), row_list(QBoxLayout::TopToBottom),
-                    separator) {}
+                    separator),
+      notes_(row_list(QBoxLayout::TopToBottom)) {
+    // After the rows, which show_rows puts before it.
+    body()->layout()->addWidget(notes_);
+}
 
 void MultiplierSection::show(const MultiplierListModel& list) {
     show_rows(
         rows_, static_cast<QBoxLayout*>(body()->layout()), list.rows,
         [](const MultiplierRowModel& model) { return new MultiplierRow(model); },
         [](MultiplierRow* row, const MultiplierRowModel& model) { row->show_row(model); });
-    const bool any = !list.rows.empty();
+    show_rows(note_labels_, static_cast<QBoxLayout*>(notes_->layout()), list.notes, note_label,
+              [](QLabel* label, const QString& note) { label->setText(note); });
+    notes_->setVisible(!list.notes.empty());
+    const bool any = !list.rows.empty() || !list.notes.empty();
     show_parts(any, any, any);
 }
 

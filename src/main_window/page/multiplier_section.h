@@ -1,5 +1,6 @@
 // A list of attacking types with their multipliers: the weaknesses ("Debilidades") and
-// the resistances and immunities. Each row is the type chip, then "(x{multiplier})".
+// the resistances and immunities. Each row is the type chip, then "(x{multiplier})";
+// under the rows, one line per ability that changes them.
 #pragma once
 
 #include "page_model.h"
@@ -18,6 +19,9 @@ public:
 
 private:
     std::vector<MultiplierRow*> rows_;
+    // The abilities' lines, in a list of their own after the rows.
+    QWidget* notes_;
+    std::vector<QLabel*> note_labels_;
 };
 
 }  // namespace velmoria

@@ -1,7 +1,9 @@
 #include "page_model.h"
 
+#include "ability_notes.h"
 #include "name_suggestions.h"
 #include "text_rules.h"
+#include "type_chart.h"
 
 #include <QTextDocument>
 
@@ -38,19 +40,6 @@ constexpr std::size_t LONG_CAPTURE_LINE = 60;
 constexpr int COUNTER_COLUMNS = 4;
 constexpr int FORM_COLUMNS = 3;
 
-// A multiplier in its shortest decimal form with at least one digit after the point:
-// 2.0, 4.0, 0.25.
-QString format_multiplier(double multiplier) {
-    char digits[32];
-    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), multiplier);
-    QString text = QString::fromLatin1(digits, error == std::errc() ? end - digits : 0);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) &&
-        !text.contains(QLatin1Char('n'))) {
-        text += QStringLiteral(".0");
-    }
-    return text;
-}
-
 // Pokémon names (service identifiers) as links, shown capitalised; the one equal to
 // `current_name` (the shown Pokémon's, capitalised) is marked.
 std::vector<LinkModel> name_links(const std::vector<std::string>& identifiers,
@@ -72,6 +61,17 @@ std::string species_id(const std::string& species_url) {
 }
 
 }  // namespace
+
+QString format_multiplier(double multiplier) {
+    char digits[32];
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), multiplier);
+    QString text = QString::fromLatin1(digits, error == std::errc() ? end - digits : 0);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) &&
+        !text.contains(QLatin1Char('n'))) {
+        text += QStringLiteral(".0");
+    }
+    return text;
+}
 
 TypeChipModel type_chip_model(const std::string& type) {
     const QString shown = qs(capitalised(type));
@@ -97,10 +97,7 @@ AbilitiesModel abilities_model(const std::vector<AbilityInfo>& abilities) {
     AbilitiesModel model;
     model.visible = true;
     for (const AbilityInfo& ability : abilities) {
-        QString text = qs(title_cased(dehyphenated(ability.name)));
-        if (ability.is_hidden) {
-            text += QStringLiteral(" (Oculta)");
-        }
+        const QString text = ability_text(ability);
         // Handed to Qt as rich text that reads literally, wrapping when long.
         const QString tip = Qt::convertFromPlainText(
             text + QStringLiteral(":\n") + qs(ability.description), Qt::WhiteSpaceNormal);
@@ -147,33 +144,59 @@ MultiplierListModel multiplier_list_model(const std::vector<TypeMultiplier>& mul
     return model;
 }
 
-std::vector<std::string> counter_types(const std::vector<TypeMultiplier>& weaknesses) {
+MultiplierListModel weaknesses_model(const PokemonInfo& record) {
+    MultiplierListModel model = multiplier_list_model(get_weaknesses(record.types));
+    model.notes = ability_notes(record.types, record.abilities_full).weaknesses;
+    return model;
+}
+
+MultiplierListModel resistances_model(const PokemonInfo& record) {
+    MultiplierListModel model;
+    if (!only_super_effective_hits(record.abilities_full)) {
+        model = multiplier_list_model(get_resistances_and_immunities(record.types));
+    }
+    model.notes = ability_notes(record.types, record.abilities_full).resistances;
+    return model;
+}
+
+std::vector<std::string> counter_types(const PokemonInfo& record) {
+    const std::vector<TypeMultiplier> weaknesses = get_weaknesses(record.types);
     std::vector<std::string> types;
     for (std::size_t i = 0; i < std::min(weaknesses.size(), MAX_COUNTER_TYPES); ++i) {
-        types.push_back(weaknesses[i].type);
+        const std::string& type = weaknesses[i].type;
+        // A type that does nothing whatever the ability is no counter; one that does
+        // nothing with only some abilities is, marked (counters_model).
+        const bool useless =
+            !record.abilities_full.empty() &&
+            abilities_immune_to(type, record.types, record.abilities_full).size() ==
+                record.abilities_full.size();
+        if (!useless) {
+            types.push_back(type);
+        }
     }
     return types;
 }
 
-CountersModel counters_model(const std::vector<TypeMultiplier>& weaknesses,
-                             const std::map<std::string, std::vector<std::string>>& members,
-                             const std::string& shown_name) {
+CountersModel counters_model(const PokemonInfo& record,
+                             const std::map<std::string, std::vector<std::string>>& members) {
     CountersModel model;
-    model.separator = !weaknesses.empty();
-    for (const std::string& type : counter_types(weaknesses)) {
+    model.separator = !get_weaknesses(record.types).empty();
+    for (const std::string& type : counter_types(record)) {
         const auto found = members.find(type);
         if (found == members.end()) {
             continue;
         }
         std::vector<LinkModel> names;
         for (const std::string& name : found->second) {
-            if (name != shown_name) {
+            if (name != record.name) {
                 // The service's identifiers, shown and searched as they are.
                 names.push_back({qs(name), false});
             }
         }
         if (!names.empty()) {
-            model.rows.push_back({type_chip_model(type), std::move(names), COUNTER_COLUMNS});
+            model.rows.push_back(
+                {type_chip_model(type), std::move(names), COUNTER_COLUMNS,
+                 counter_note(abilities_immune_to(type, record.types, record.abilities_full))});
         }
     }
     return model;

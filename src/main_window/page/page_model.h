@@ -101,18 +101,23 @@ struct MultiplierRowModel {
     friend bool operator==(const MultiplierRowModel&, const MultiplierRowModel&) = default;
 };
 
-// The weaknesses or the resistances; hidden when there are no rows.
+// The weaknesses or the resistances, from the types alone, then a line for each of
+// the Pokémon's abilities that changes them (ability_notes.h); hidden when there is
+// neither.
 struct MultiplierListModel {
     std::vector<MultiplierRowModel> rows;
+    std::vector<QString> notes;
 
     friend bool operator==(const MultiplierListModel&, const MultiplierListModel&) = default;
 };
 
-// Pokémon of one of the strongest weakness types, as links after that type's chip.
+// Pokémon of one of the strongest weakness types, as links after that type's chip;
+// `note` names the abilities with which that type does nothing (empty: none).
 struct CounterRowModel {
     TypeChipModel type;
     std::vector<LinkModel> names;
     int columns = 4;
+    QString note;
 
     friend bool operator==(const CounterRowModel&, const CounterRowModel&) = default;
 };
@@ -195,15 +200,25 @@ AbilitiesModel abilities_model(const std::vector<AbilityInfo>& abilities);
 StatsModel stats_model(const StatMap& stats);
 MovesModel moves_model(const std::vector<LevelUpMove>& moves);
 
-// The weaknesses (x2 and x4, strongest first) and the resistances and immunities.
+// A multiplier in its shortest decimal form with at least one digit after the point:
+// 2.0, 4.0, 0.25.
+QString format_multiplier(double multiplier);
+
+// Rows of type multipliers, in the given order: "Ground (x4.0)".
 MultiplierListModel multiplier_list_model(const std::vector<TypeMultiplier>& multipliers);
-// The types whose Pokémon are suggested as counters: the strongest weaknesses.
-std::vector<std::string> counter_types(const std::vector<TypeMultiplier>& weaknesses);
-// A row for each counter type with members other than `shown_name`, in the order of
-// `counter_types(weaknesses)`; `members` holds each type's Pokémon names.
-CountersModel counters_model(const std::vector<TypeMultiplier>& weaknesses,
-                             const std::map<std::string, std::vector<std::string>>& members,
-                             const std::string& shown_name);
+// The weaknesses (x2 and x4, strongest first) and the resistances and immunities of the
+// record's types, each with what its abilities change. When every ability it can have
+// lets only super-effective hits land, that line stands for the resistances' rows.
+MultiplierListModel weaknesses_model(const PokemonInfo& record);
+MultiplierListModel resistances_model(const PokemonInfo& record);
+// The types whose Pokémon are suggested as counters: the strongest weaknesses, less
+// any that every ability the record can have makes useless.
+std::vector<std::string> counter_types(const PokemonInfo& record);
+// A row for each counter type with members other than the record's, in the order of
+// `counter_types(record)`, marked when some of its abilities make the type useless;
+// `members` holds each type's Pokémon names.
+CountersModel counters_model(const PokemonInfo& record,
+                             const std::map<std::string, std::vector<std::string>>& members);
 
 // "Formas:" when the species has more than one variety; `shown_name` is marked.
 NameRowModel forms_model(const std::vector<std::string>& varieties, const std::string& shown_name);

@@ -1,0 +1,44 @@
+// What a Pokémon's abilities change in its match-ups, in the page's words: the lines
+// under the weaknesses and the resistances, and the mark on a counter type that some of
+// its abilities make useless. Every phrase about abilities is made here, with the
+// ability and type names as the page shows them elsewhere.
+#pragma once
+
+#include "records.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace velmoria {
+
+// An ability as the page names it: title-cased and de-hyphenated, "(Oculta)" after a
+// hidden one: "Lightning Rod (Oculta)".
+QString ability_text(const AbilityInfo& ability);
+
+// One line per ability of `abilities` that changes a multiplier shown (or not shown)
+// in that section, in the abilities' order: "Con Lightning Rod (Oculta): inmune a
+// Electric", "Con Filter: Steel, Poison y Ghost hacen x1.5 en vez de x2.0".
+struct AbilityNotes {
+    std::vector<QString> weaknesses;
+    std::vector<QString> resistances;
+};
+AbilityNotes ability_notes(const std::vector<std::string>& types,
+                           const std::vector<AbilityInfo>& abilities);
+
+// Whether every ability the Pokémon can have (at least one) lets only super-effective
+// hits land: its resistances then mean nothing.
+bool only_super_effective_hits(const std::vector<AbilityInfo>& abilities);
+
+// The abilities of `abilities` with which hits of `attack_type` do nothing to a
+// Pokémon of `types`.
+std::vector<AbilityInfo> abilities_immune_to(const std::string& attack_type,
+                                             const std::vector<std::string>& types,
+                                             const std::vector<AbilityInfo>& abilities);
+
+// The mark on a counter row whose type `immune` (some of the abilities) make useless:
+// "Con Lightning Rod (Oculta): no le afecta"; empty when there are none.
+QString counter_note(const std::vector<AbilityInfo>& immune);
+
+}  // namespace velmoria

@@ -15,6 +15,7 @@
 #include "page_links.h"
 #include "page_widgets.h"
 #include "pokemon_record.h"
+#include "recent_pokemon.h"
 #include "search_requests.h"
 #include "type_chart.h"
 #include "type_members.h"
@@ -158,6 +159,7 @@ void VelmoraApp::run_search(const QString& query) {
         if (!revisiting) {
             history_.visit(query);
         }
+        remember_viewed_pokemon(record->name);
         page_is_current_entry_ = true;
         update_history_buttons();
         return;

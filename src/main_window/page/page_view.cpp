@@ -8,6 +8,7 @@
 #include "head_section.h"
 #include "multiplier_section.h"
 #include "name_row.h"
+#include "start_section.h"
 #include "stats_section.h"
 
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@ namespace velmoria {
 
 PageView::PageView(const OpenPokemon& open, OpenMove open_move)
     : layout_(new QVBoxLayout(this)),
+      start_(new StartSection(open)),
       head_(new HeadSection(open)),
       forms_(new NameRow(forms_model({}, {}), open)),
       entry_(new EntrySection),
@@ -29,6 +31,7 @@ PageView::PageView(const OpenPokemon& open, OpenMove open_move)
       capture_(new CaptureSection) {
     setObjectName(QStringLiteral("ResultPage"));
     layout_->setAlignment(Qt::AlignTop);
+    start_->setObjectName(QStringLiteral("StartSection"));
     head_->setObjectName(QStringLiteral("HeadSection"));
     forms_->setObjectName(QStringLiteral("FormsRow"));
     abilities_->setObjectName(QStringLiteral("AbilitiesSection"));
@@ -39,15 +42,18 @@ PageView::PageView(const OpenPokemon& open, OpenMove open_move)
     evolution_->setObjectName(QStringLiteral("EvolutionSection"));
     moves_->setObjectName(QStringLiteral("MovesSection"));
     capture_->setObjectName(QStringLiteral("CaptureSection"));
-    for (QWidget* section :
-         std::initializer_list<QWidget*>{head_, forms_, entry_, abilities_, stats_, weaknesses_,
-                                         resistances_, counters_, evolution_, moves_, capture_}) {
+    for (QWidget* section : std::initializer_list<QWidget*>{
+             start_, head_, forms_, entry_, abilities_, stats_, weaknesses_, resistances_,
+             counters_, evolution_, moves_, capture_}) {
         layout_->addWidget(section);
     }
     show(Page{}, PagePictures{});
 }
 
 void PageView::show(const Page& page, const PagePictures& pictures) {
+    start_->show(page.start);
+    // The start page says what to do instead of showing an empty head.
+    head_->setVisible(!page.start.visible);
     head_->show(page.head, page.suggestions, pictures.head);
     forms_->show(page.forms);
     entry_->show(page.entry);

@@ -159,7 +159,8 @@ void VelmoraApp::run_search(const QString& query) {
         if (!revisiting) {
             history_.visit(query);
         }
-        remember_viewed_pokemon(record->name);
+        // The record's name is capitalised for showing; the list keeps service names.
+        remember_viewed_pokemon(qs(record->name).toLower().toStdString());
         page_is_current_entry_ = true;
         update_history_buttons();
         return;

@@ -3,6 +3,7 @@
 // whatever that file holds), and the names list fetched in the background: a search
 // made before it arrives works, completion starts when it does, and a failure leaves
 // the window as it was.
+#include "http_client.h"
 #include "service_fixture.h"
 #include "window_fixture.h"
 
@@ -64,11 +65,13 @@ TEST_F(StartPageTest, ViewedPokemonShowAfterARestartAsLinksThatOpenThem) {
     for (const char* name : {"bulbasaur", "pikachu", "bulbasaur"}) {
         parts(first).search_input->setText(QString::fromLatin1(name));
         first.search_pokemon();
+        ASSERT_TRUE(first.statusBar()->currentMessage().startsWith("Mostrando: "));
     }
     window_.reset();
+    ASSERT_TRUE(QFile::exists(settings_file()));
 
     VelmoraApp& w = make_window();
-    EXPECT_EQ(recent_links(w), QStringList({"Bulbasaur", "Pikachu"}));
+    ASSERT_EQ(recent_links(w), QStringList({"Bulbasaur", "Pikachu"}));
     auto* row = w.findChild<QWidget*>(QStringLiteral("RecentRow"));
     QPushButton* link = row->findChildren<QPushButton*>(QStringLiteral("PageLink")).at(1);
     EXPECT_EQ(link->focusPolicy() & Qt::TabFocus, Qt::TabFocus);

@@ -16,6 +16,7 @@ namespace {
 
 using testing::ModalAnswerer;
 using testing::Reply;
+using testing::settle;
 using testing::WindowTest;
 
 const std::string VERSION_PATH = "/velmora/version.txt";

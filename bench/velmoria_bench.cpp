@@ -93,6 +93,11 @@ struct SearchTimes {
     std::vector<double> after_ms;    // then: the event loop painting the finished page
 };
 
+// The search field, found as any outside tool finds it.
+QLineEdit* search_field(VelmoraApp& window) {
+    return window.findChild<QLineEdit*>(QStringLiteral("SearchField"));
+}
+
 void timed_search(VelmoraApp& window, const std::string& name, SearchTimes& times) {
     search_field(window)->setText(QString::fromStdString(name));
     const double network_before = http_counters().seconds_in_requests;
@@ -110,11 +115,6 @@ void timed_search(VelmoraApp& window, const std::string& name, SearchTimes& time
     times.total_ms.push_back(total);
     times.network_ms.push_back(network);
     times.own_ms.push_back(total - network);
-}
-
-// The search field, found as any outside tool finds it.
-QLineEdit* search_field(VelmoraApp& window) {
-    return window.findChild<QLineEdit*>(QStringLiteral("SearchField"));
 }
 
 // Shows another Pokémon's page (another name, number, chain and stats, from memory

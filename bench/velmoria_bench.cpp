@@ -307,6 +307,9 @@ ProbeResult run_probe(const std::vector<std::string>& arguments, const std::stri
     return result;
 }
 
+// The window's start-up in three worlds, each against the bare label in the same run:
+// a names cache beside the program; no cache and a service that answers after 2 s;
+// no service at all. None of them waits for a request before the window shows.
 void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) {
     const QTemporaryDir scratch;
     const std::string cwd = scratch.path().toStdString();
@@ -314,19 +317,43 @@ void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) 
         std::ofstream names(cwd + "/pokemon_names.json", std::ios::binary);
         names << names_cache(1351);
     }
+    const QTemporaryDir empty_scratch;
+    const std::string no_cache_cwd = empty_scratch.path().toStdString();
     const std::string probe = bin_dir + "/velmoria_probe";
     const std::string bare = bin_dir + "/bare_probe";
-    std::vector<double> program_ms;
-    std::vector<double> bare_ms;
+    BenchServer slow_server(std::chrono::milliseconds(2000));
+    struct World {
+        const char* name;
+        std::string base;
+        std::string cwd;
+        std::vector<double> program_ms;
+        std::vector<double> bare_ms;
+    };
+    std::vector<World> worlds = {
+        {"names cache", server.base(), cwd, {}, {}},
+        {"no cache, service answering after 2 s", slow_server.base(), no_cache_cwd, {}, {}},
+        {"no service", "http://127.0.0.1:1/", no_cache_cwd, {}, {}},
+    };
     for (int run = 0; run < 21; ++run) {
-        program_ms.push_back(run_probe({probe, server.base()}, cwd).shown_ms);
-        bare_ms.push_back(run_probe({bare}, cwd).shown_ms);
+        for (World& world : worlds) {
+            world.program_ms.push_back(run_probe({probe, world.base}, world.cwd).shown_ms);
+            world.bare_ms.push_back(run_probe({bare}, world.cwd).shown_ms);
+        }
     }
-    const double ratio = median(program_ms) / median(bare_ms);
-    report("start-up to window shown, velmoria vs bare Qt label, medians",
-           fixed(median(program_ms), 1) + " ms vs " + fixed(median(bare_ms), 1) + " ms, ratio " +
-               fixed(ratio),
-           "ratio <= 1.3", ratio <= 1.3);
+    std::vector<double> program_medians;
+    for (const World& world : worlds) {
+        const double ratio = median(world.program_ms) / median(world.bare_ms);
+        program_medians.push_back(median(world.program_ms));
+        report(std::string("start-up to window shown, ") + world.name +
+                   ", velmoria vs bare Qt label, medians",
+               fixed(median(world.program_ms), 1) + " ms vs " + fixed(median(world.bare_ms), 1) +
+                   " ms, ratio " + fixed(ratio),
+               "ratio <= 1.3", ratio <= 1.3);
+    }
+    const double spread = *std::max_element(program_medians.begin(), program_medians.end()) /
+                          *std::min_element(program_medians.begin(), program_medians.end());
+    report("start-up, slowest of the three worlds vs fastest", fixed(spread), "<= 1.2",
+           spread <= 1.2);
 
     std::vector<std::string> arguments = {probe, server.base()};
     for (int i = 0; i < 50; ++i) {
@@ -520,7 +547,10 @@ int main(int argc, char** argv) {
         app.setStyleSheet(load_stylesheet(LIGHT_STYLE_FILE));
         VelmoraApp window;
         window.show();
-        QCoreApplication::processEvents();
+        // The update check ends before the first timed search, so none of them meets it.
+        while (!window.start_requests_finished()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
         if (wanted("search")) {
             bench_search(window);
         }

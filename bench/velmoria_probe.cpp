@@ -1,7 +1,8 @@
 // Starts exactly as the program does (handler, data files, application object, light
-// look, window with names cache and update check) against the service address given
-// as the first argument, prints when the window was shown, then optionally runs
-// searches for the names that follow and prints the peak resident size.
+// look, window; the names list and the update check follow in the background) against
+// the service address given as the first argument, prints when the window was shown,
+// then optionally runs searches for the names that follow and prints the peak
+// resident size.
 #include "failure_report.h"
 #include "probe_common.h"
 #include "resources.h"

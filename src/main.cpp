@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
     velmoria::resolve_data_files();
 
     velmoria::VelmoriaApplication app(argc, argv);
-    // The program's name, whatever its file is called: it names its cache folder.
+    // The program's name, whatever its file is called: it names its cache folder and,
+    // with the organisation's, its settings file (~/.config/velmoria/velmoria.conf).
+    app.setOrganizationName(QStringLiteral("velmoria"));
     app.setApplicationName(QStringLiteral("velmoria"));
     velmoria::resolve_cache_folder();
     velmoria::install_qt_spanish(app);
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
         if (!light_sheet.isEmpty()) {
             app.setStyleSheet(light_sheet);
         }
+        // The window shows before any request: those it needs start from the event loop.
         const auto window = std::make_unique<velmoria::VelmoraApp>();
         window->show();
         return app.exec();

@@ -1,6 +1,5 @@
 #include "pokemon_list.h"
 
-#include "lookup.h"
 #include "settings.h"
 
 #include <QSaveFile>
@@ -15,8 +14,6 @@
 
 namespace velmoria {
 namespace {
-
-constexpr int LISTING_TIMEOUT_SECONDS = 5;
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
@@ -103,25 +100,53 @@ std::vector<std::string> shape_name_listing(JsonValue answer) {
     return names;
 }
 
-std::vector<std::string> fetch_pokemon_list() {
+std::optional<std::vector<std::string>> cached_pokemon_list() {
     const std::filesystem::path cache_file{POKEMON_LIST_CACHE_FILE};
     std::error_code error;
-    if (std::filesystem::exists(cache_file, error)) {
-        if (const auto content = read_whole_file(cache_file)) {
-            if (auto names = parse_name_cache(*content)) {
-                return std::move(*names);
-            }
-        }
+    if (!std::filesystem::exists(cache_file, error)) {
+        return std::nullopt;
     }
-    std::optional<std::vector<std::string>> names = fetch_shaped<std::vector<std::string>>(
-        POKEAPI_BASE_URL + "pokemon?limit=1500&offset=0", LISTING_TIMEOUT_SECONDS,
-        StatusRule::below_400, shape_name_listing, DiskCache::bypass);
-    if (!names) {
+    const auto content = read_whole_file(cache_file);
+    return content ? parse_name_cache(*content) : std::nullopt;
+}
+
+std::string pokemon_listing_url() {
+    return POKEAPI_BASE_URL + "pokemon?limit=1500&offset=0";
+}
+
+std::optional<std::vector<std::string>> names_from_listing(const HttpResponse& answer) {
+    if (answer.status >= 400) {
+        return std::nullopt;
+    }
+    try {
+        const JsonDocument document(answer.body);
+        std::vector<std::string> names = shape_name_listing(document.root());
+        std::sort(names.begin(), names.end());
+        return names;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void keep_pokemon_list(const std::vector<std::string>& names) {
+    write_name_cache(std::string(POKEMON_LIST_CACHE_FILE), names);
+}
+
+std::vector<std::string> fetch_pokemon_list() {
+    if (auto names = cached_pokemon_list()) {
+        return std::move(*names);
+    }
+    try {
+        auto names = names_from_listing(
+            http_get(pokemon_listing_url(), LISTING_TIMEOUT_SECONDS, DiskCache::bypass));
+        if (!names) {
+            return {};
+        }
+        keep_pokemon_list(*names);
+        return std::move(*names);
+    } catch (const std::exception&) {
         return {};
     }
-    std::sort(names->begin(), names->end());
-    write_name_cache(std::string(POKEMON_LIST_CACHE_FILE), *names);
-    return std::move(*names);
 }
 
 }  // namespace velmoria

@@ -1,11 +1,10 @@
-// Building the window: the constructor, the banner, the search row, the page in its
+// Building the window: the update bar, the banner, the search row, the page in its
 // scroll area, the look button and the status line.
 #include "page/page_view.h"
-#include "pokemon_list.h"
 #include "settings.h"
+#include "update_bar.h"
 #include "velmora_app.h"
 
-#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,19 +19,6 @@
 
 namespace velmoria {
 
-VelmoraApp::VelmoraApp() : QMainWindow(nullptr) {
-    for (const std::string& name : fetch_pokemon_list()) {
-        pokemon_names_.append(QString::fromStdString(name));
-        names_for_suggestions_.push_back(name);
-    }
-    current_theme_ = QStringLiteral("light");
-    init_ui();
-    apply_theme();
-    if (!pokemon_names_.isEmpty()) {
-        check_for_updates();
-    }
-}
-
 void VelmoraApp::init_ui() {
     setWindowTitle(QStringLiteral("Velmoria v%1").arg(QString::fromUtf8(CURRENT_VERSION)));
     setGeometry(100, 100, 750, 850);
@@ -42,6 +28,8 @@ void VelmoraApp::init_ui() {
     main_layout->setSpacing(15);
     main_layout->setContentsMargins(20, 10, 20, 20);
 
+    update_bar_ = new UpdateBar;
+    main_layout->addWidget(update_bar_);
     init_banner();
     main_layout->addWidget(banner_);
 
@@ -50,12 +38,6 @@ void VelmoraApp::init_ui() {
     search_input_->setObjectName(QStringLiteral("SearchField"));
     search_input_->setPlaceholderText(QStringLiteral("Nombre del pokémon..."));
     connect(search_input_, &QLineEdit::returnPressed, this, &VelmoraApp::search_pokemon);
-    if (!pokemon_names_.isEmpty()) {
-        auto* completer = new QCompleter(pokemon_names_, this);
-        completer->setCaseSensitivity(Qt::CaseInsensitive);
-        completer->setFilterMode(Qt::MatchContains);
-        search_input_->setCompleter(completer);
-    }
     search_button_ = new QPushButton(QStringLiteral("Buscar"));
     search_button_->setObjectName(QStringLiteral("SearchButton"));
     connect(search_button_, &QPushButton::clicked, this, &VelmoraApp::search_pokemon);
@@ -91,9 +73,7 @@ void VelmoraApp::init_ui() {
                        "puede que no estén al día."));
     offline_note_->hide();
     status_bar->addPermanentWidget(offline_note_);
-    status_bar->showMessage(pokemon_names_.isEmpty()
-                                ? QStringLiteral("Modo sin conexión o error de red.")
-                                : QStringLiteral("Listo."));
+    status_bar->showMessage(QStringLiteral("Listo."));
 }
 
 void VelmoraApp::init_banner() {

@@ -15,6 +15,7 @@
 #include "page_links.h"
 #include "page_widgets.h"
 #include "pokemon_record.h"
+#include "recent_pokemon.h"
 #include "search_requests.h"
 #include "type_members.h"
 #include "velmora_app.h"
@@ -157,6 +158,8 @@ void VelmoraApp::run_search(const QString& query) {
         if (!revisiting) {
             history_.visit(query);
         }
+        // The record's name is capitalised for showing; the list keeps service names.
+        remember_viewed_pokemon(qs(record->name).toLower().toStdString());
         page_is_current_entry_ = true;
         update_history_buttons();
         return;

@@ -1,12 +1,10 @@
-// The update check at start: the maker's version file against the program's own
-// version, and the offer to open the download page.
-#include "http_client.h"
+// The update check, made in the background once the window shows: the maker's version
+// file against the program's own version, and the bar that offers the download page.
+#include "background_get.h"
 #include "settings.h"
+#include "update_bar.h"
 #include "velmora_app.h"
 
-#include <QDesktopServices>
-#include <QMessageBox>
-#include <QUrl>
 #include <QVersionNumber>
 
 #include <algorithm>
@@ -16,6 +14,8 @@
 
 namespace velmoria {
 namespace {
+
+constexpr int UPDATE_CHECK_TIMEOUT_SECONDS = 2;
 
 // `text` as a version number when it is one and nothing else: groups of digits joined
 // by dots, without a dot or anything else at either end. QVersionNumber alone would
@@ -34,44 +34,37 @@ std::optional<QVersionNumber> version_number(const QString& text) {
     return version.normalized();
 }
 
+void report_failure(const std::string& why) {
+    std::cout << "No se pudo comprobar actualización: " << why << std::endl;
+}
+
 }  // namespace
 
 void VelmoraApp::check_for_updates() {
     std::cout << "Comprobando actualizaciones..." << std::endl;
-    try {
-        // The changing query keeps caches on the way from answering with an old copy.
-        const std::string url = UPDATE_CHECK_URL + "?t=" + std::to_string(std::time(nullptr));
-        const HttpResponse response = http_get(url, 2, DiskCache::bypass);
-        if (response.status != 200) {
-            return;
-        }
-        const QString server_version = QString::fromUtf8(response.body).trimmed();
-        const auto server = version_number(server_version);
-        if (!server) {
-            std::cout << "No se pudo comprobar actualización: "
-                         "la respuesta del servidor no es un número de versión"
-                      << std::endl;
-            return;
-        }
-        const QString current_version = QString::fromUtf8(CURRENT_VERSION);
-        std::cout << "Versión servidor: " << server_version.toStdString()
-                  << " | Versión local: " << current_version.toStdString() << std::endl;
-        if (*server <= QVersionNumber::fromString(current_version).normalized()) {
-            return;
-        }
-        const QString question = QStringLiteral(
-                                     "Hay una nueva versión de la Velmoria disponible (%1).\n"
-                                     "Tienes la versión %2.\n\n"
-                                     "¿Quieres descargarla ahora?")
-                                     .arg(server_version, current_version);
-        const auto answer =
-            QMessageBox::question(this, QStringLiteral("¡Nueva versión disponible!"), question,
-                                  QMessageBox::Yes | QMessageBox::No);
-        if (answer == QMessageBox::Yes) {
-            QDesktopServices::openUrl(QUrl(QString::fromStdString(DOWNLOAD_URL)));
-        }
-    } catch (const std::exception& failure) {
-        std::cout << "No se pudo comprobar actualización: " << failure.what() << std::endl;
+    // The changing query keeps caches on the way from answering with an old copy.
+    const std::string url = UPDATE_CHECK_URL + "?t=" + std::to_string(std::time(nullptr));
+    update_check_ = std::make_unique<BackgroundGet>(
+        url, UPDATE_CHECK_TIMEOUT_SECONDS,
+        [this](const HttpResponse& answer) { take_version_answer(answer); }, &report_failure,
+        [this] { return search_running_; });
+}
+
+void VelmoraApp::take_version_answer(const HttpResponse& response) {
+    if (response.status != 200) {
+        return;
+    }
+    const QString server_version = QString::fromUtf8(response.body).trimmed();
+    const auto server = version_number(server_version);
+    if (!server) {
+        report_failure("la respuesta del servidor no es un número de versión");
+        return;
+    }
+    const QString current_version = QString::fromUtf8(CURRENT_VERSION);
+    std::cout << "Versión servidor: " << server_version.toStdString()
+              << " | Versión local: " << current_version.toStdString() << std::endl;
+    if (*server > QVersionNumber::fromString(current_version).normalized()) {
+        update_bar_->offer(server_version, current_version);
     }
 }
 

@@ -1,9 +1,9 @@
-// The main window: the search row with the history buttons, the result page (a
-// PageView showing the Page that each search builds), the look button and the status
-// line. Its operations are split over files by concern: layout.cpp (building the
-// window), search_flow.cpp, move_box.cpp, navigation.cpp, look.cpp and
-// update_check.cpp. Tests read the page through page() and find widgets by their
-// object names.
+// The main window: the update bar, the search row with the history buttons, the result
+// page (a PageView showing the Page that each search builds), the look button and the
+// status line. Its operations are split over files by concern: layout.cpp (building the
+// window), start_up.cpp (what happens in the background once it shows), search_flow.cpp,
+// move_box.cpp, navigation.cpp, look.cpp and update_check.cpp. Tests read the page
+// through page() and find widgets by their object names.
 #pragma once
 
 #include "navigation_history.h"
@@ -14,6 +14,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,16 +25,27 @@ class QHBoxLayout;
 
 namespace velmoria {
 
+class BackgroundGet;
 class PageView;
+class UpdateBar;
+struct HttpResponse;
 struct PagePictures;
 
 class VelmoraApp : public QMainWindow {
 public:
-    // Loads the name list, builds the window, applies the light look and, when the
-    // list is not empty, checks for a newer version; all before the window is shown.
+    // Reads the names cache file, builds the window on its start page and applies the
+    // light look; no request is made before the event loop runs. Then, in the
+    // background: the names list when the file gave none, and, once there is a list,
+    // the update check.
     VelmoraApp();
+    ~VelmoraApp() override;
 
+    // Starts the update check in the background: the version file's answer writes its
+    // lines on standard output and, for a newer version, shows the update bar.
     void check_for_updates();
+    // The requests made at start have ended (the names list and the update check, as
+    // far as each is made).
+    bool start_requests_finished() const;
 
     // Runs a search for the field's text. A search asked for while one runs (at one
     // of its event pumps) replaces it: the running one stops at that pump.
@@ -62,6 +77,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void start_background_requests();
+    // Makes `names` the list offered while typing and searched for close names.
+    void take_names(const std::vector<std::string>& names);
+    void take_version_answer(const HttpResponse& response);
+
     void init_ui();
     void init_banner();
     void init_navigation(QHBoxLayout* search_row);
@@ -84,7 +104,11 @@ private:
     std::vector<std::string> names_for_suggestions_;
     QString current_theme_;
     Page page_;
+    bool background_requests_begun_ = false;
+    std::unique_ptr<BackgroundGet> names_fetch_;
+    std::unique_ptr<BackgroundGet> update_check_;
 
+    UpdateBar* update_bar_ = nullptr;
     QLabel* banner_ = nullptr;
     QLineEdit* search_input_ = nullptr;
     QPushButton* search_button_ = nullptr;

@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NavigationTest, HistoryButtonsCarryTheirNames) {
     VelmoraApp& w = make_window();
-    QLayout* search_row = w.centralWidget()->layout()->itemAt(1)->layout();
+    QLayout* search_row = w.centralWidget()->layout()->itemAt(2)->layout();
     EXPECT_EQ(search_row->itemAt(0)->widget(), parts(w).back_button);
     EXPECT_EQ(search_row->itemAt(1)->widget(), parts(w).forward_button);
     EXPECT_EQ(parts(w).back_button->toolTip(), "Atrás");

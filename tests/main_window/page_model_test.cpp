@@ -368,5 +368,67 @@ TEST(PageModelTest, CaptureLinesEscapeServiceTextAndWrapWhenLong) {
     EXPECT_TRUE(capture_model(std::nullopt).lines.empty());
 }
 
+struct RecentCase {
+    std::string name;
+    QStringList stored;
+    std::vector<std::string> shown;
+};
+
+class RecentNamesTest : public ::testing::TestWithParam<RecentCase> {};
+
+TEST_P(RecentNamesTest, OnlyPlainNamesEachOnceAtMostEight) {
+    EXPECT_EQ(plain_recent_names(GetParam().stored), GetParam().shown);
+}
+
+QStringList many_names(int count) {
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        names << QStringLiteral("pokemon-%1").arg(i);
+    }
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, RecentNamesTest,
+    ::testing::Values(
+        RecentCase{"Nothing", {}, {}},
+        RecentCase{"Plain", {"pikachu", "mr-mime", "porygon2"}, {"pikachu", "mr-mime", "porygon2"}},
+        RecentCase{"MarkupAndOddTextDropped",
+                   {"<b>pikachu</b>", "pikachu", "<img src=x>", "Raichu", " eevee", "", "ñu",
+                    "a&amp;b", "bulbasaur"},
+                   {"pikachu", "bulbasaur"}},
+        RecentCase{"RepeatsOnce", {"pikachu", "eevee", "pikachu"}, {"pikachu", "eevee"}},
+        RecentCase{"TooLong", {QString(41, u'a'), QString(40, u'b')}, {std::string(40, 'b')}},
+        RecentCase{"ThousandsCutToEight",
+                   many_names(5000),
+                   {"pokemon-0", "pokemon-1", "pokemon-2", "pokemon-3", "pokemon-4", "pokemon-5",
+                    "pokemon-6", "pokemon-7"}}),
+    [](const auto& test_case) { return test_case.param.name; });
+
+TEST(PageModelTest, AViewedNameGoesFirstOnceAndTheListKeepsEight) {
+    EXPECT_EQ(with_recent_name({}, "pikachu"), QStringList{"pikachu"});
+    EXPECT_EQ(with_recent_name({"eevee", "pikachu", "<b>x</b>"}, "pikachu"),
+              QStringList({"pikachu", "eevee"}));
+    const QStringList kept = with_recent_name(many_names(8), "eevee");
+    ASSERT_EQ(kept.size(), 8);
+    EXPECT_EQ(kept.front(), "eevee");
+    EXPECT_EQ(kept.back(), "pokemon-6");
+    EXPECT_EQ(with_recent_name({"eevee"}, "<script>"), QStringList{"eevee"});
+}
+
+TEST(PageModelTest, StartPageInvitesAndListsTheRecentNamesAsLinks) {
+    const Page start = start_page({"pikachu", "mr-mime"});
+    EXPECT_TRUE(start.start.visible);
+    EXPECT_EQ(start.start.invitation,
+              "Escribe el nombre o el número de un Pokémon (por ejemplo, pikachu o 25) y pulsa "
+              "Intro o Buscar.");
+    EXPECT_EQ(start.start.recent.title, "Vistos recientemente:");
+    EXPECT_EQ(texts_of(start.start.recent.names), QStringList({"Pikachu", "Mr-mime"}));
+    EXPECT_FALSE(start.head.record);
+    // Any page a search builds leaves the start page.
+    EXPECT_FALSE(Page{}.start.visible);
+    EXPECT_TRUE(start_page({}).start.recent.names.empty());
+}
+
 }  // namespace
 }  // namespace velmoria

@@ -1,13 +1,12 @@
-// The update check at start-up: the version file's answer decides the console lines
-// and whether the download question is asked; Yes hands the download page to the
-// browser. With Qt's Spanish catalogue the question's buttons read "Sí" and "No".
-#include "qt_spanish.h"
+// The update check, made in the background once the window is there: the version
+// file's answer decides the console lines and whether the update bar offers the new
+// version; "Descargar" hands the download page to the browser, "Ahora no" hides the
+// bar. The bar never takes the focus from the search field, and Tab reaches it.
 #include "window_fixture.h"
 
-#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QStatusBar>
-#include <QTranslator>
+#include <QTest>
 #include <QUrl>
 
 #include <ctime>
@@ -17,6 +16,7 @@ namespace {
 
 using testing::ModalAnswerer;
 using testing::Reply;
+using testing::settle;
 using testing::WindowTest;
 
 const std::string VERSION_PATH = "/velmora/version.txt";
@@ -51,35 +51,38 @@ struct AnswerCase {
     int status;
     std::string body;
     std::string expected_output;
-    bool asks;
+    bool offers;
     QString shown_version;
 };
 
+QWidget* update_bar(VelmoraApp& w) {
+    return w.findChild<QWidget*>(QStringLiteral("UpdateBar"));
+}
+
+QPushButton* bar_button(VelmoraApp& w, const char* name) {
+    return w.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
 class UpdateAnswerTest : public WindowTest, public ::testing::WithParamInterface<AnswerCase> {};
 
-TEST_P(UpdateAnswerTest, WritesItsLinesAndAsksOnlyForANewerVersion) {
+TEST_P(UpdateAnswerTest, WritesItsLinesAndOffersOnlyANewerVersion) {
     server().answer(
         VERSION_PATH,
         Reply{.status = GetParam().status, .body = GetParam().body, .content_type = "text/plain"});
     BrowserStandIn browser;
-    ModalAnswerer answerer({QMessageBox::No});
+    ModalAnswerer answerer;
     ::testing::internal::CaptureStdout();
     VelmoraApp& w = make_window();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), GetParam().expected_output);
-
-    if (!GetParam().asks) {
-        EXPECT_TRUE(answerer.boxes().empty());
-        return;
-    }
-    ASSERT_EQ(answerer.boxes().size(), 1u);
-    const auto& box = answerer.boxes()[0];
-    EXPECT_EQ(box.title, "¡Nueva versión disponible!");
-    EXPECT_EQ(box.icon, QMessageBox::Question);
-    EXPECT_EQ(box.parent, &w);
-    EXPECT_EQ(box.text, "Hay una nueva versión de la Velmoria disponible (" +
-                            GetParam().shown_version +
-                            ").\nTienes la versión 3.3.\n\n¿Quieres descargarla ahora?");
+    EXPECT_TRUE(answerer.boxes().empty());
     EXPECT_TRUE(browser.opened.isEmpty());
+
+    ASSERT_NE(update_bar(w), nullptr);
+    EXPECT_EQ(update_bar(w)->isVisibleTo(&w), GetParam().offers);
+    if (GetParam().offers) {
+        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("UpdateBarText"))->text(),
+                  "Hay una nueva versión (" + GetParam().shown_version + "). Tienes la 3.3.");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,51 +132,82 @@ TEST_F(WindowTest, UnreachableServerWritesTheFailureLine) {
     UPDATE_CHECK_URL = "http://127.0.0.1:1/velmora/version.txt";
     ModalAnswerer answerer;
     ::testing::internal::CaptureStdout();
-    make_window();
+    VelmoraApp& w = make_window();
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(out.starts_with(CHECKING + "No se pudo comprobar actualización: ")) << out;
     EXPECT_GT(out.size(), (CHECKING + "No se pudo comprobar actualización: \n").size());
     EXPECT_TRUE(answerer.boxes().empty());
+    EXPECT_FALSE(update_bar(w)->isVisibleTo(&w));
 }
 
-TEST_F(WindowTest, YesOpensTheDownloadPageAndTheWindowStillOpens) {
+// The window is built and shown without a request; the check comes from the event loop.
+TEST_F(WindowTest, TheWindowShowsBeforeAnyRequest) {
+    server().answer(VERSION_PATH, Reply{.body = "3.4"});
+    ::testing::internal::CaptureStdout();
+    VelmoraApp w;
+    w.show();
+    EXPECT_TRUE(server().requests().empty());
+    EXPECT_FALSE(update_bar(w)->isVisibleTo(&w));
+    EXPECT_TRUE(settle(w));
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(update_bar(w)->isVisibleTo(&w));
+}
+
+struct BarButtonCase {
+    std::string name;
+    const char* button;
+    bool opens_download_page;
+};
+
+class UpdateBarButtonTest : public WindowTest,
+                            public ::testing::WithParamInterface<BarButtonCase> {};
+
+TEST_P(UpdateBarButtonTest, HidesTheBarAndOpensTheDownloadPageOnlyForDescargar) {
     server().answer(VERSION_PATH, Reply{.body = "3.4"});
     BrowserStandIn browser;
-    ModalAnswerer answerer({QMessageBox::Yes});
     ::testing::internal::CaptureStdout();
     VelmoraApp& w = make_window();
     ::testing::internal::GetCapturedStdout();
-    ASSERT_EQ(answerer.boxes().size(), 1u);
-    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(QString::fromStdString(DOWNLOAD_URL))});
+    ASSERT_TRUE(update_bar(w)->isVisibleTo(&w));
+    QPushButton* button = bar_button(w, GetParam().button);
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_FALSE(update_bar(w)->isVisibleTo(&w));
+    EXPECT_EQ(browser.opened, GetParam().opens_download_page
+                                  ? QList<QUrl>{QUrl(QString::fromStdString(DOWNLOAD_URL))}
+                                  : QList<QUrl>{});
     EXPECT_EQ(w.statusBar()->currentMessage(), "Listo.");
 }
 
-TEST_F(WindowTest, TheQuestionsButtonsReadInSpanish) {
-    // Qt's own catalogue, loaded as the program loads it at start, and taken away again
-    // so that the other tests keep Qt's own texts.
-    struct Spanish {
-        QTranslator* translator = install_qt_spanish(*qApp);
-        ~Spanish() {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-        }
-    } spanish;
-    ASSERT_NE(spanish.translator, nullptr);
+INSTANTIATE_TEST_SUITE_P(Buttons, UpdateBarButtonTest,
+                         ::testing::Values(BarButtonCase{"Descargar", "DownloadButton", true},
+                                           BarButtonCase{"AhoraNo", "NotNowButton", false}),
+                         [](const auto& test_case) { return test_case.param.name; });
+
+TEST_F(WindowTest, TheBarKeepsTheFocusInTheSearchFieldAndTabReachesIt) {
     server().answer(VERSION_PATH, Reply{.body = "3.4"});
-    ModalAnswerer answerer({QMessageBox::No});
-    QStringList shown;
-    answerer.on_box([&shown](QMessageBox& box) {
-        for (QMessageBox::StandardButton button : {QMessageBox::Yes, QMessageBox::No}) {
-            // The "&" marks the key of the button's shortcut, drawn underlined.
-            shown << (box.button(button) != nullptr ? box.button(button)->text().remove('&')
-                                                    : QString());
-        }
-    });
     ::testing::internal::CaptureStdout();
-    make_window();
+    VelmoraApp w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    parts(w).search_input->setFocus();
+    EXPECT_TRUE(settle(w));
     ::testing::internal::GetCapturedStdout();
-    ASSERT_EQ(answerer.boxes().size(), 1u);
-    EXPECT_EQ(shown, QStringList({"Sí", "No"}));
+    ASSERT_TRUE(update_bar(w)->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), parts(w).search_input);
+    EXPECT_FALSE(update_bar(w)->accessibleName().isEmpty());
+
+    // Tab from the search field goes round the window and comes to both buttons.
+    QList<QWidget*> reached;
+    for (int i = 0; i < 200 && reached.size() < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if ((focus == bar_button(w, "DownloadButton") || focus == bar_button(w, "NotNowButton")) &&
+            !reached.contains(focus)) {
+            reached.append(focus);
+        }
+    }
+    EXPECT_EQ(reached.size(), 2);
 }
 
 TEST_F(WindowTest, NoNamesMeansNoCheckAndNoLines) {

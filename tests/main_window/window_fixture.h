@@ -1,5 +1,6 @@
 // A window test's world: a fake service (name listing, version file), a temporary
-// working directory for the names cache, and data files of the test's own.
+// working directory for the names cache, a settings folder and data files of the
+// test's own.
 #pragma once
 
 #include "fake_server.h"
@@ -13,7 +14,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +41,12 @@ inline void let_links_open() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The window makes its start requests (the names list, the update check) from the
+// event loop: this runs it until they have ended, however slow the machine.
+inline bool settle(VelmoraApp& window) {
+    return QTest::qWaitFor([&window] { return window.start_requests_finished(); }, 120'000);
+}
+
 class WindowTest : public ServerTest {
 protected:
     void SetUp() override {
@@ -56,6 +65,8 @@ protected:
         LIGHT_STYLE_FILE = data_.filePath("light.qss").toStdString();
         DARK_STYLE_FILE = data_.filePath("dark.qss").toStdString();
         qApp->setStyleSheet(QString());
+        // The recently viewed Pokémon are this test's own.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config_.path());
     }
 
     void TearDown() override {
@@ -65,8 +76,10 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // A window whose start requests have ended.
     VelmoraApp& make_window() {
         window_ = std::make_unique<VelmoraApp>();
+        EXPECT_TRUE(settle(*window_));
         return *window_;
     }
 
@@ -83,6 +96,7 @@ protected:
 
     TempWorkingDir cwd_;
     QTemporaryDir data_;
+    QTemporaryDir config_;
     std::unique_ptr<VelmoraApp> window_;
 };
 

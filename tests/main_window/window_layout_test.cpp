@@ -38,9 +38,13 @@ std::vector<QWidget*> hidden_when_empty(VelmoraApp& w) {
             p.capture.section};
 }
 
-void expect_empty_page(VelmoraApp& w) {
+// The page before the first search: the start page, with nothing remembered yet; the
+// head waits, hidden, for the first record.
+void expect_start_page(VelmoraApp& w) {
     const WindowParts p = parts(w);
-    EXPECT_EQ(w.page(), Page{});
+    EXPECT_EQ(w.page(), start_page({}));
+    EXPECT_FALSE(w.findChild<QWidget*>(QStringLiteral("StartSection"))->isHidden());
+    EXPECT_TRUE(p.head->isHidden());
     EXPECT_EQ(p.pokemon_name_label->text(), "Pokémon:");
     EXPECT_TRUE(p.pokemon_sprite_label->text().isEmpty());
     EXPECT_TRUE(p.pokemon_sprite_label->pixmap().isNull());
@@ -50,9 +54,8 @@ void expect_empty_page(VelmoraApp& w) {
     for (QWidget* widget : hidden_when_empty(w)) {
         EXPECT_TRUE(widget->isHidden()) << widget->objectName().toStdString();
     }
-    for (QWidget* widget :
-         {static_cast<QWidget*>(p.head), static_cast<QWidget*>(p.pokemon_name_label),
-          p.pokemon_types_widget, static_cast<QWidget*>(p.pokemon_sprite_label)}) {
+    for (QWidget* widget : {static_cast<QWidget*>(p.pokemon_name_label), p.pokemon_types_widget,
+                            static_cast<QWidget*>(p.pokemon_sprite_label)}) {
         EXPECT_FALSE(widget->isHidden());
     }
 }
@@ -66,13 +69,17 @@ TEST_F(WindowTest, FrameTitleGeometryAndMainLayout) {
     ASSERT_NE(main_layout, nullptr);
     EXPECT_EQ(main_layout->spacing(), 15);
     EXPECT_EQ(main_layout->contentsMargins(), QMargins(20, 10, 20, 20));
-    ASSERT_EQ(main_layout->count(), 4);
-    EXPECT_EQ(main_layout->itemAt(0)->widget(), p.banner_label);
-    EXPECT_EQ(main_layout->itemAt(1)->layout()->indexOf(p.search_input), 2);
-    EXPECT_EQ(main_layout->itemAt(2)->widget(), p.scroll_area);
-    EXPECT_EQ(main_layout->itemAt(3)->layout()->indexOf(p.theme_button), 1);
-    EXPECT_EQ(main_layout->stretch(2), 1);
-    EXPECT_EQ(main_layout->stretch(0) + main_layout->stretch(1) + main_layout->stretch(3), 0);
+    // The update bar first, hidden until a newer version is found.
+    ASSERT_EQ(main_layout->count(), 5);
+    EXPECT_EQ(main_layout->itemAt(0)->widget()->objectName(), "UpdateBar");
+    EXPECT_EQ(main_layout->itemAt(1)->widget(), p.banner_label);
+    EXPECT_EQ(main_layout->itemAt(2)->layout()->indexOf(p.search_input), 2);
+    EXPECT_EQ(main_layout->itemAt(3)->widget(), p.scroll_area);
+    EXPECT_EQ(main_layout->itemAt(4)->layout()->indexOf(p.theme_button), 1);
+    EXPECT_EQ(main_layout->stretch(3), 1);
+    EXPECT_EQ(main_layout->stretch(0) + main_layout->stretch(1) + main_layout->stretch(2) +
+                  main_layout->stretch(4),
+              0);
 }
 
 TEST_F(WindowTest, SearchRowAndFooter) {
@@ -81,13 +88,13 @@ TEST_F(WindowTest, SearchRowAndFooter) {
     EXPECT_EQ(p.search_input->placeholderText(), "Nombre del pokémon...");
     EXPECT_EQ(p.search_button->text(), "Buscar");
     auto* main_layout = w.centralWidget()->layout();
-    auto* search_row = qobject_cast<QBoxLayout*>(main_layout->itemAt(1)->layout());
+    auto* search_row = qobject_cast<QBoxLayout*>(main_layout->itemAt(2)->layout());
     // Back and forward come first (their own tests check them).
     EXPECT_EQ(search_row->itemAt(2)->widget(), p.search_input);
     EXPECT_EQ(search_row->stretch(2), 1);
     EXPECT_EQ(search_row->itemAt(3)->widget(), p.search_button);
     EXPECT_EQ(p.theme_button->text(), "🌙 Modo noche");
-    auto* footer = main_layout->itemAt(3)->layout();
+    auto* footer = main_layout->itemAt(4)->layout();
     ASSERT_EQ(footer->count(), 2);
     EXPECT_NE(footer->itemAt(0)->spacerItem(), nullptr);
     EXPECT_EQ(footer->itemAt(1)->widget(), p.theme_button);
@@ -101,7 +108,8 @@ TEST_F(WindowTest, ResultPageSectionsInOrderWithTheirTextsAndHooks) {
     auto* page_layout = qobject_cast<QBoxLayout*>(p.results_widget->layout());
     EXPECT_EQ(page_layout->alignment(), Qt::AlignTop);
 
-    const std::vector<QWidget*> sections = {p.head,
+    const std::vector<QWidget*> sections = {w.findChild<QWidget*>(QStringLiteral("StartSection")),
+                                            p.head,
                                             p.forms,
                                             p.pokedex_entry_label,
                                             p.abilities.section,
@@ -174,13 +182,15 @@ TEST_F(WindowTest, MoveTableSettings) {
     EXPECT_EQ(parts(w).moves_table->minimumHeight(), 200);
 }
 
-TEST_F(WindowTest, StartsWithAnEmptyPage) {
+TEST_F(WindowTest, StartsWithTheStartPage) {
     VelmoraApp& w = make_window();
-    expect_empty_page(w);
+    expect_start_page(w);
 }
 
 TEST_F(WindowTest, ValidLogoPlaysAt250By100WithoutTheTitleLook) {
-    VelmoraApp& w = make_window();
+    // Before the event loop runs: a picture of one frame stops once it has been shown.
+    window_ = std::make_unique<VelmoraApp>();
+    VelmoraApp& w = *window_;
     QMovie* movie = parts(w).banner_label->movie();
     ASSERT_NE(movie, nullptr);
     EXPECT_EQ(movie->scaledSize(), QSize(250, 100));

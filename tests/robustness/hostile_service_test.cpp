@@ -13,6 +13,7 @@
 // so that a loaded machine running the sanitizers stays well inside it.
 #include "../main_window/page_contents.h"
 #include "../main_window/service_fixture.h"
+#include "../main_window/window_fixture.h"
 #include "compression.h"
 #include "encounters.h"
 #include "evolution.h"
@@ -146,16 +147,23 @@ const std::vector<Call>& calls() {
          }},
         {"UpdateCheck", 2, "/velmora/version.txt",
          [](const std::string&, Stopwatch& stopwatch) {
-             // A window without names makes no check of its own at construction.
+             // A window without names makes no check of its own once it shows.
              POKEAPI_BASE_URL = "http://127.0.0.1:1/api/v2/";
              testing::TempWorkingDir cwd;
              VelmoraApp window;
-             testing::ModalAnswerer answerer({QMessageBox::No});
+             if (!testing::settle(window)) {
+                 return "names list never ended";
+             }
+             testing::ModalAnswerer answerer;
              ::testing::internal::CaptureStdout();
              stopwatch.restart();
              window.check_for_updates();
+             const bool ended = testing::settle(window);
              const std::string out = ::testing::internal::GetCapturedStdout();
-             return !answerer.boxes().empty() ? "question"
+             const auto* bar = window.findChild<QWidget*>(QStringLiteral("UpdateBar"));
+             return !ended                                        ? "never ended"
+                    : !answerer.boxes().empty()                   ? "modal box"
+                    : bar != nullptr && bar->isVisibleTo(&window) ? "offer"
                     : out.find("No se pudo comprobar actualización: ") != std::string::npos
                         ? "failure"
                     : out.find("Versión servidor") != std::string::npos ? "version"
@@ -539,6 +547,7 @@ TEST_P(HostileSearchTest, FailsOnlyItsOwnSectionInItsOwnTime) {
     CACHE.clear();
     // No names: the service has no listing here, so no update check either.
     VelmoraApp window;
+    ASSERT_TRUE(testing::settle(window));
     parts(window).search_input->setText(QStringLiteral("bulbasaur"));
     long long read_before = http_counters().body_bytes_received;
     window.search_pokemon();

@@ -254,4 +254,47 @@ CaptureModel capture_model(const std::optional<EncounterMap>& places) {
     return model;
 }
 
+std::vector<std::string> plain_recent_names(const QStringList& stored) {
+    constexpr qsizetype MAX_NAME_LENGTH = 40;
+    const auto plain = [](const QString& name) {
+        return !name.isEmpty() && name.size() <= MAX_NAME_LENGTH &&
+               std::all_of(name.begin(), name.end(), [](QChar c) {
+                   return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-';
+               });
+    };
+    std::vector<std::string> names;
+    for (const QString& name : stored) {
+        if (names.size() == MAX_RECENT_POKEMON) {
+            break;
+        }
+        const std::string text = name.toStdString();
+        if (plain(name) && std::find(names.begin(), names.end(), text) == names.end()) {
+            names.push_back(text);
+        }
+    }
+    return names;
+}
+
+QStringList with_recent_name(const QStringList& stored, const std::string& name) {
+    QStringList recent = stored;
+    recent.prepend(qs(name));
+    QStringList kept;
+    for (const std::string& plain : plain_recent_names(recent)) {
+        kept.append(qs(plain));
+    }
+    return kept;
+}
+
+Page start_page(const std::vector<std::string>& recent) {
+    Page page;
+    page.start.visible = true;
+    page.start.invitation = QStringLiteral(
+        "Escribe el nombre o el número de un Pokémon (por ejemplo, pikachu o 25) y pulsa "
+        "Intro o Buscar.");
+    page.start.recent = {QStringLiteral("Vistos recientemente:"),
+                         QStringLiteral("ResultTitleLabel"), name_links(recent, QString()),
+                         COUNTER_COLUMNS};
+    return page;
+}
+
 }  // namespace velmoria

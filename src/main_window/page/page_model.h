@@ -168,8 +168,19 @@ struct CaptureModel {
     friend bool operator==(const CaptureModel&, const CaptureModel&) = default;
 };
 
+// The page before the first search: what to do, and the Pokémon viewed lately as
+// links, most recent first ("Vistos recientemente:"); the head is hidden meanwhile.
+struct StartModel {
+    bool visible = false;
+    QString invitation;
+    NameRowModel recent;
+
+    friend bool operator==(const StartModel&, const StartModel&) = default;
+};
+
 // The whole page, top to bottom. A default Page is the empty page.
 struct Page {
+    StartModel start;
     HeadModel head;
     NameRowModel suggestions;
     NameRowModel forms;
@@ -230,5 +241,17 @@ std::optional<QString> entry_model(const std::optional<std::string>& entry_text)
 EvolutionModel evolution_model(const std::vector<EvolutionStage>& stages,
                                const std::string& shown_species_url);
 CaptureModel capture_model(const std::optional<EncounterMap>& places);
+
+// Pokémon remembered as viewed lately, at most this many.
+inline constexpr std::size_t MAX_RECENT_POKEMON = 8;
+
+// The remembered list as it may be shown: only plain service names (lower-case letters,
+// digits and hyphens, at most 40 characters), each once, the first eight of them.
+// Anything else a damaged or edited settings file holds is dropped.
+std::vector<std::string> plain_recent_names(const QStringList& stored);
+// `stored` with `name` put first: what is remembered after viewing it.
+QStringList with_recent_name(const QStringList& stored, const std::string& name);
+// The page before the first search, listing `recent` (plain names) as links.
+Page start_page(const std::vector<std::string>& recent);
 
 }  // namespace velmoria

@@ -8,6 +8,7 @@
 #include "head_section.h"
 #include "multiplier_section.h"
 #include "name_row.h"
+#include "start_section.h"
 #include "stats_section.h"
 
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@ namespace velmoria {
 
 PageView::PageView(const OpenPokemon& open, OpenMove open_move)
     : layout_(new QVBoxLayout(this)),
+      start_(new StartSection(open)),
       head_(new HeadSection(open)),
       forms_(new NameRow(forms_model({}, {}), open)),
       entry_(new EntrySection),
@@ -31,6 +33,7 @@ PageView::PageView(const OpenPokemon& open, OpenMove open_move)
       capture_(new CaptureSection) {
     setObjectName(QStringLiteral("ResultPage"));
     layout_->setAlignment(Qt::AlignTop);
+    start_->setObjectName(QStringLiteral("StartSection"));
     head_->setObjectName(QStringLiteral("HeadSection"));
     forms_->setObjectName(QStringLiteral("FormsRow"));
     abilities_->setObjectName(QStringLiteral("AbilitiesSection"));
@@ -41,9 +44,9 @@ PageView::PageView(const OpenPokemon& open, OpenMove open_move)
     evolution_->setObjectName(QStringLiteral("EvolutionSection"));
     moves_->setObjectName(QStringLiteral("MovesSection"));
     capture_->setObjectName(QStringLiteral("CaptureSection"));
-    for (QWidget* section :
-         std::initializer_list<QWidget*>{head_, forms_, entry_, abilities_, stats_, weaknesses_,
-                                         resistances_, counters_, evolution_, moves_, capture_}) {
+    for (QWidget* section : std::initializer_list<QWidget*>{
+             start_, head_, forms_, entry_, abilities_, stats_, weaknesses_, resistances_,
+             counters_, evolution_, moves_, capture_}) {
         layout_->addWidget(section);
     }
     show(Page{}, PagePictures{});
@@ -70,6 +73,11 @@ void PageView::show(const Page& page, const PagePictures& pictures) {
         return first || !(part == shown_part);
     };
     const Page& before = first ? page : *shown;
+    if (changed(page.start, before.start)) {
+        start_->show(page.start);
+        // The start page says what to do instead of showing an empty head.
+        head_->setVisible(!page.start.visible);
+    }
     if (changed(page.head, before.head) || changed(page.suggestions, before.suggestions) ||
         picture_key(pictures.head) != shown_head_picture_) {
         head_->show(page.head, page.suggestions, pictures.head);

@@ -25,6 +25,7 @@ class EvolutionSection;
 class HeadSection;
 class MultiplierSection;
 class NameRow;
+class StartSection;
 class StatsSection;
 
 // The pictures a search fetched for its page: the head picture (absent or null: the
@@ -47,6 +48,7 @@ public:
 
 private:
     QVBoxLayout* layout_;
+    StartSection* start_;
     HeadSection* head_;
     NameRow* forms_;
     EntrySection* entry_;

@@ -48,6 +48,21 @@ void start_http_get(const std::string& url, int timeout_seconds, AnswerContinuat
     }
 }
 
+void start_background_http_get(const std::string& url, int timeout_seconds, DiskCache disk_cache,
+                               BackgroundDone done) {
+    Engine& requests = engine();
+    if (!requests.ready()) {
+        done({std::nullopt, "libcurl could not be initialised"});
+        return;
+    }
+    try {
+        requests.start_background(url, bounded_timeout(timeout_seconds), disk_cache,
+                                  std::move(done));
+    } catch (const std::exception& failure) {
+        done({std::nullopt, failure.what()});
+    }
+}
+
 void abandon_http_requests() {
     engine().abandon_all();
 }

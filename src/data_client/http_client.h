@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -81,6 +82,23 @@ using AnswerContinuation = std::function<void(const HttpResponse& answer)>;
 // first, then those with a continuation, then the rest, each in start order.
 void start_http_get(const std::string& url, int timeout_seconds,
                     AnswerContinuation continuation = {});
+
+// How a request made in the background ended: its answer (any status), or, when there
+// was none, the failure's description.
+struct BackgroundResult {
+    std::optional<HttpResponse> answer;
+    std::string failure;
+};
+using BackgroundDone = std::function<void(const BackgroundResult& result)>;
+
+// Starts a GET that belongs to no search (the names list, the version file at start):
+// made as http_get(url, timeout_seconds, disk_cache) would make it and held back like
+// any other while its host is busy, but never taken by a call nor dropped by
+// abandon_http_requests(). `done` runs once when it has ended, from the event loop and
+// never inside another call, so it may make requests of its own; a caller that may be
+// gone by then guards itself. Without libcurl, `done` gets the failure at once.
+void start_background_http_get(const std::string& url, int timeout_seconds, DiskCache disk_cache,
+                               BackgroundDone done);
 
 // Drops every request started ahead and not yet taken: transfers under way are closed,
 // and no answer of theirs is delivered or continued.

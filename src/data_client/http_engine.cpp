@@ -55,6 +55,10 @@ Engine::Engine() {
 
 Engine::~Engine() {
     abandon_all();
+    for (Background& request : background_) {
+        drop(*request.transfer);
+    }
+    background_.clear();
     delete timer_.data();
     if (multi_ != nullptr) {
         curl_multi_cleanup(multi_);
@@ -94,6 +98,60 @@ void Engine::start(const std::string& url, int timeout_seconds, AnswerContinuati
     }
 }
 
+void Engine::start_background(const std::string& url, int timeout_seconds, DiskCache disk_cache,
+                              BackgroundDone done) {
+    background_.push_back(
+        {make_transfer(share_, url, timeout_seconds, disk_cache), std::move(done)});
+    Transfer& started = *background_.back().transfer;
+    if (started.ended) {
+        report_background_later();  // a fresh stored answer
+    } else if (!held_back(started)) {
+        hand_over(started);
+        drive();
+    }
+}
+
+void Engine::report_background_later() {
+    if (background_report_due_) {
+        return;
+    }
+    background_report_due_ = true;
+    if (QCoreApplication::instance() == nullptr) {
+        // No event loop to report from: once the engine's loop is left.
+        if (!driving_) {
+            report_background();
+        }
+        return;
+    }
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] { report_background(); });
+}
+
+void Engine::report_background() {
+    background_report_due_ = false;
+    std::vector<Background> ended;
+    for (auto request = background_.begin(); request != background_.end();) {
+        if (request->transfer->ended) {
+            ended.push_back(std::move(*request));
+            request = background_.erase(request);
+        } else {
+            ++request;
+        }
+    }
+    for (Background& request : ended) {
+        BackgroundResult result;
+        try {
+            result.answer = result_of(*request.transfer);
+        } catch (const std::exception& failure) {
+            result.failure = failure.what();
+        }
+        try {
+            request.done(result);
+        } catch (...) {
+            // A report that fails changes nothing for the other requests.
+        }
+    }
+}
+
 void Engine::wait_for(Transfer& transfer) {
     const TimeInRequests timing;
     // Continuations never wait, so no call waits inside another; nothing below throws.
@@ -112,14 +170,18 @@ void Engine::wait_for(Transfer& transfer) {
     waited_ = outer;
 }
 
+void Engine::drop(Transfer& transfer) {
+    if (transfer.handed_over && !transfer.ended) {
+        count_body_bytes(transfer.handle.get());
+        curl_multi_remove_handle(multi_, transfer.handle.get());
+        leave_host(transfer.host);
+        ++running_counters().abandoned;
+    }
+}
+
 void Engine::abandon_all() {
     for (const auto& transfer : started_) {
-        if (transfer->handed_over && !transfer->ended) {
-            count_body_bytes(transfer->handle.get());
-            curl_multi_remove_handle(multi_, transfer->handle.get());
-            leave_host(transfer->host);
-            ++running_counters().abandoned;
-        }
+        drop(*transfer);
     }
     started_.clear();
     keep_moving();
@@ -166,6 +228,9 @@ bool Engine::hand_over_free() {
                 offer(*transfer);
             }
         }
+    }
+    for (const Background& request : background_) {
+        offer(*request.transfer);
     }
     return handed;
 }
@@ -234,12 +299,19 @@ void Engine::drive() {
         for (Transfer* transfer : answered) {
             continue_with(*transfer);
         }
+        if (std::any_of(background_.begin(), background_.end(),
+                        [](const Background& request) { return request.transfer->ended; })) {
+            report_background_later();
+        }
         if (hand_over_free()) {
             drive_again_ = true;  // sends them now, or starts their connections
         }
     } while (drive_again_);
     driving_ = false;
     keep_moving();
+    if (background_report_due_ && QCoreApplication::instance() == nullptr) {
+        report_background();
+    }
 }
 
 // The timer runs exactly while some transfer is under way, and only in a program

@@ -50,7 +50,10 @@ public:
     std::unique_ptr<Transfer> take(const std::string& url, int timeout_seconds,
                                    DiskCache disk_cache);
     void start(const std::string& url, int timeout_seconds, AnswerContinuation continuation);
+    void start_background(const std::string& url, int timeout_seconds, DiskCache disk_cache,
+                          BackgroundDone done);
     void wait_for(Transfer& transfer);
+    // Drops the requests started ahead; those made in the background go on.
     void abandon_all();
     std::size_t started_count() const { return started_.size(); }
 
@@ -62,12 +65,22 @@ private:
     void end(Transfer& transfer, CURLcode code);
     void drive();
     void keep_moving();
+    // Reports, from the event loop, the background requests that have ended.
+    void report_background_later();
+    void report_background();
+    void drop(Transfer& transfer);
 
     bool ready_ = false;
     CURLM* multi_ = nullptr;
     CURLSH* share_ = nullptr;
     std::list<std::unique_ptr<Transfer>> started_;  // started ahead, in start order
-    std::map<std::string, int> under_way_;          // per host: handed over, not ended
+    struct Background {
+        std::unique_ptr<Transfer> transfer;
+        BackgroundDone done;
+    };
+    std::list<Background> background_;  // belonging to no search, in start order
+    bool background_report_due_ = false;
+    std::map<std::string, int> under_way_;  // per host: handed over, not ended
     std::set<std::string> multiplexing_hosts_;
     Transfer* waited_ = nullptr;  // the one a call waits for, when there is one
     bool driving_ = false;

@@ -1,6 +1,5 @@
 // The move details box: a click on any cell of a move row (or Enter or Space on it)
 // fetches that move and shows its type, power, accuracy, PP and description.
-#include "background_get.h"
 #include "move_details.h"
 #include "page_widgets.h"
 #include "text_rules.h"
@@ -30,11 +29,6 @@ void VelmoraApp::on_move_clicked(const MoveRowModel& move) {
     statusBar()->showMessage(QStringLiteral("Cargando %1...").arg(move.name));
     QApplication::processEvents();
     const std::optional<MoveDetails> details = fetch_move_details_data(move.url);
-    for (BackgroundGet* fetch : {names_fetch_.get(), update_check_.get()}) {
-        if (fetch != nullptr) {
-            fetch->requests_made_elsewhere();
-        }
-    }
     statusBar()->showMessage(QStringLiteral("Listo."));
     if (!details) {
         return;

@@ -47,8 +47,10 @@ void VelmoraApp::start_background_requests() {
     const auto failed = [this] {
         statusBar()->showMessage(QStringLiteral("Modo sin conexión o error de red."));
     };
+    // As the names list always was, fetched from the service itself, never from the
+    // disk cache.
     names_fetch_ = std::make_unique<BackgroundGet>(
-        pokemon_listing_url(), LISTING_TIMEOUT_SECONDS,
+        pokemon_listing_url(), LISTING_TIMEOUT_SECONDS, DiskCache::bypass,
         [this, failed](const HttpResponse& answer) {
             std::optional<std::vector<std::string>> names = names_from_listing(answer);
             if (!names || names->empty()) {
@@ -59,7 +61,7 @@ void VelmoraApp::start_background_requests() {
             take_names(*names);
             check_for_updates();
         },
-        [failed](const std::string&) { failed(); }, [this] { return search_running_; });
+        [failed](const std::string&) { failed(); });
 }
 
 void VelmoraApp::take_names(const std::vector<std::string>& names) {

@@ -45,9 +45,8 @@ void VelmoraApp::check_for_updates() {
     // The changing query keeps caches on the way from answering with an old copy.
     const std::string url = UPDATE_CHECK_URL + "?t=" + std::to_string(std::time(nullptr));
     update_check_ = std::make_unique<BackgroundGet>(
-        url, UPDATE_CHECK_TIMEOUT_SECONDS,
-        [this](const HttpResponse& answer) { take_version_answer(answer); }, &report_failure,
-        [this] { return search_running_; });
+        url, UPDATE_CHECK_TIMEOUT_SECONDS, DiskCache::bypass,
+        [this](const HttpResponse& answer) { take_version_answer(answer); }, &report_failure);
 }
 
 void VelmoraApp::take_version_answer(const HttpResponse& response) {

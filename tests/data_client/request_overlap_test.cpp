@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace velmoria {
@@ -431,6 +432,73 @@ TEST_F(RequestOverlapTest, StoredAnswerIsContinuedAsTheCallGetsIt) {
             }
         }
     }
+    ANSWER_CACHE_FOLDER.clear();
+}
+
+// --- Requests that belong to no search ------------------------------------------------
+
+// Runs the event loop until `done` is set (at most 20 s).
+void run_until(const std::shared_ptr<std::optional<BackgroundResult>>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done->has_value() && waited.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+std::shared_ptr<std::optional<BackgroundResult>> start_background(const std::string& url,
+                                                                  int timeout_seconds,
+                                                                  DiskCache disk_cache) {
+    auto done = std::make_shared<std::optional<BackgroundResult>>();
+    start_background_http_get(url, timeout_seconds, disk_cache, [done](const BackgroundResult& r) {
+        EXPECT_FALSE(done->has_value()) << "reported twice";
+        *done = r;
+    });
+    return done;
+}
+
+TEST_F(RequestOverlapTest, BackgroundRequestOutlivesTheSearchesAndReportsFromTheEventLoop) {
+    const auto release = answer_first_when_released("/names", "the names", "again");
+    const auto done = start_background(server().url("names"), 5, DiskCache::use);
+    run_until_received("/names");
+    // A search ending meanwhile drops its own requests, not this one, and no call takes it.
+    start_http_get(server().url("other"), 5);
+    abandon_http_requests();
+    EXPECT_FALSE(done->has_value());
+    *release = true;
+    run_until(done);
+    ASSERT_TRUE(done->has_value());
+    ASSERT_TRUE((*done)->answer.has_value());
+    EXPECT_EQ((*done)->answer->status, 200);
+    EXPECT_EQ((*done)->answer->body, "the names");
+    EXPECT_EQ(received("/names"), 1u);
+}
+
+TEST_F(RequestOverlapTest, BackgroundRequestReportsItsFailureAndAnyStatus) {
+    server().answer("/missing", Reply{.status = 404, .body = "no"});
+    const auto missing = start_background(server().url("missing"), 5, DiskCache::use);
+    const auto refused = start_background("http://127.0.0.1:1/names", 5, DiskCache::use);
+    run_until(missing);
+    run_until(refused);
+    ASSERT_TRUE(missing->has_value() && (*missing)->answer.has_value());
+    EXPECT_EQ((*missing)->answer->status, 404);
+    ASSERT_TRUE(refused->has_value());
+    EXPECT_FALSE((*refused)->answer.has_value());
+    EXPECT_FALSE((*refused)->failure.empty());
+}
+
+TEST_F(RequestOverlapTest, BackgroundRequestThatBypassesTheDiskCacheAlwaysAsks) {
+    const QTemporaryDir cache_dir;
+    ANSWER_CACHE_FOLDER = cache_dir.path().toStdString();
+    server().answer("/version",
+                    Reply{.body = "3.4", .headers = {{"Cache-Control", "max-age=600"}}});
+    for (int time = 0; time < 2; ++time) {
+        const auto done = start_background(server().url("version"), 2, DiskCache::bypass);
+        run_until(done);
+        ASSERT_TRUE(done->has_value() && (*done)->answer.has_value());
+        EXPECT_EQ((*done)->answer->body, "3.4");
+    }
+    EXPECT_EQ(received("/version"), 2u);
     ANSWER_CACHE_FOLDER.clear();
 }
 

@@ -64,15 +64,18 @@ qint64 picture_key(const std::optional<QPixmap>& picture) {
 void PageView::show(const Page& page, const PagePictures& pictures) {
     // A section whose part of the page is the one it shows already is left as it is:
     // a search shows its page twice, the second time with the sections that follow
-    // the record added.
-    // Until it is whole, what shows is not known: a failure half-way leaves the next
-    // page to show every section.
+    // the record added. Until the page is whole, what shows is not known: a failure
+    // half-way leaves the next page to show every section.
     const std::optional<Page> shown = std::exchange(shown_, std::nullopt);
-    const bool first = !shown.has_value();
-    const auto changed = [first](const auto& part, const auto& shown_part) {
-        return first || !(part == shown_part);
+    const auto changed = [&shown](const auto& part, const auto& shown_part) {
+        return !shown || !(part == shown_part);
     };
-    const Page& before = first ? page : *shown;
+    const auto show_changed = [&changed](auto* section, const auto& part, const auto& shown_part) {
+        if (changed(part, shown_part)) {
+            section->show(part);
+        }
+    };
+    const Page& before = shown ? *shown : page;
     if (changed(page.start, before.start)) {
         start_->show(page.start);
         // The start page says what to do instead of showing an empty head.
@@ -82,35 +85,17 @@ void PageView::show(const Page& page, const PagePictures& pictures) {
         picture_key(pictures.head) != shown_head_picture_) {
         head_->show(page.head, page.suggestions, pictures.head);
     }
-    if (changed(page.forms, before.forms)) {
-        forms_->show(page.forms);
-    }
-    if (changed(page.entry, before.entry)) {
-        entry_->show(page.entry);
-    }
-    if (changed(page.abilities, before.abilities)) {
-        abilities_->show(page.abilities);
-    }
-    if (changed(page.stats, before.stats)) {
-        stats_->show(page.stats);
-    }
-    if (changed(page.weaknesses, before.weaknesses)) {
-        weaknesses_->show(page.weaknesses);
-    }
-    if (changed(page.resistances, before.resistances)) {
-        resistances_->show(page.resistances);
-    }
-    if (changed(page.counters, before.counters)) {
-        counters_->show(page.counters);
-    }
+    show_changed(forms_, page.forms, before.forms);
+    show_changed(entry_, page.entry, before.entry);
+    show_changed(abilities_, page.abilities, before.abilities);
+    show_changed(stats_, page.stats, before.stats);
+    show_changed(weaknesses_, page.weaknesses, before.weaknesses);
+    show_changed(resistances_, page.resistances, before.resistances);
+    show_changed(counters_, page.counters, before.counters);
     // The chain section tells its pictures apart itself.
     evolution_->show(page.evolution, pictures.stages);
-    if (changed(page.moves, before.moves)) {
-        moves_->show(page.moves);
-    }
-    if (changed(page.capture, before.capture)) {
-        capture_->show(page.capture);
-    }
+    show_changed(moves_, page.moves, before.moves);
+    show_changed(capture_, page.capture, before.capture);
     shown_ = page;
     shown_head_picture_ = picture_key(pictures.head);
 }

@@ -4,7 +4,16 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Ninja, whose no-op and one-file rebuilds take a fraction of a second. A build folder
+# made earlier by another generator is made again.
+GENERATOR := Ninja
+define cmake_configure
+	@if [ -f $(1)/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=$(GENERATOR)$$' $(1)/CMakeCache.txt; then \
+		echo "$(1) was made by another generator: making it again"; rm -rf $(1); fi
+	cmake -S . -B $(1) -G $(GENERATOR) $(2) $(CMAKE_FLAGS)
+endef
 
+comma := ,
 .PHONY: all deps configure build run test test-plain test-sanitized bench package fuzz clean
 
 all: build
@@ -13,7 +22,7 @@ deps:
 	@bash tools/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+	$(call cmake_configure,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE))
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -22,14 +31,16 @@ run: build
 	@bash tools/run-velmoria.sh $(BUILD_DIR)/velmoria
 
 # Tests that keep a processor busy run at most one per processor (a CTest resource
-# "cores" with one slot per processor, see tests/CMakeLists.txt); those that only wait
-# for a time-out fill the other jobs, so that their waits overlap.
+# "cores" with one slot per processor); those that only wait for a time-out (label
+# "waits", resource "waiting") run beside them, up to WAIT_SLOTS at once, so that their
+# waits overlap. See tests/CMakeLists.txt.
 CORES ?= $(shell nproc)
-TEST_JOBS ?= $(shell echo $$(( $(CORES) * 4 )))
+WAIT_SLOTS ?= 24
+TEST_JOBS ?= $(shell echo $$(( $(CORES) + $(WAIT_SLOTS) )))
 define run_tests
-	@printf '{"version":{"major":1,"minor":0},"local":[{"cores":[{"id":"0","slots":%s}]}]}\n' \
-		$(CORES) > $(1)/test-cores.json
-	ctest --test-dir $(1) --output-on-failure -j $(TEST_JOBS) --resource-spec-file $(abspath $(1))/test-cores.json
+	@printf '{"version":{"major":1,"minor":0},"local":[{"cores":[{"id":"0","slots":%s}],"waiting":[{"id":"0","slots":%s}]}]}\n' \
+		$(CORES) $(WAIT_SLOTS) > $(1)/test-slots.json
+	ctest --test-dir $(1) --output-on-failure -j $(TEST_JOBS) --resource-spec-file $(abspath $(1))/test-slots.json
 endef
 
 # Every test, then every test again built with AddressSanitizer, LeakSanitizer and
@@ -40,31 +51,33 @@ test-plain: build
 	$(call run_tests,$(BUILD_DIR))
 
 test-sanitized: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIA_SANITIZE=ON $(CMAKE_FLAGS)
+	$(call cmake_configure,build-asan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIA_SANITIZE=ON)
 	cmake --build build-asan -j $(JOBS)
 	$(call run_tests,build-asan)
 
 # Benchmarks (not part of the tests): a Release build, then every figure beside its
 # target. See bench/README.md.
 bench: deps
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELMORIA_BUILD_BENCH=ON -DVELMORIA_BUILD_TESTS=OFF
+	$(call cmake_configure,build-bench,-DCMAKE_BUILD_TYPE=Release -DVELMORIA_BUILD_BENCH=ON -DVELMORIA_BUILD_TESTS=OFF)
 	cmake --build build-bench -j $(JOBS)
 	cd build-bench && ./bench/velmoria_bench
 
 # The Debian package: build-package/velmoria_<version>_<arch>.deb
 package:
 	@bash tools/install-deps.sh dpkg-dev file
-	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DVELMORIA_BUILD_TESTS=OFF
+	$(call cmake_configure,build-package,-DCMAKE_BUILD_TYPE=Release -DVELMORIA_BUILD_TESTS=OFF)
 	cmake --build build-package -j $(JOBS)
 	cd build-package && cpack
 
 # libFuzzer runs of every fuzz target (clang), FUZZ_SECONDS each, on copies of the
-# seed corpora; whatever they find is left in build-fuzz/.
+# seed corpora; whatever they find is left in build-fuzz/. Only this needs clang.
 FUZZ_SECONDS ?= 60
-fuzz: deps
-	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+fuzz: export CXX = clang++
+fuzz:
+	@bash tools/install-deps.sh clang libclang-rt-14-dev
+	$(call cmake_configure,build-fuzz,-DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DVELMORIA_BUILD_FUZZ=ON -DVELMORIA_BUILD_TESTS=OFF \
-		-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined"
+		-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link$(comma)address$(comma)undefined")
 	cmake --build build-fuzz -j $(JOBS) --target velmoria_fuzzers
 	@bash tools/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 

@@ -10,7 +10,7 @@ packages=(
     libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-noto-color-emoji
-    clang libclang-rt-14-dev clang-format
+    ninja-build mold clang-format
     desktop-file-utils appstream
 )
 if [ "$#" -gt 0 ]; then

@@ -401,6 +401,12 @@ constexpr bool MEMORY_IS_MEASURABLE = false;
 constexpr bool MEMORY_IS_MEASURABLE = true;
 #endif
 
+// The cases share a process: each starts the peak over again from the memory in use,
+// so that it measures its own peak and not one of an earlier case.
+void restart_peak_resident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 long peak_resident_kb() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -454,6 +460,7 @@ TEST_P(HostileServiceTest, GivesTheFailureResultInTimeWithMemoryBounded) {
     server_->reset();
     point_everything_at(server_->url());
     fault.install(*server_, call.path);
+    restart_peak_resident();
     const long peak_before = peak_resident_kb();
     const long long read_before = http_counters().body_bytes_received;
 

@@ -311,12 +311,13 @@ TEST_F(SearchTest, ShowsWeaknessRowsFromTheChart) {
     EXPECT_FALSE(parts(w).counters.line->isHidden());
     EXPECT_TRUE(parts(w).counters.title->isHidden());
     const auto rows = widgets_of(parts(w).weaknesses.body);
-    const QStringList types = {"Psíquico", "Hielo", "Volador", "Fuego"};
+    const QStringList types = {"psychic", "ice", "flying", "fire"};
+    const QStringList names = {"Psíquico", "Hielo", "Volador", "Fuego"};
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(types.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(label_texts(rows[i]), QStringList({types[i], "(x2.0)"}));
+        EXPECT_EQ(label_texts(rows[i]), QStringList({names[i], "(x2.0)"}));
         EXPECT_EQ(widgets_of(rows[i]->layout())[0]->property("class").toString(),
-                  "type-" + types[i].toLower());
+                  "type-" + types[i]);
         EXPECT_EQ(rows[i]->layout()->contentsMargins(), QMargins(0, 0, 0, 0));
     }
 }

@@ -44,7 +44,7 @@ protected:
               json::array({{{"is_default", true}, {"pokemon", {{"name", "hitmonchan"}}}}})},
              {"flavor_text_entries", json::array({testing::entry("Golpea.", "es"),
                                                   testing::entry("Pega.", "es-419")})},
-             {"evolution_chain", nullptr}});
+             {"evolution_chain", {{"url", nullptr}}}});
         testing::answer_json(server(), "/api/v2/pokemon/107/encounters", json::array());
     }
 

@@ -30,7 +30,9 @@ void shape(std::string_view text) {
         return;
     }
     if (target == "pokemon_record") {
-        (void)shape_pokemon_answer(text, [](const std::string& url) { return AbilityText{url, url}; });
+        (void)shape_pokemon_answer(text, [](const std::string& url) {
+            return AbilityText{url, url};
+        });
         return;
     }
     const JsonDocument document(text);

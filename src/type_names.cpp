@@ -60,9 +60,10 @@ std::string type_name(std::string_view type, SpanishVariant variant) {
 }
 
 std::string damage_class_name(std::string_view damage_class) {
-    const auto* found = std::find_if(
-        DAMAGE_CLASS_NAMES.begin(), DAMAGE_CLASS_NAMES.end(),
-        [damage_class](const DamageClassName& entry) { return entry.damage_class == damage_class; });
+    const auto* found = std::find_if(DAMAGE_CLASS_NAMES.begin(), DAMAGE_CLASS_NAMES.end(),
+                                     [damage_class](const DamageClassName& entry) {
+                                         return entry.damage_class == damage_class;
+                                     });
     return found == DAMAGE_CLASS_NAMES.end() ? capitalised(damage_class) : std::string(found->name);
 }
 

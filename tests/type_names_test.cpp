@@ -1,8 +1,8 @@
 // The built-in names of the types and damage classes, against the service's own type
 // and damage-class answers in the sample beside the project: each variant's name is the
 // service's first in that variant's languages (the variant, the other one, English).
-#include "type_chart.h"
 #include "type_names.h"
+#include "type_chart.h"
 
 #include "sample_answers.h"
 
@@ -39,7 +39,8 @@ std::vector<json> sample_answers(const std::string& kind) {
 std::string first_name(const json& answer, SpanishVariant variant) {
     for (const std::string_view language : languages_for(variant)) {
         for (const json& entry : answer["names"]) {
-            if (entry["language"]["name"] == language && !entry["name"].get<std::string>().empty()) {
+            if (entry["language"]["name"] == language &&
+                !entry["name"].get<std::string>().empty()) {
                 return entry["name"];
             }
         }
@@ -57,7 +58,8 @@ TEST_F(TypeNamesTest, EveryTypeHasTheServiceNameOfEachVariant) {
     for (const json& answer : sample_answers("type")) {
         const std::string type = answer["name"];
         seen.insert(type);
-        for (const SpanishVariant variant : {SpanishVariant::spain, SpanishVariant::latin_america}) {
+        for (const SpanishVariant variant :
+             {SpanishVariant::spain, SpanishVariant::latin_america}) {
             // A type without any name would be written as its capitalised identifier.
             QString expected = QString::fromStdString(first_name(answer, variant));
             if (expected.isEmpty()) {
@@ -75,7 +77,8 @@ TEST_F(TypeNamesTest, EveryTypeHasTheServiceNameOfEachVariant) {
 TEST_F(TypeNamesTest, TheVariantsDifferWhereTheServiceSaysSo) {
     for (const json& answer : sample_answers("type")) {
         const std::string type = answer["name"];
-        EXPECT_EQ(type_name(type, SpanishVariant::spain) != type_name(type, SpanishVariant::latin_america),
+        EXPECT_EQ(type_name(type, SpanishVariant::spain) !=
+                      type_name(type, SpanishVariant::latin_america),
                   first_name(answer, SpanishVariant::spain) !=
                       first_name(answer, SpanishVariant::latin_america))
             << type;

@@ -44,9 +44,8 @@ EncounterMap shape_encounters(JsonValue answer) {
         // Each version once (by identifier), where it first occurs.
         for (ServiceRef& version : versions) {
             std::vector<ServiceRef>& listed = known->second;
-            if (std::none_of(listed.begin(), listed.end(), [&version](const ServiceRef& v) {
-                    return v.name == version.name;
-                })) {
+            if (std::none_of(listed.begin(), listed.end(),
+                             [&version](const ServiceRef& v) { return v.name == version.name; })) {
                 listed.push_back(std::move(version));
             }
         }
@@ -58,7 +57,8 @@ std::vector<std::string> version_urls(const EncounterMap& places) {
     std::vector<std::string> urls;
     for (const auto& [place, versions] : places) {
         for (const ServiceRef& version : versions) {
-            if (!version.url.empty() && std::find(urls.begin(), urls.end(), version.url) == urls.end()) {
+            if (!version.url.empty() &&
+                std::find(urls.begin(), urls.end(), version.url) == urls.end()) {
                 urls.push_back(version.url);
             }
         }

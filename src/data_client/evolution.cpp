@@ -94,9 +94,9 @@ std::vector<EvolutionStage> shape_evolution_chain(JsonValue answer) {
             throw JsonShapeError("evolution chain nested deeper than " +
                                  std::to_string(MAX_EVOLUTION_DEPTH) + " stages");
         }
-        stages.push_back(
-            shape_stage(node, parent >= 0 ? std::string_view(stages[static_cast<std::size_t>(parent)].id)
-                                          : std::string_view()));
+        stages.push_back(shape_stage(
+            node, parent >= 0 ? std::string_view(stages[static_cast<std::size_t>(parent)].id)
+                              : std::string_view()));
         stages.back().parent = parent;
         const int index = static_cast<int>(stages.size()) - 1;
         // Pushed in reverse, so that the first child is walked next.

@@ -1,6 +1,6 @@
 // The species entry (its name and entry text in Spanish, its forms and the address of
-// the evolution chain) and the evolution chain, flattened depth-first into EvolutionStage records. Nothing
-// is cached; a failure anywhere gives the empty result, never a partial one.
+// the evolution chain) and the evolution chain, flattened depth-first into EvolutionStage records.
+// Nothing is cached; a failure anywhere gives the empty result, never a partial one.
 #pragma once
 
 #include "json_reading.h"

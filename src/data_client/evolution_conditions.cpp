@@ -185,7 +185,8 @@ std::vector<EvolutionCondition> shape_conditions(JsonValue evolution_details,
 std::vector<std::string> condition_name_urls(const std::vector<EvolutionStage>& stages) {
     std::vector<std::string> urls;
     const auto add = [&urls](const std::optional<ServiceRef>& ref) {
-        if (ref && !ref->url.empty() && std::find(urls.begin(), urls.end(), ref->url) == urls.end()) {
+        if (ref && !ref->url.empty() &&
+            std::find(urls.begin(), urls.end(), ref->url) == urls.end()) {
             urls.push_back(ref->url);
         }
     };

@@ -87,8 +87,9 @@ std::string select_entry_text(std::optional<JsonValue> entries,
             break;
         }
     }
-    const auto found = std::find_if(first_in.begin(), first_in.end(),
-                                    [](const std::optional<JsonValue>& e) { return e.has_value(); });
+    const auto found =
+        std::find_if(first_in.begin(), first_in.end(),
+                     [](const std::optional<JsonValue>& e) { return e.has_value(); });
     const std::optional<JsonValue> text =
         found != first_in.end() ? text_member(**found) : std::nullopt;
     if (!text || is_falsy(*text)) {
@@ -116,7 +117,8 @@ SpanishText shape_names(std::optional<JsonValue> names) {
     if (!names) {
         return {};
     }
-    return {name_for(*names, SpanishVariant::spain), name_for(*names, SpanishVariant::latin_america)};
+    return {name_for(*names, SpanishVariant::spain),
+            name_for(*names, SpanishVariant::latin_america)};
 }
 
 SpanishText names_of(JsonValue answer) {

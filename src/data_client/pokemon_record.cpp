@@ -163,8 +163,9 @@ PokemonInfo shape_pokemon_answer(std::string_view text, const AbilityDescriber& 
 }
 
 AbilityText select_ability_text(JsonValue answer) {
-    return {names_of(answer), {ability_description(answer, SpanishVariant::spain),
-                               ability_description(answer, SpanishVariant::latin_america)}};
+    return {names_of(answer),
+            {ability_description(answer, SpanishVariant::spain),
+             ability_description(answer, SpanishVariant::latin_america)}};
 }
 
 AbilityText fetch_ability_text(const std::string& url) {

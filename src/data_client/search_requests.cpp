@@ -42,7 +42,8 @@ void start_version_names(const HttpResponse& encounters_answer) {
     if (!starting_ahead() || encounters_answer.status == 404) {
         return;
     }
-    start_name_requests(version_urls(shape_encounters(JsonDocument(encounters_answer.body).root())));
+    start_name_requests(
+        version_urls(shape_encounters(JsonDocument(encounters_answer.body).root())));
 }
 
 // The flow asks for the chain only when the species answer succeeded and names one.

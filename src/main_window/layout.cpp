@@ -62,6 +62,12 @@ void VelmoraApp::init_ui() {
     variant_box_ = spanish_variant_box(variant_);
     connect(variant_box_, &QComboBox::activated, this,
             [this](int index) { set_spanish_variant(variant_at(variant_box_, index)); });
+    // Names the box for screen readers (which read a box by its current item), and
+    // Alt+N reaches it.
+    auto* variant_label = new QLabel(QStringLiteral("&Nombres en:"));
+    variant_label->setObjectName(QStringLiteral("SpanishVariantLabel"));
+    variant_label->setBuddy(variant_box_);
+    footer->addWidget(variant_label);
     footer->addWidget(variant_box_);
     theme_button_ = new QPushButton(QStringLiteral("🌙 Modo noche"));
     theme_button_->setObjectName(QStringLiteral("ThemeButton"));

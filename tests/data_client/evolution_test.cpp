@@ -205,12 +205,12 @@ TEST_F(EvolutionTest, UnreachableSpeciesGivesNothing) {
 
 TEST_F(EvolutionTest, BranchedChainIsFlattenedDepthFirst) {
     serve("evolution-chain/135/", WURMPLE_CHAIN);
-    EXPECT_EQ(fetch_evolution_chain(api_url("evolution-chain/135/")),
-              (std::vector<EvolutionStage>{
-                  stage("Wurmple", "265"), stage("Silcoon", "266", by_level(7), 0),
-                  stage("Beautifly", "267", by_level(10), 1),
-                  stage("Cascoon", "268", by_level(7), 0),
-                  stage("Dustox", "269", by_level(10), 3)}));
+    EXPECT_EQ(
+        fetch_evolution_chain(api_url("evolution-chain/135/")),
+        (std::vector<EvolutionStage>{
+            stage("Wurmple", "265"), stage("Silcoon", "266", by_level(7), 0),
+            stage("Beautifly", "267", by_level(10), 1), stage("Cascoon", "268", by_level(7), 0),
+            stage("Dustox", "269", by_level(10), 3)}));
     EXPECT_EQ(server().request_targets(), std::vector<std::string>{"/api/v2/evolution-chain/135/"});
 }
 
@@ -246,8 +246,8 @@ void PrintTo(const ConditionsCase& c, std::ostream* out) {
     *out << c.label;
 }
 
-class ConditionsTest : public EvolutionTest, public ::testing::WithParamInterface<ConditionsCase> {
-};
+class ConditionsTest : public EvolutionTest,
+                       public ::testing::WithParamInterface<ConditionsCase> {};
 
 TEST_P(ConditionsTest, AreTheStageOwnEntriesOfTheNewestGame) {
     serve_json("evolution-chain/1/",
@@ -312,14 +312,15 @@ INSTANTIATE_TEST_SUITE_P(
                        R"([{"min_level": 20, "version_group": {"name": "scarlet-violet"}},
                            {"min_level": 30, "version_group": {"name": "a-future-game"}}])",
                        {{.min_level = 30}}},
-        ConditionsCase{"another evolved form's entry is left out",
-                       R"([{"item": {"name": "thunder-stone"}, "version_group": {"name": "red-blue"},
+        ConditionsCase{
+            "another evolved form's entry is left out",
+            R"([{"item": {"name": "thunder-stone"}, "version_group": {"name": "red-blue"},
                             "evolved_form": {"name": "evolved", "url": "http://x.test/pokemon/2/"}},
                            {"item": {"name": "thunder-stone"}, "region": {"name": "alola"},
                             "version_group": {"name": "sun-moon"},
                             "evolved_form": {"name": "evolved-alola",
                                              "url": "http://x.test/pokemon/10100/"}}])",
-                       {{.item = ServiceRef{"thunder-stone", ""}}}},
+            {{.item = ServiceRef{"thunder-stone", ""}}}},
         ConditionsCase{"another base form's entry is left out",
                        R"([{"min_level": 25, "version_group": {"name": "red-blue"},
                             "base_form": {"name": "base", "url": "http://x.test/pokemon/1/"}},
@@ -378,10 +379,9 @@ TEST_F(EvolutionTest, IdIsTheLastSegmentOfTheSpeciesAddress) {
     child["evolves_to"].push_back(grandchild);
     root["evolves_to"].push_back(child);
     serve_json("evolution-chain/1/", chain_answer(root));
-    EXPECT_EQ(
-        fetch_evolution_chain(api_url("evolution-chain/1/")),
-        (std::vector<EvolutionStage>{stage("Bulbasaur", "1"), stage("Ivysaur", "2", {}, 0),
-                                     stage("Venusaur", "venusaur-form", {}, 1)}));
+    EXPECT_EQ(fetch_evolution_chain(api_url("evolution-chain/1/")),
+              (std::vector<EvolutionStage>{stage("Bulbasaur", "1"), stage("Ivysaur", "2", {}, 0),
+                                           stage("Venusaur", "venusaur-form", {}, 1)}));
 }
 
 TEST_F(EvolutionTest, PicturesAreUnderTheSpriteHost) {

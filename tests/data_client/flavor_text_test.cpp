@@ -183,10 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "Ratón."},
         VariantCase{"only Latin America's serves both",
                     R"([{"language":{"name":"es-419"},"flavor_text":"Ratoncito."}])", "Ratoncito."},
-        VariantCase{"English when neither", R"([{"language":{"name":"en"},"flavor_text":"Mouse."}])",
-                    "Mouse."},
-        VariantCase{"neither nor English", R"([{"language":{"name":"fr"},"flavor_text":"Souris."}])",
-                    UNAVAILABLE},
+        VariantCase{"English when neither",
+                    R"([{"language":{"name":"en"},"flavor_text":"Mouse."}])", "Mouse."},
+        VariantCase{"neither nor English",
+                    R"([{"language":{"name":"fr"},"flavor_text":"Souris."}])", UNAVAILABLE},
         VariantCase{"an empty list", "[]", NONE}),
     testing::LabelName());
 

@@ -29,9 +29,10 @@ const std::string ENCOUNTERS_PATH = "pokemon/25/encounters";
 std::string encounter(const std::string& area, const std::vector<std::string>& versions) {
     json details = json::array();
     for (const auto& version : versions) {
-        details.push_back({{"encounter_details", json::array()},
-                           {"max_chance", 5},
-                           {"version", {{"name", version}, {"url", "@API@version/" + version + "/"}}}});
+        details.push_back(
+            {{"encounter_details", json::array()},
+             {"max_chance", 5},
+             {"version", {{"name", version}, {"url", "@API@version/" + version + "/"}}}});
     }
     return json{{"location_area", {{"name", area}, {"url", "@API@location-area/1/"}}},
                 {"version_details", details}}
@@ -65,9 +66,9 @@ TEST_F(EncountersTest, GroupsByPlaceInFirstOccurrenceOrderWithDistinctVersionsIn
         encounter("power-plant-area", {"yellow"}),
         encounter("viridian-forest-area", {"yellow", "blue", "red"}),
     }));
-    EXPECT_EQ(places,
-              (EncounterMap{{"Viridian forest area", {version("red"), version("blue"), version("yellow")}},
-                            {"Power plant area", {version("yellow")}}}));
+    EXPECT_EQ(places, (EncounterMap{{"Viridian forest area",
+                                     {version("red"), version("blue"), version("yellow")}},
+                                    {"Power plant area", {version("yellow")}}}));
     EXPECT_EQ(version_urls(*places),
               (std::vector<std::string>{api_url("version/red/"), api_url("version/blue/"),
                                         api_url("version/yellow/")}));
@@ -233,8 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](MoveDetails& m) { m.description = "A strong electric blast."; }},
         MoveCase{"a Latin American entry for its variant",
                  [](json& a) {
-                     a["flavor_text_entries"].push_back(
-                         {{"flavor_text", "Un ataque\neléctrico."}, {"language", {{"name", "es-419"}}}});
+                     a["flavor_text_entries"].push_back({{"flavor_text", "Un ataque\neléctrico."},
+                                                         {"language", {{"name", "es-419"}}}});
                  },
                  [](MoveDetails& m) {
                      m.description = {"Un fuerte ataque eléctrico.", "Un ataque eléctrico."};
@@ -245,7 +246,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{"name", "Rayo"}, {"language", {{"name", "es"}}}},
                                    {{"name", "Atactrueno"}, {"language", {{"name", "es-419"}}}}};
                  },
-                 [](MoveDetails& m) { m.local_name = {"Rayo", "Atactrueno"}; }},
+                 [](MoveDetails& m) {
+                     m.local_name = {"Rayo", "Atactrueno"};
+                 }},
         MoveCase{"names of another shape give none", [](json& a) { a["names"] = "Rayo"; },
                  [](MoveDetails&) {}},
         MoveCase{"nothing but an empty object", [](json& a) { a = json::object(); },
@@ -378,11 +381,11 @@ TEST_F(NamesTest, EachAddressGivesItsNamesAndAFailureOnlyLeavesOneOut) {
     serve("location/8/", R"({"names": []})");
     serve("item/84/", "Not Found", 404);
     serve("item/85/", "<html>");
-    const std::vector<std::string> urls = {api_url("item/83/"), api_url("version/1/"),
+    const std::vector<std::string> urls = {api_url("item/83/"),    api_url("version/1/"),
                                            api_url("location/8/"), api_url("item/84/"),
-                                           api_url("item/85/"), unreachable_url("item/86/")};
-    EXPECT_EQ(fetch_names(urls), (NameBook{{api_url("item/83/"), "Piedra Trueno"},
-                                           {api_url("version/1/"), "Red"}}));
+                                           api_url("item/85/"),    unreachable_url("item/86/")};
+    EXPECT_EQ(fetch_names(urls),
+              (NameBook{{api_url("item/83/"), "Piedra Trueno"}, {api_url("version/1/"), "Red"}}));
 }
 
 // The service's own answers, where the sample of them is at hand.

@@ -40,10 +40,10 @@ inline std::string sample_name(const nlohmann::json& answer, const std::string& 
 }  // namespace velmoria::testing
 
 // Skips the current test when the sample is not at hand.
-#define VELMORIA_NEEDS_SAMPLE()                                                              \
-    do {                                                                                     \
-        if (!::velmoria::testing::sample_at_hand()) {                                        \
-            GTEST_SKIP() << "the sample of service answers is not at "                       \
-                         << ::velmoria::testing::sample_dir();                               \
-        }                                                                                    \
+#define VELMORIA_NEEDS_SAMPLE()                                        \
+    do {                                                               \
+        if (!::velmoria::testing::sample_at_hand()) {                  \
+            GTEST_SKIP() << "the sample of service answers is not at " \
+                         << ::velmoria::testing::sample_dir();         \
+        }                                                              \
     } while (false)

@@ -67,11 +67,12 @@ TEST_P(MoveValuesTest, BoxShowsTheDetailsWithDashesForMissingValues) {
     EXPECT_EQ(box.title, "Detalle: Double edge");
     EXPECT_EQ(box.icon, QMessageBox::Information);
     EXPECT_EQ(box.parent, &w);
-    EXPECT_EQ(box.text, "<h3>Double edge</h3><p><b>Tipo:</b> Normal<br><b>Categoría:</b> "
-                        "Físico<br><b>Potencia:</b> " +
-                            GetParam().shown_power + "<br><b>Precisión:</b> " +
-                            GetParam().shown_accuracy + "%<br><b>PP:</b> " + GetParam().shown_pp +
-                            "</p><hr><p>Un placaje temerario.</p>");
+    EXPECT_EQ(box.text,
+              "<h3>Double edge</h3><p><b>Tipo:</b> Normal<br><b>Categoría:</b> "
+              "Físico<br><b>Potencia:</b> " +
+                  GetParam().shown_power + "<br><b>Precisión:</b> " + GetParam().shown_accuracy +
+                  "%<br><b>PP:</b> " + GetParam().shown_pp +
+                  "</p><hr><p>Un placaje temerario.</p>");
     EXPECT_EQ(w.statusBar()->currentMessage(), "Listo.");
 }
 
@@ -147,16 +148,16 @@ TEST_F(MoveBoxTest, TheBoxNamesTheMoveAndItsTypeInTheChosenSpanish) {
     const json electric = testing::sample_answer("type/13");
     answer_json(server(), MOVE_PATH, thunderbolt);
     VelmoraApp& w = window_with_one_move();
-    for (const auto& [variant, language] :
-         {std::pair{SpanishVariant::spain, "es"}, std::pair{SpanishVariant::latin_america, "es-419"}}) {
+    for (const auto& [variant, language] : {std::pair{SpanishVariant::spain, "es"},
+                                            std::pair{SpanishVariant::latin_america, "es-419"}}) {
         w.set_spanish_variant(variant);
         ModalAnswerer answerer;
         click_cell(parts(w).moves_table, 0, 1);
         ASSERT_EQ(answerer.boxes().size(), 1u);
         EXPECT_EQ(answerer.boxes()[0].title, "Detalle: " + name_in(thunderbolt, language));
-        EXPECT_TRUE(answerer.boxes()[0].text.startsWith(
-            "<h3>" + name_in(thunderbolt, language) + "</h3><p><b>Tipo:</b> " +
-            name_in(electric, language) + "<br>"))
+        EXPECT_TRUE(answerer.boxes()[0].text.startsWith("<h3>" + name_in(thunderbolt, language) +
+                                                        "</h3><p><b>Tipo:</b> " +
+                                                        name_in(electric, language) + "<br>"))
             << answerer.boxes()[0].text.toStdString();
     }
 }

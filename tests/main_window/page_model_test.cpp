@@ -99,9 +99,11 @@ TEST(PageModelTest, HeadWithoutAPictureAddressAsksForNone) {
 }
 
 TEST(PageModelTest, AbilitiesAreNamedInTheVariantMarkedWhenHiddenAndDescribedLiterally) {
-    const std::vector<AbilityInfo> abilities = {
-        {"sand-veil", true, {"Atrae <b>arena</b>.", "Atrae arena."}, {"Velo Arena", "Velo de Arena"}},
-        {"static", false, "Puede paralizar.", {}}};
+    const std::vector<AbilityInfo> abilities = {{"sand-veil",
+                                                 true,
+                                                 {"Atrae <b>arena</b>.", "Atrae arena."},
+                                                 {"Velo Arena", "Velo de Arena"}},
+                                                {"static", false, "Puede paralizar.", {}}};
     const AbilitiesModel spain = abilities_model(abilities, SPAIN);
     EXPECT_TRUE(spain.visible);
     ASSERT_EQ(spain.chips.size(), 2u);
@@ -132,8 +134,8 @@ TEST(PageModelTest, StatsHaveTheirSpanishLabelsColoursAndBoundedBars) {
 }
 
 TEST(PageModelTest, MultipliersReadInTheirShortestForm) {
-    const MultiplierListModel list =
-        multiplier_list_model({{"ground", 4.0}, {"water", 2.0}, {"ghost", 0.0}, {"fire", 0.25}}, SPAIN);
+    const MultiplierListModel list = multiplier_list_model(
+        {{"ground", 4.0}, {"water", 2.0}, {"ghost", 0.0}, {"fire", 0.25}}, SPAIN);
     EXPECT_EQ(row_texts(list),
               QStringList({"Tierra (x4.0)", "Agua (x2.0)", "Fantasma (x0.0)", "Fuego (x0.25)"}));
     EXPECT_EQ(format_multiplier(1.25), "1.25");
@@ -321,11 +323,13 @@ TEST(PageModelTest, OnlySuperEffectiveHitsReplaceTheResistances) {
                                    "debilidades (Roca, Fantasma, Volador, Fuego y Siniestro)"});
     // Its weaknesses, the types that do hit it, are as the types give them.
     const MultiplierListModel weaknesses = weaknesses_model(shedinja, SPAIN);
-    EXPECT_EQ(row_texts(weaknesses), QStringList({"Roca (x2.0)", "Fantasma (x2.0)", "Volador (x2.0)",
-                                                  "Fuego (x2.0)", "Siniestro (x2.0)"}));
+    EXPECT_EQ(row_texts(weaknesses),
+              QStringList({"Roca (x2.0)", "Fantasma (x2.0)", "Volador (x2.0)", "Fuego (x2.0)",
+                           "Siniestro (x2.0)"}));
     EXPECT_TRUE(weaknesses.notes.empty());
-    EXPECT_EQ(resistances_model(fighter("Probe", {"shadow"}, {ability("wonder-guard")}), SPAIN).notes,
-              std::vector<QString>{"Con Wonder Guard: ningún tipo le hace daño"});
+    EXPECT_EQ(
+        resistances_model(fighter("Probe", {"shadow"}, {ability("wonder-guard")}), SPAIN).notes,
+        std::vector<QString>{"Con Wonder Guard: ningún tipo le hace daño"});
 }
 
 SpeciesInfo species_named(std::vector<std::string> varieties, std::string default_variety,
@@ -355,7 +359,8 @@ TEST(PageModelTest, ShownNameIsTheSpeciesNameForTheDefaultVarietyOnly) {
 TEST(PageModelTest, FormsNeedTwoVarietiesAndMarkTheShownOne) {
     PokemonInfo record;
     record.name = "Pikachu";
-    EXPECT_TRUE(forms_model(species_named({"pikachu"}, "pikachu", {}), record, SPAIN).names.empty());
+    EXPECT_TRUE(
+        forms_model(species_named({"pikachu"}, "pikachu", {}), record, SPAIN).names.empty());
     record.name = "Mr-mime-galar";
     const SpeciesInfo species =
         species_named({"mr-mime", "mr-mime-galar"}, "mr-mime", {"Mr. Mime", "Sr. Mime"});
@@ -422,11 +427,10 @@ std::vector<ServiceRef> versions(const std::vector<std::string>& identifiers) {
 }
 
 TEST(PageModelTest, CaptureLinesEscapeServiceTextAndWrapWhenLong) {
-    const EncounterMap places = {
-        {"Viridian Forest", versions({"blue", "red"})},
-        {"<b>cave</b>", {}},
-        {"Route 2", versions({"black", "black-2", "blue", "crystal", "gold", "red", "silver",
-                              "white"})}};
+    const EncounterMap places = {{"Viridian Forest", versions({"blue", "red"})},
+                                 {"<b>cave</b>", {}},
+                                 {"Route 2", versions({"black", "black-2", "blue", "crystal",
+                                                       "gold", "red", "silver", "white"})}};
     const CaptureModel capture = capture_model(places, {}, SPAIN);
     ASSERT_EQ(capture.lines.size(), 3u);
     EXPECT_EQ(capture.lines[0], (CaptureLineModel{"<b>Viridian Forest</b>: Blue, Red", false}));
@@ -436,8 +440,10 @@ TEST(PageModelTest, CaptureLinesEscapeServiceTextAndWrapWhenLong) {
 }
 
 TEST(PageModelTest, VersionsAreNamedInTheVariantOnceEachInTheirOrder) {
-    const EncounterMap places = {{"Route 1", versions({"red-japan", "blue", "red", "lets-go-pikachu"})}};
-    const NameBook names = {{"v/red-japan", "Rojo"}, {"v/red", "Rojo"}, {"v/blue", {"Azul", "Azul (LA)"}}};
+    const EncounterMap places = {
+        {"Route 1", versions({"red-japan", "blue", "red", "lets-go-pikachu"})}};
+    const NameBook names = {
+        {"v/red-japan", "Rojo"}, {"v/red", "Rojo"}, {"v/blue", {"Azul", "Azul (LA)"}}};
     EXPECT_EQ(capture_model(places, names, SPAIN).lines[0].text,
               "<b>Route 1</b>: Rojo, Azul, Lets go pikachu");
     EXPECT_EQ(capture_model(places, names, LATIN_AMERICA).lines[0].text,

@@ -121,21 +121,21 @@ inline void serve_bulbasaur(FakeServer& server) {
         {{"flavor_text_entries",
           json::array({entry("A seed.", "en"), entry("Lleva una semilla\fen el lomo.", "es")})},
          {"evolution_chain", {{"url", server.url("api/v2/evolution-chain/1/")}}}});
+    answer_json(server, "/api/v2/evolution-chain/1/",
+                {{"chain",
+                  chain_node(server, "bulbasaur", 1, json::array(),
+                             json::array({chain_node(
+                                 server, "ivysaur", 2, level_details(16),
+                                 json::array({chain_node(
+                                     server, "venusaur", 3,
+                                     json::array({{{"item",
+                                                    {{"name", "leaf-stone"},
+                                                     {"url", server.url("api/v2/item/85/")}}},
+                                                   {"trigger", {{"name", "use-item"}}}}}))}))}))}});
     answer_json(
-        server, "/api/v2/evolution-chain/1/",
-        {{"chain",
-          chain_node(server, "bulbasaur", 1, json::array(),
-                     json::array({chain_node(
-                         server, "ivysaur", 2, level_details(16),
-                         json::array({chain_node(
-                             server, "venusaur", 3,
-                             json::array({{{"item",
-                                            {{"name", "leaf-stone"},
-                                             {"url", server.url("api/v2/item/85/")}}},
-                                           {"trigger", {{"name", "use-item"}}}}}))}))}))}});
-    answer_json(server, "/api/v2/item/85/",
-                {{"names", json::array({{{"name", "Leaf Stone"}, {"language", {{"name", "en"}}}},
-                                        {{"name", "Piedra Hoja"}, {"language", {{"name", "es"}}}}})}});
+        server, "/api/v2/item/85/",
+        {{"names", json::array({{{"name", "Leaf Stone"}, {"language", {{"name", "en"}}}},
+                                {{"name", "Piedra Hoja"}, {"language", {{"name", "es"}}}}})}});
     for (int id : {1, 2, 3}) {
         answer_png(server, stage_picture_path(id), 96, 96);
     }
@@ -144,8 +144,9 @@ inline void serve_bulbasaur(FakeServer& server) {
         json::array(
             {{{"location_area", {{"name", "pallet-town-area"}}},
               {"version_details",
-               json::array({{{"version", {{"name", "red"}, {"url", server.url("api/v2/version/1/")}}}},
-                            {{"version", {{"name", "blue"}, {"url", server.url("api/v2/version/2/")}}}}})}},
+               json::array(
+                   {{{"version", {{"name", "red"}, {"url", server.url("api/v2/version/1/")}}}},
+                    {{"version", {{"name", "blue"}, {"url", server.url("api/v2/version/2/")}}}}})}},
              {{"location_area", {{"name", "cerulean-cave-1f"}}},
               {"version_details", json::array()}},
              {{"location_area", {{"name", "pallet-town-area"}}},
@@ -170,12 +171,11 @@ inline void serve_bulbasaur(FakeServer& server) {
 // The request targets of a full, uncached bulbasaur search, in order.
 inline std::vector<std::string> bulbasaur_search_targets() {
     // The two type look-ups feed the suggested counters of the first two weaknesses.
-    return {
-        "/api/v2/pokemon/bulbasaur/", "/api/v2/ability/65/",        "/api/v2/ability/34/",
-        "/sprites/pokemon/1.png",     "/api/v2/type/psychic/",      "/api/v2/type/ice/",
-        "/api/v2/pokemon-species/1/", "/api/v2/evolution-chain/1/", "/api/v2/item/85/",
-        stage_picture_path(1),        stage_picture_path(2),        stage_picture_path(3),
-        "/api/v2/pokemon/1/encounters", "/api/v2/version/1/",       "/api/v2/version/2/"};
+    return {"/api/v2/pokemon/bulbasaur/",   "/api/v2/ability/65/",        "/api/v2/ability/34/",
+            "/sprites/pokemon/1.png",       "/api/v2/type/psychic/",      "/api/v2/type/ice/",
+            "/api/v2/pokemon-species/1/",   "/api/v2/evolution-chain/1/", "/api/v2/item/85/",
+            stage_picture_path(1),          stage_picture_path(2),        stage_picture_path(3),
+            "/api/v2/pokemon/1/encounters", "/api/v2/version/1/",         "/api/v2/version/2/"};
 }
 
 // For each request of a full bulbasaur search, the request whose answer gives its

@@ -2,9 +2,9 @@
 // keyboard too), shown at once from the answers the page was built from, without a
 // request, and remembered in the settings file; a damaged stored value means Spain's.
 #include "page_contents.h"
+#include "recent_pokemon.h"
 #include "service_fixture.h"
 #include "spanish_variant_choice.h"
-#include "recent_pokemon.h"
 #include "window_fixture.h"
 
 #include <QComboBox>
@@ -42,8 +42,8 @@ protected:
             {{"names", names("Púgil", "Boxeador", "Boxer")},
              {"varieties",
               json::array({{{"is_default", true}, {"pokemon", {{"name", "hitmonchan"}}}}})},
-             {"flavor_text_entries", json::array({testing::entry("Golpea.", "es"),
-                                                  testing::entry("Pega.", "es-419")})},
+             {"flavor_text_entries",
+              json::array({testing::entry("Golpea.", "es"), testing::entry("Pega.", "es-419")})},
              {"evolution_chain", {{"url", nullptr}}}});
         testing::answer_json(server(), "/api/v2/pokemon/107/encounters", json::array());
     }

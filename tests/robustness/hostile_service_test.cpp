@@ -137,8 +137,7 @@ const std::vector<Call>& calls() {
         // The names of an item, a location, a move or a version: each its own request.
         {"ResourceNames", 3, "/api/v2/item/83/",
          [](const std::string& base, Stopwatch&) {
-             return fetch_names({address(base, "/api/v2/item/83/")}).empty() ? "failure"
-                                                                               : "names";
+             return fetch_names({address(base, "/api/v2/item/83/")}).empty() ? "failure" : "names";
          }},
         {"TypeMembers", 5, "/api/v2/type/fire/",
          [](const std::string&, Stopwatch&) {

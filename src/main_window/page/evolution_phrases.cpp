@@ -24,9 +24,12 @@ std::string move_case_name(std::string_view identifier) {
 // trigger that says nothing beyond the other fields (or that the page doesn't know).
 QString trigger_part(const EvolutionCondition& c, const NameBook& names, SpanishVariant variant,
                      bool& held_item_told) {
-    const auto item = [&](const ServiceRef& ref) { return name_or(names, ref, variant, title_case_name); };
+    const auto item = [&](const ServiceRef& ref) {
+        return name_or(names, ref, variant, title_case_name);
+    };
     const auto move_name = [&](const std::optional<ServiceRef>& ref) {
-        return ref ? name_or(names, *ref, variant, move_case_name) : QStringLiteral("un movimiento");
+        return ref ? name_or(names, *ref, variant, move_case_name)
+                   : QStringLiteral("un movimiento");
     };
     const std::string& t = c.trigger;
     if (t == "level-up" && !c.min_level && c.held_item) {
@@ -122,7 +125,9 @@ QString name_or(const NameBook& names, const ServiceRef& ref, SpanishVariant var
 
 QString condition_phrase(const EvolutionCondition& c, const NameBook& names,
                          SpanishVariant variant) {
-    const auto item = [&](const ServiceRef& ref) { return name_or(names, ref, variant, title_case_name); };
+    const auto item = [&](const ServiceRef& ref) {
+        return name_or(names, ref, variant, title_case_name);
+    };
     const bool style_move = c.trigger == "agile-style-move" || c.trigger == "strong-style-move";
     QStringList parts;
     const auto add = [&parts](const QString& part) {
@@ -152,7 +157,8 @@ QString condition_phrase(const EvolutionCondition& c, const NameBook& names,
     }
     add(time_of_day_part(c.time_of_day));
     if (c.known_move && !style_move) {
-        add(QStringLiteral("conociendo %1").arg(name_or(names, *c.known_move, variant, move_case_name)));
+        add(QStringLiteral("conociendo %1")
+                .arg(name_or(names, *c.known_move, variant, move_case_name)));
     }
     if (!c.known_move_type.empty()) {
         add(QStringLiteral("conociendo un movimiento de tipo %1")
@@ -213,8 +219,8 @@ QString condition_phrase(const EvolutionCondition& c, const NameBook& names,
     return phrase;
 }
 
-QString conditions_phrase(const std::vector<EvolutionCondition>& conditions,
-                          const NameBook& names, SpanishVariant variant) {
+QString conditions_phrase(const std::vector<EvolutionCondition>& conditions, const NameBook& names,
+                          SpanishVariant variant) {
     QStringList phrases;
     for (const EvolutionCondition& condition : conditions) {
         const QString phrase = condition_phrase(condition, names, variant);

@@ -18,8 +18,8 @@ QString condition_phrase(const EvolutionCondition& condition, const NameBook& na
                          SpanishVariant variant);
 
 // Each distinct phrase of `conditions`, in order, joined by " o ".
-QString conditions_phrase(const std::vector<EvolutionCondition>& conditions,
-                          const NameBook& names, SpanishVariant variant);
+QString conditions_phrase(const std::vector<EvolutionCondition>& conditions, const NameBook& names,
+                          SpanishVariant variant);
 
 // A resource's name in `variant` from `names`, else its identifier written as `rule`
 // writes it (the page's way before names were asked for).

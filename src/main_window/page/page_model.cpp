@@ -49,10 +49,10 @@ std::vector<LinkModel> name_links(const std::vector<std::string>& identifiers,
     std::vector<LinkModel> links;
     for (const std::string& identifier : identifiers) {
         const QString text = qs(capitalised(identifier));
-        links.push_back({text,
-                         !current_name.isEmpty() &&
-                             text.compare(current_name, Qt::CaseInsensitive) == 0,
-                         {}});
+        links.push_back(
+            {text,
+             !current_name.isEmpty() && text.compare(current_name, Qt::CaseInsensitive) == 0,
+             {}});
     }
     return links;
 }
@@ -244,9 +244,9 @@ std::optional<QString> entry_model(const std::optional<SpanishText>& entry_text,
     return QStringLiteral("\"%1\"").arg(qs(entry_text->in(variant)));
 }
 
-EvolutionModel evolution_model(const std::vector<EvolutionStage>& stages,
-                               const PokemonInfo& record, const QString& record_name,
-                               const NameBook& names, SpanishVariant variant) {
+EvolutionModel evolution_model(const std::vector<EvolutionStage>& stages, const PokemonInfo& record,
+                               const QString& record_name, const NameBook& names,
+                               SpanishVariant variant) {
     EvolutionModel model{stages, {}, {}, {}};
     // The stages are known by their species' numbers.
     const std::string shown = last_path_segment(record.species_url);

@@ -255,9 +255,9 @@ std::optional<QString> entry_model(const std::optional<SpanishText>& entry_text,
 // The record's stage is marked and shows `record_name` (its name as the head shows
 // it); the others keep their capitalised identifiers. The conditions name items,
 // locations and moves from `names`.
-EvolutionModel evolution_model(const std::vector<EvolutionStage>& stages,
-                               const PokemonInfo& record, const QString& record_name,
-                               const NameBook& names, SpanishVariant variant);
+EvolutionModel evolution_model(const std::vector<EvolutionStage>& stages, const PokemonInfo& record,
+                               const QString& record_name, const NameBook& names,
+                               SpanishVariant variant);
 // The versions are named from `names` in `variant` (else their identifiers, as
 // "Lets go pikachu"); versions with the same name show once, where first listed.
 CaptureModel capture_model(const std::optional<EncounterMap>& places, const NameBook& names,

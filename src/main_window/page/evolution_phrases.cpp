@@ -5,6 +5,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace velmoria {
 namespace {
 
@@ -19,6 +23,24 @@ std::string title_case_name(std::string_view identifier) {
 std::string move_case_name(std::string_view identifier) {
     return capitalised(dehyphenated(identifier));
 }
+
+// Triggers that are a whole phrase by themselves.
+struct TriggerPhrase {
+    std::string_view trigger;
+    std::string_view phrase;
+};
+
+constexpr std::array<TriggerPhrase, 9> TRIGGER_PHRASES = {{
+    {"shed", "Con un hueco en el equipo y una Poké Ball"},
+    {"spin", "Girar sobre sí mismo"},
+    {"tower-of-darkness", "Superar la Torre Siniestra"},
+    {"tower-of-waters", "Superar la Torre Acuática"},
+    {"three-critical-hits", "Tres golpes críticos en un combate"},
+    {"take-damage", "Pasar bajo el arco de piedra tras recibir daño"},
+    {"recoil-damage", "Recibir daño de retroceso sin debilitarse"},
+    {"three-defeated-bisharp", "Derrotar a tres Bisharp que lleven el Distintivo de Líder"},
+    {"gimmighoul-coins", "Reunir 999 monedas de Gimmighoul"},
+}};
 
 // The part that the trigger itself gives, consuming the fields it names; empty for a
 // trigger that says nothing beyond the other fields (or that the page doesn't know).
@@ -50,27 +72,6 @@ QString trigger_part(const EvolutionCondition& c, const NameBook& names, Spanish
     if (t == "use-item" && c.item) {
         return item(*c.item);
     }
-    if (t == "shed") {
-        return QStringLiteral("Con un hueco en el equipo y una Poké Ball");
-    }
-    if (t == "spin") {
-        return QStringLiteral("Girar sobre sí mismo");
-    }
-    if (t == "tower-of-darkness") {
-        return QStringLiteral("Superar la Torre Siniestra");
-    }
-    if (t == "tower-of-waters") {
-        return QStringLiteral("Superar la Torre Acuática");
-    }
-    if (t == "three-critical-hits") {
-        return QStringLiteral("Tres golpes críticos en un combate");
-    }
-    if (t == "take-damage") {
-        return QStringLiteral("Pasar bajo el arco de piedra tras recibir daño");
-    }
-    if (t == "recoil-damage") {
-        return QStringLiteral("Recibir daño de retroceso sin debilitarse");
-    }
     if (t == "agile-style-move" || t == "strong-style-move") {
         return QStringLiteral("Usar %1 en estilo %2")
             .arg(move_name(c.used_move ? c.used_move : c.known_move),
@@ -79,11 +80,12 @@ QString trigger_part(const EvolutionCondition& c, const NameBook& names, Spanish
     if (t == "use-move") {
         return QStringLiteral("Usar %1").arg(move_name(c.used_move));
     }
-    if (t == "three-defeated-bisharp") {
-        return QStringLiteral("Derrotar a tres Bisharp que lleven el Distintivo de Líder");
-    }
-    if (t == "gimmighoul-coins") {
-        return QStringLiteral("Reunir 999 monedas de Gimmighoul");
+    const auto* fixed =
+        std::find_if(TRIGGER_PHRASES.begin(), TRIGGER_PHRASES.end(),
+                     [&t](const TriggerPhrase& entry) { return entry.trigger == t; });
+    if (fixed != TRIGGER_PHRASES.end()) {
+        return QString::fromUtf8(fixed->phrase.data(),
+                                 static_cast<qsizetype>(fixed->phrase.size()));
     }
     return {};
 }

@@ -74,8 +74,9 @@ void bench_shaping() {
     std::size_t moves = 0;
     for (int run = 0; run < 60; ++run) {
         const auto start = Clock::now();
-        const PokemonInfo info =
-            shape_pokemon_answer(body, [](const std::string&) { return std::string("x"); });
+        const PokemonInfo info = shape_pokemon_answer(body, [](const std::string&) {
+            return AbilityText{"x", "x"};
+        });
         times.push_back(ms_since(start));
         moves = info.moves.size();
     }

@@ -30,7 +30,9 @@ void shape(std::string_view text) {
         return;
     }
     if (target == "pokemon_record") {
-        (void)shape_pokemon_answer(text, [](const std::string& url) { return url; });
+        (void)shape_pokemon_answer(text, [](const std::string& url) {
+            return AbilityText{url, url};
+        });
         return;
     }
     const JsonDocument document(text);
@@ -38,7 +40,7 @@ void shape(std::string_view text) {
     if (target == "name_listing") {
         (void)shape_name_listing(answer);
     } else if (target == "ability_desc") {
-        (void)select_ability_desc(answer);
+        (void)select_ability_text(answer);
     } else if (target == "flavor_text") {
         (void)get_flavor_text_entry(answer);
     } else if (target == "pokemon_species") {

@@ -5,54 +5,65 @@
 #include "text_rules.h"
 
 #include <algorithm>
-#include <set>
 
 namespace velmoria {
 namespace {
 
-std::string display_label(JsonValue name) {
-    return capitalised(dehyphenated(as_text(name)));
-}
-
-// The formatted `name` of `object`'s member `key`, or `fallback` when the member or
-// its name is missing. A member or name present as null is a malformed answer.
-std::string label_of(JsonValue object, std::string_view key, std::string_view fallback) {
+// `object`'s member `key` as a named resource: its identifier, or `fallback` when the
+// member or its name is missing, and its address (empty when missing or not text). A
+// member or name present as null is a malformed answer.
+ServiceRef ref_of(JsonValue object, std::string_view key, std::string_view fallback) {
     const std::optional<JsonValue> named = find_member(object, key);
     if (!named) {
-        return std::string(fallback);
+        return {std::string(fallback), {}};
     }
     const std::optional<JsonValue> name = find_member(*named, "name");
-    return name ? display_label(*name) : std::string(fallback);
+    const std::optional<JsonValue> url = find_member(*named, "url");
+    return {name ? std::string(as_text(*name)) : std::string(fallback),
+            url && url->is_string() ? std::string(as_text(*url)) : std::string()};
 }
 
 }  // namespace
 
 EncounterMap shape_encounters(JsonValue answer) {
     EncounterMap places;
-    std::vector<std::set<std::string>> versions_per_place;
     for (const JsonValue encounter : as_array(answer)) {
-        const std::string place = label_of(encounter, "location_area", "Unknown");
-        std::vector<std::string> versions;
+        const std::string area = ref_of(encounter, "location_area", "unknown").name;
+        const std::string place = capitalised(dehyphenated(area));
+        std::vector<ServiceRef> versions;
         if (const std::optional<JsonValue> details = find_member(encounter, "version_details")) {
             for (const JsonValue detail : as_array(*details)) {
-                versions.push_back(label_of(detail, "version", ""));
+                versions.push_back(ref_of(detail, "version", ""));
             }
         }
-        const auto known = std::find_if(places.begin(), places.end(), [&place](const auto& entry) {
-            return entry.first == place;
-        });
-        const auto index = static_cast<std::size_t>(known - places.begin());
+        auto known = std::find_if(places.begin(), places.end(),
+                                  [&place](const auto& entry) { return entry.first == place; });
         if (known == places.end()) {
-            places.emplace_back(place, std::vector<std::string>{});
-            versions_per_place.emplace_back();
+            known = places.emplace(places.end(), place, std::vector<ServiceRef>{});
         }
-        versions_per_place[index].insert(versions.begin(), versions.end());
-    }
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        // A std::set already holds its texts distinct and in code-point (byte) order.
-        places[i].second.assign(versions_per_place[i].begin(), versions_per_place[i].end());
+        // Each version once (by identifier), where it first occurs.
+        for (ServiceRef& version : versions) {
+            std::vector<ServiceRef>& listed = known->second;
+            if (std::none_of(listed.begin(), listed.end(),
+                             [&version](const ServiceRef& v) { return v.name == version.name; })) {
+                listed.push_back(std::move(version));
+            }
+        }
     }
     return places;
+}
+
+std::vector<std::string> version_urls(const EncounterMap& places) {
+    std::vector<std::string> urls;
+    for (const auto& [place, versions] : places) {
+        for (const ServiceRef& version : versions) {
+            if (!version.url.empty() &&
+                std::find(urls.begin(), urls.end(), version.url) == urls.end()) {
+                urls.push_back(version.url);
+            }
+        }
+    }
+    return urls;
 }
 
 std::string encounters_url(int pid) {

@@ -1,5 +1,5 @@
 // Where a Pokémon can be caught: "pokemon/{pid}/encounters" grouped by formatted
-// place label, each with its distinct game versions sorted by code point.
+// place label, each with its distinct game versions in the answer's order.
 #pragma once
 
 #include "json_reading.h"
@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmoria {
 
@@ -18,6 +19,9 @@ std::string encounters_url(int pid);
 // The places for Pokémon `pid`: a map (possibly empty) on success and on a 404,
 // absent on any other failure. Never throws.
 std::optional<EncounterMap> fetch_pokemon_location_data(int pid);
+
+// The addresses of the versions in `places`, each once, in order: where their names are.
+std::vector<std::string> version_urls(const EncounterMap& places);
 
 // Shaping without the network; throws on a bad shape.
 EncounterMap shape_encounters(JsonValue answer);

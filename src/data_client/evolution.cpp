@@ -1,5 +1,6 @@
 #include "evolution.h"
 
+#include "evolution_conditions.h"
 #include "flavor_text.h"
 #include "lookup.h"
 #include "settings.h"
@@ -11,67 +12,46 @@
 namespace velmoria {
 namespace {
 
-// The last "/"-separated segment of `url` once every trailing "/" is removed.
-std::string last_path_segment(std::string_view url) {
-    while (url.ends_with('/')) {
-        url.remove_suffix(1);
-    }
-    const auto slash = url.rfind('/');
-    return std::string(slash == std::string_view::npos ? url : url.substr(slash + 1));
-}
-
-// The Pokémon names of the species' varieties, in the answer's order. The forms are an
-// extra: a missing `varieties`, or one of another shape anywhere, gives none and never
-// fails the entry text or the chain address.
-std::vector<std::string> shape_varieties(JsonValue answer) {
+// The Pokémon names of the species' varieties, in the answer's order, into `info`
+// with the default one. The forms are an extra: a missing `varieties`, or one of
+// another shape anywhere, gives none and never fails the entry text or the chain
+// address.
+void shape_varieties(JsonValue answer, SpeciesInfo& info) {
     try {
         const std::optional<JsonValue> varieties = find_member(answer, "varieties");
         if (!varieties) {
-            return {};
+            return;
         }
         std::vector<std::string> names;
+        std::string default_variety;
         for (const JsonValue variety : as_array(*varieties)) {
             names.emplace_back(as_text(member(member(variety, "pokemon"), "name")));
+            const std::optional<JsonValue> is_default = find_member(variety, "is_default");
+            if (default_variety.empty() && is_default && is_default->is_bool() &&
+                as_flag(*is_default)) {
+                default_variety = names.back();
+            }
         }
-        return names;
+        info.varieties = std::move(names);
+        info.default_variety = std::move(default_variety);
     } catch (const JsonShapeError&) {
-        return {};
+        return;
     }
 }
 
-// How a stage is reached, from the first entry of its `evolution_details`: the first
-// rule that matches wins, so a level beats an item, and a trigger (always present in
-// the service's answers) beats a minimum happiness.
-std::string evolution_condition(JsonValue evolution_details) {
-    const JsonArray all = as_array(evolution_details);
-    if (all.begin() == all.end()) {
-        return {};
-    }
-    const JsonValue first = *all.begin();
-    const auto given = [first](std::string_view key) -> std::optional<JsonValue> {
-        const std::optional<JsonValue> value = find_member(first, key);
-        return value && !is_falsy(*value) ? value : std::nullopt;
-    };
-    if (const auto level = given("min_level")) {
-        return "Lvl " + std::to_string(as_int(*level));
-    }
-    if (const auto item = given("item")) {
-        return "Obj: " + std::string(as_text(member(*item, "name")));
-    }
-    if (const auto trigger = given("trigger")) {
-        return std::string(as_text(member(*trigger, "name")));
-    }
-    if (given("min_happiness")) {
-        return "Felicidad";
-    }
-    return {};
-}
-
-EvolutionStage shape_stage(JsonValue node) {
+// A stage reached from the stage numbered `parent_id` (empty for the root). Its
+// conditions never fail the chain; a missing `evolution_details` gives none.
+EvolutionStage shape_stage(JsonValue node, std::string_view parent_id) {
     const JsonValue species = member(node, "species");
     EvolutionStage stage;
     stage.id = last_path_segment(as_text(member(species, "url")));
-    stage.details = evolution_condition(member(node, "evolution_details"));
+    try {
+        if (const std::optional<JsonValue> details = find_member(node, "evolution_details")) {
+            stage.conditions = shape_conditions(*details, stage.id, parent_id);
+        }
+    } catch (const JsonShapeError&) {
+        // Held twice: neither list can be trusted, and the stage is reached somehow.
+    }
     stage.name = capitalised(as_text(member(species, "name")));
     stage.sprite_url =
         SPRITE_BASE_URL + "PokeAPI/sprites/master/sprites/pokemon/" + stage.id + ".png";
@@ -81,8 +61,7 @@ EvolutionStage shape_stage(JsonValue node) {
 }  // namespace
 
 SpeciesInfo shape_species(JsonValue answer) {
-    std::string entry_text =
-        get_flavor_text_entry(find_member(answer, "flavor_text_entries"), "es");
+    SpanishText entry_text = get_flavor_texts(find_member(answer, "flavor_text_entries"));
     const JsonValue chain = member(answer, "evolution_chain");
     if (chain.is_null()) {
         throw JsonShapeError("evolution_chain is null");
@@ -93,7 +72,8 @@ SpeciesInfo shape_species(JsonValue answer) {
     if (!chain_url.is_null()) {
         info.chain_url = as_text(chain_url);
     }
-    info.varieties = shape_varieties(answer);
+    shape_varieties(answer, info);
+    info.local_name = names_of(answer);
     return info;
 }
 
@@ -114,7 +94,9 @@ std::vector<EvolutionStage> shape_evolution_chain(JsonValue answer) {
             throw JsonShapeError("evolution chain nested deeper than " +
                                  std::to_string(MAX_EVOLUTION_DEPTH) + " stages");
         }
-        stages.push_back(shape_stage(node));
+        stages.push_back(shape_stage(
+            node, parent >= 0 ? std::string_view(stages[static_cast<std::size_t>(parent)].id)
+                              : std::string_view()));
         stages.back().parent = parent;
         const int index = static_cast<int>(stages.size()) - 1;
         // Pushed in reverse, so that the first child is walked next.

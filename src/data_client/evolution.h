@@ -1,6 +1,6 @@
-// The species entry (the Spanish entry text and the address of the evolution chain)
-// and the evolution chain, flattened depth-first into EvolutionStage records. Nothing
-// is cached; a failure anywhere gives the empty result, never a partial one.
+// The species entry (its name and entry text in Spanish, its forms and the address of
+// the evolution chain) and the evolution chain, flattened depth-first into EvolutionStage records.
+// Nothing is cached; a failure anywhere gives the empty result, never a partial one.
 #pragma once
 
 #include "json_reading.h"
@@ -20,13 +20,17 @@ inline constexpr int SPECIES_TIMEOUT_SECONDS = 8;
 inline constexpr int CHAIN_TIMEOUT_SECONDS = 8;
 
 // What the species answer gives: both texts absent on any failure. The entry text,
-// when present, is never empty; the chain address is absent also when the answer
-// holds it as null. `varieties` are the Pokémon names of the species' forms in the
-// answer's order, empty when the answer lists none or lists them in another shape.
+// when present, is never empty in either variant; the chain address is absent also
+// when the answer holds it as null. `varieties` are the Pokémon names of the species'
+// forms in the answer's order, empty when the answer lists none or lists them in
+// another shape; `default_variety` is the one marked default (empty: none).
+// `local_name` is the species' name from its `names`, empty when it has none.
 struct SpeciesInfo {
-    std::optional<std::string> entry_text;
+    std::optional<SpanishText> entry_text;
     std::optional<std::string> chain_url;
     std::vector<std::string> varieties;
+    std::string default_variety;
+    SpanishText local_name;
 
     friend bool operator==(const SpeciesInfo&, const SpeciesInfo&) = default;
 };

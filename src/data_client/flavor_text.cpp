@@ -1,6 +1,8 @@
 #include "flavor_text.h"
 
 #include <algorithm>
+#include <exception>
+#include <vector>
 
 namespace velmoria {
 namespace {
@@ -26,30 +28,70 @@ std::optional<JsonValue> text_member(JsonValue entry) {
     return find_member(entry, "effect");
 }
 
+// The first non-empty name in `language`, or nothing. Entries of another shape are
+// passed over.
+std::optional<std::string_view> name_in(JsonValue names, std::string_view language) {
+    if (!names.is_array()) {
+        return std::nullopt;
+    }
+    for (const JsonValue entry : as_array(names)) {
+        try {
+            const std::optional<JsonValue> code =
+                entry.is_object() ? find_member(entry, "language") : std::nullopt;
+            if (!code || !code->is_object()) {
+                continue;
+            }
+            const std::optional<JsonValue> code_name = find_member(*code, "name");
+            const std::optional<JsonValue> name = find_member(entry, "name");
+            if (code_name && code_name->is_string() && as_text(*code_name) == language && name &&
+                name->is_string() && !as_text(*name).empty()) {
+                return as_text(*name);
+            }
+        } catch (const JsonShapeError&) {
+            // A repeated member: this entry says nothing trustworthy.
+        }
+    }
+    return std::nullopt;
+}
+
+std::string name_for(JsonValue names, SpanishVariant variant) {
+    for (const std::string_view language : languages_for(variant)) {
+        if (const std::optional<std::string_view> name = name_in(names, language)) {
+            return std::string(*name);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
-std::string get_flavor_text_entry(std::optional<JsonValue> entries, std::string_view lang) {
+std::string select_entry_text(std::optional<JsonValue> entries,
+                              std::initializer_list<std::string_view> languages) {
     if (!entries || is_falsy(*entries)) {
         return std::string(NO_DESCRIPTION);
     }
-    // One walk serves both steps: it stops at the first entry in `lang` and remembers
-    // the first English one met on the way, which is used only when no entry is in
-    // `lang`. The entries it reads are exactly those the two separate walks would read.
-    std::optional<JsonValue> chosen;
-    std::optional<JsonValue> english;
+    // One walk serves every language: it stops at the first entry in the first
+    // language, and remembers the first entry met in each of the others, used only
+    // when no entry is in an earlier one. It reads the entries that separate walks
+    // would read.
+    std::vector<std::optional<JsonValue>> first_in(languages.size());
     for (const JsonValue entry : as_array(*entries)) {
-        if (is_in_language(entry, lang)) {
-            chosen = entry;
+        std::size_t i = 0;
+        for (const std::string_view language : languages) {
+            if (!first_in[i] && is_in_language(entry, language)) {
+                first_in[i] = entry;
+            }
+            ++i;
+        }
+        if (first_in.front()) {
             break;
         }
-        if (!english && is_in_language(entry, "en")) {
-            english = entry;
-        }
     }
-    if (!chosen) {
-        chosen = english;
-    }
-    const std::optional<JsonValue> text = chosen ? text_member(*chosen) : std::nullopt;
+    const auto found =
+        std::find_if(first_in.begin(), first_in.end(),
+                     [](const std::optional<JsonValue>& e) { return e.has_value(); });
+    const std::optional<JsonValue> text =
+        found != first_in.end() ? text_member(**found) : std::nullopt;
     if (!text || is_falsy(*text)) {
         return std::string(DESCRIPTION_UNAVAILABLE);
     }
@@ -57,6 +99,34 @@ std::string get_flavor_text_entry(std::optional<JsonValue> entries, std::string_
     std::replace_if(
         result.begin(), result.end(), [](char c) { return c == '\n' || c == '\f'; }, ' ');
     return result;
+}
+
+std::string get_flavor_text_entry(std::optional<JsonValue> entries, std::string_view lang) {
+    return select_entry_text(entries, {lang, "en"});
+}
+
+SpanishText get_flavor_texts(std::optional<JsonValue> entries) {
+    const auto in = [&entries](SpanishVariant variant) {
+        const auto languages = languages_for(variant);
+        return select_entry_text(entries, {languages[0], languages[1], languages[2]});
+    };
+    return {in(SpanishVariant::spain), in(SpanishVariant::latin_america)};
+}
+
+SpanishText shape_names(std::optional<JsonValue> names) {
+    if (!names) {
+        return {};
+    }
+    return {name_for(*names, SpanishVariant::spain),
+            name_for(*names, SpanishVariant::latin_america)};
+}
+
+SpanishText names_of(JsonValue answer) {
+    try {
+        return answer.is_object() ? shape_names(find_member(answer, "names")) : SpanishText{};
+    } catch (const JsonShapeError&) {
+        return {};
+    }
 }
 
 }  // namespace velmoria

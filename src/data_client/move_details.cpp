@@ -32,7 +32,8 @@ std::string identifier_of(JsonValue answer, std::string_view key, std::string_vi
 
 MoveDetails shape_move_details(JsonValue answer) {
     MoveDetails details;
-    details.description = get_flavor_text_entry(find_member(answer, "flavor_text_entries"), "es");
+    details.description = get_flavor_texts(find_member(answer, "flavor_text_entries"));
+    details.local_name = names_of(answer);
     if (const std::optional<JsonValue> name = find_member(answer, "name")) {
         if (!name->is_null()) {
             details.name = as_text(*name);

@@ -66,10 +66,11 @@ std::vector<AbilityInfo> shape_abilities(JsonValue abilities, const AbilityDescr
         const JsonValue ability = member(entry, "ability");
         std::string name(as_text(member(ability, "name")));
         const bool is_hidden = as_flag(member(entry, "is_hidden"));
-        std::string description = describe(std::string(as_text(member(ability, "url"))));
+        AbilityText text = describe(std::string(as_text(member(ability, "url"))));
         result.push_back(AbilityInfo{.name = std::move(name),
                                      .is_hidden = is_hidden,
-                                     .description = std::move(description)});
+                                     .description = std::move(text.description),
+                                     .local_name = std::move(text.local_name)});
     }
     return result;
 }
@@ -92,6 +93,25 @@ std::optional<std::string> shape_sprite_url(JsonValue sprites) {
 
 bool is_fixed_text(const std::string& text) {
     return text == NO_DESCRIPTION || text == DESCRIPTION_UNAVAILABLE;
+}
+
+std::string ability_description(JsonValue answer, SpanishVariant variant) {
+    const std::optional<JsonValue> effects = find_member(answer, "effect_entries");
+    const std::optional<JsonValue> flavours = find_member(answer, "flavor_text_entries");
+    const auto languages = languages_for(variant);
+    // A Spanish text from either list before an English one: the effects are written
+    // in few languages, the flavour texts in Spanish too.
+    for (const std::optional<JsonValue>& entries : {effects, flavours}) {
+        std::string text = select_entry_text(entries, {languages[0], languages[1]});
+        if (!is_fixed_text(text)) {
+            return text;
+        }
+    }
+    std::string text = select_entry_text(effects, {"en"});
+    if (!is_fixed_text(text)) {
+        return text;
+    }
+    return select_entry_text(flavours, {"en"});
 }
 
 // The Pokémon name of the species' default variety (the one with `is_default`).
@@ -142,19 +162,16 @@ PokemonInfo shape_pokemon_answer(std::string_view text, const AbilityDescriber& 
     return shape_pokemon(answer.root(), describe);
 }
 
-std::string select_ability_desc(JsonValue answer) {
-    std::string text = get_flavor_text_entry(find_member(answer, "effect_entries"), "es");
-    if (is_fixed_text(text)) {
-        // Neither a Spanish nor an English effect: the flavour texts are the fallback.
-        text = get_flavor_text_entry(find_member(answer, "flavor_text_entries"), "es");
-    }
-    return text;
+AbilityText select_ability_text(JsonValue answer) {
+    return {names_of(answer),
+            {ability_description(answer, SpanishVariant::spain),
+             ability_description(answer, SpanishVariant::latin_america)}};
 }
 
-std::string fetch_ability_desc(const std::string& url) {
-    return fetch_shaped<std::string>(url, ABILITY_TIMEOUT_SECONDS, StatusRule::below_400,
-                                     select_ability_desc)
-        .value_or(std::string(ABILITY_INFO_UNAVAILABLE));
+AbilityText fetch_ability_text(const std::string& url) {
+    return fetch_shaped<AbilityText>(url, ABILITY_TIMEOUT_SECONDS, StatusRule::below_400,
+                                     select_ability_text)
+        .value_or(AbilityText{{}, std::string(ABILITY_INFO_UNAVAILABLE)});
 }
 
 std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_id) {
@@ -192,7 +209,7 @@ std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_i
         try {
             record = shape_pokemon_answer(response.body, [&ability_urls](const std::string& at) {
                 ability_urls.push_back(at);
-                return std::string();
+                return AbilityText{};
             });
         } catch (const std::exception&) {
             shape_failure = std::current_exception();
@@ -205,9 +222,10 @@ std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_i
             if (search_abandoned()) {
                 return nullptr;
             }
-            std::string description = fetch_ability_desc(ability_urls[i]);
+            AbilityText text = fetch_ability_text(ability_urls[i]);
             if (!shape_failure) {
-                record.abilities_full[i].description = std::move(description);
+                record.abilities_full[i].description = std::move(text.description);
+                record.abilities_full[i].local_name = std::move(text.local_name);
             }
         }
         if (shape_failure) {

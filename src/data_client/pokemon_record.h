@@ -20,6 +20,14 @@ namespace velmoria {
 using RecordCache = std::map<std::string, std::shared_ptr<const PokemonInfo>>;
 inline RecordCache CACHE;
 
+// What an ability answer gives the page: the ability's name and its description.
+struct AbilityText {
+    SpanishText local_name;
+    SpanishText description;
+
+    friend bool operator==(const AbilityText&, const AbilityText&) = default;
+};
+
 // The description of an ability whose look-up failed.
 inline constexpr std::string_view ABILITY_INFO_UNAVAILABLE = "Info no disponible.";
 
@@ -36,20 +44,22 @@ inline constexpr int ABILITY_TIMEOUT_SECONDS = 3;
 // Never throws.
 std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_id);
 
-// The description of the ability at `url`: its effect text, else its flavour text;
-// ABILITY_INFO_UNAVAILABLE on any failure. Never empty, never throws.
-std::string fetch_ability_desc(const std::string& url);
+// The name and description of the ability at `url`. For each variant the description
+// is the first Spanish text of the effects, else of the flavour texts, else the English
+// effect, else the English flavour text. On any failure: no name, and the description
+// ABILITY_INFO_UNAVAILABLE. The description is never empty; never throws.
+AbilityText fetch_ability_text(const std::string& url);
 
 // Shaping without the network, shared with fuzzing and benchmarks.
 // `describe` is called once per ability, in answer order, with the ability's address.
-using AbilityDescriber = std::function<std::string(const std::string& url)>;
+using AbilityDescriber = std::function<AbilityText(const std::string& url)>;
 // Builds the record from a parsed Pokémon answer; throws on a missing member or one
 // of the wrong kind. `stats` and `moves` are read before any ability is described,
 // `name`, `id`, `types`, `sprites` and `species` only after every one of them.
 PokemonInfo shape_pokemon(JsonValue answer, const AbilityDescriber& describe);
 // The same from the answer's text; also throws on text that is not JSON.
 PokemonInfo shape_pokemon_answer(std::string_view text, const AbilityDescriber& describe);
-// The description chosen from a parsed ability answer; throws on a bad shape.
-std::string select_ability_desc(JsonValue answer);
+// The name and description chosen from a parsed ability answer; throws on a bad shape.
+AbilityText select_ability_text(JsonValue answer);
 
 }  // namespace velmoria

@@ -3,6 +3,8 @@
 // UTF-8, and identifiers are the service's lower-case words joined by "-".
 #pragma once
 
+#include "spanish_text.h"
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,11 +23,13 @@ struct LevelUpMove {
     friend bool operator==(const LevelUpMove&, const LevelUpMove&) = default;
 };
 
-// One ability; `description` is never empty (it falls back to a fixed text).
+// One ability; `description` is never empty (it falls back to a fixed text);
+// `local_name` is the service's name for it, empty when it has none.
 struct AbilityInfo {
     std::string name;
     bool is_hidden = false;
-    std::string description;
+    SpanishText description;
+    SpanishText local_name;
 
     friend bool operator==(const AbilityInfo&, const AbilityInfo&) = default;
 };
@@ -48,14 +52,61 @@ struct PokemonInfo {
     friend bool operator==(const PokemonInfo&, const PokemonInfo&) = default;
 };
 
+// A resource that an answer names: its identifier and its address (empty when the
+// answer gives none), where its names in other languages are found.
+struct ServiceRef {
+    std::string name;
+    std::string url;
+
+    friend bool operator==(const ServiceRef&, const ServiceRef&) = default;
+};
+
+// Names of resources by their address: items, locations, moves, versions.
+using NameBook = std::map<std::string, SpanishText>;
+
+// One way of reaching an evolution stage: the fields the service filled in one entry
+// of `evolution_details`, each absent (or empty, or false) when it did not. Numbers
+// are as the service gives them: `gender` 1 female, 2 male; `relative_physical_stats`
+// 1 when Attack must be higher than Defense, -1 lower, 0 equal.
+struct EvolutionCondition {
+    std::string trigger;
+    std::optional<int> min_level;
+    std::optional<int> min_happiness;
+    std::optional<int> min_affection;
+    std::optional<int> min_beauty;
+    std::optional<int> min_damage_taken;
+    std::optional<int> min_move_count;
+    std::optional<int> min_steps;
+    std::optional<int> gender;
+    std::optional<int> relative_physical_stats;
+    std::optional<ServiceRef> item;
+    std::optional<ServiceRef> held_item;
+    std::optional<ServiceRef> known_move;
+    std::optional<ServiceRef> used_move;
+    std::optional<ServiceRef> location;
+    std::string known_move_type;
+    std::string party_type;
+    std::string party_species;
+    std::string trade_species;
+    std::string region;
+    std::string time_of_day;
+    bool near_special_rock = false;
+    bool needs_overworld_rain = false;
+    bool turn_upside_down = false;
+    bool needs_multiplayer = false;
+
+    friend bool operator==(const EvolutionCondition&, const EvolutionCondition&) = default;
+};
+
 // One stage of a flattened evolution chain (depth-first pre-order). `id` is the last
-// segment of the species address, kept as text; `details` tells how this stage is
-// reached and may be empty. `parent` is the index of the stage this one evolves from
-// (always an earlier one), -1 for the root: what drawing the chain as a tree needs.
+// segment of the species address, kept as text; `conditions` are the ways this stage
+// is reached in the newest game that lists any (none for the root). `parent` is the
+// index of the stage this one evolves from (always an earlier one), -1 for the root:
+// what drawing the chain as a tree needs.
 struct EvolutionStage {
     std::string name;
     std::string id;
-    std::string details;
+    std::vector<EvolutionCondition> conditions;
     std::string sprite_url;
     int parent = -1;
 
@@ -63,7 +114,8 @@ struct EvolutionStage {
 };
 
 // A move's details. A member missing from the answer takes its default ("???",
-// "normal"); one present as null stays null (absent) here.
+// "normal"); one present as null stays null (absent) here. `local_name` is the
+// service's name for the move, empty when it has none.
 struct MoveDetails {
     std::optional<std::string> name;
     std::optional<int> accuracy;
@@ -71,14 +123,16 @@ struct MoveDetails {
     std::optional<int> pp;
     std::string type;
     std::string damage_class;
-    std::string description;
+    SpanishText description;
+    SpanishText local_name;
 
     friend bool operator==(const MoveDetails&, const MoveDetails&) = default;
 };
 
-// Place label -> distinct version labels sorted by code point; places stand in the
-// order in which they first occur in the answer.
-using EncounterMap = std::vector<std::pair<std::string, std::vector<std::string>>>;
+// Place label -> the distinct versions (by identifier) in which it is found, in the
+// order in which they first occur; places stand in the order in which they first occur
+// in the answer.
+using EncounterMap = std::vector<std::pair<std::string, std::vector<ServiceRef>>>;
 
 // An attacking type and its damage multiplier against some defending types.
 struct TypeMultiplier {

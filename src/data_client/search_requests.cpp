@@ -2,9 +2,11 @@
 
 #include "encounters.h"
 #include "evolution.h"
+#include "evolution_conditions.h"
 #include "http_client.h"
 #include "json_reading.h"
 #include "pokemon_record.h"
+#include "service_names.h"
 
 #include <utility>
 
@@ -21,15 +23,27 @@ bool starting_ahead() {
 }
 
 // The flow draws the strip, one picture per stage, from any chain answer that reads as
-// a chain, whatever its status.
-void start_stage_pictures(const HttpResponse& chain_answer) {
+// a chain, whatever its status, with the names its conditions show.
+void start_chain_follow_ups(const HttpResponse& chain_answer) {
     if (!starting_ahead()) {
         return;
     }
     const JsonDocument chain(chain_answer.body);
-    for (const EvolutionStage& stage : shape_evolution_chain(chain.root())) {
+    const std::vector<EvolutionStage> stages = shape_evolution_chain(chain.root());
+    start_name_requests(condition_name_urls(stages));
+    for (const EvolutionStage& stage : stages) {
         start_http_get(stage.sprite_url, PICTURE_TIMEOUT_SECONDS);
     }
+}
+
+// The flow names the versions of the capture places of any answer that reads as places
+// (a 404 has none).
+void start_version_names(const HttpResponse& encounters_answer) {
+    if (!starting_ahead() || encounters_answer.status == 404) {
+        return;
+    }
+    start_name_requests(
+        version_urls(shape_encounters(JsonDocument(encounters_answer.body).root())));
 }
 
 // The flow asks for the chain only when the species answer succeeded and names one.
@@ -39,7 +53,7 @@ void start_chain(const HttpResponse& species_answer) {
     }
     const SpeciesInfo species = shape_species(JsonDocument(species_answer.body).root());
     if (species.chain_url) {
-        start_http_get(*species.chain_url, CHAIN_TIMEOUT_SECONDS, &start_stage_pictures);
+        start_http_get(*species.chain_url, CHAIN_TIMEOUT_SECONDS, &start_chain_follow_ups);
     }
 }
 
@@ -88,7 +102,8 @@ void start_record_requests(const std::vector<std::string>& ability_urls,
             record_follow_ups(*record);
         }
         // Nothing waits for the capture places before the end of the search.
-        start_http_get(encounters_url(record->id), ENCOUNTERS_TIMEOUT_SECONDS);
+        start_http_get(encounters_url(record->id), ENCOUNTERS_TIMEOUT_SECONDS,
+                       &start_version_names);
     }
 }
 

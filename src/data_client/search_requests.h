@@ -1,11 +1,13 @@
 // The requests of one search start as soon as their addresses are known, not when the
 // search flow reaches the call that needs them: with the Pokémon answer every ability,
 // the head picture, the species and the encounters; with the species answer the chain;
-// with the chain answer every stage picture; and, with the record, what the search
-// names as following from it alone (RecordFollowUps). A record from CACHE starts the
-// species, the encounters, the head picture and those at once. The flow still makes the same calls
-// in the same order, and each takes its answer from the request under way (http_client.h); nothing
-// starts that the flow would not ask for. Outside a search nothing starts ahead.
+// with the chain answer every stage picture and the names of the items, locations and
+// moves its conditions show; with the encounters the names of their versions; and,
+// with the record, what the search names as following from it alone (RecordFollowUps). A record
+// from CACHE starts the species, the encounters, the head picture and those at once. The flow still
+// makes the same calls in the same order, and each takes its answer from the request under way
+// (http_client.h); nothing starts that the flow would not ask for. Outside a search nothing starts
+// ahead.
 #pragma once
 
 #include "records.h"

@@ -84,6 +84,14 @@ std::string dehyphenated(std::string_view text) {
     return result;
 }
 
+std::string last_path_segment(std::string_view url) {
+    while (url.ends_with('/')) {
+        url.remove_suffix(1);
+    }
+    const auto slash = url.rfind('/');
+    return std::string(slash == std::string_view::npos ? url : url.substr(slash + 1));
+}
+
 std::string normalised_query(std::string_view text) {
     const QString lowered =
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower();

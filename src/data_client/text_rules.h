@@ -18,6 +18,10 @@ std::string title_cased(std::string_view text);
 // Every "-" replaced by one space.
 std::string dehyphenated(std::string_view text);
 
+// The last "/"-separated segment of `url` once every trailing "/" is removed: a
+// resource's number in its address.
+std::string last_path_segment(std::string_view url);
+
 // Lower case, then leading and trailing white space removed.
 std::string normalised_query(std::string_view text);
 

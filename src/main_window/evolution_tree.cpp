@@ -64,6 +64,7 @@ std::vector<TreePlace> tree_places(const std::vector<EvolutionStage>& stages) {
 }
 
 QWidget* evolution_tree(const std::vector<EvolutionStage>& stages,
+                        const std::vector<QString>& conditions,
                         const std::vector<QWidget*>& stage_widgets) {
     auto* tree = new QWidget;
     auto* grid = new QGridLayout(tree);
@@ -73,9 +74,9 @@ QWidget* evolution_tree(const std::vector<EvolutionStage>& stages,
         const TreePlace& place = places[i];
         if (place.column > 0) {
             // The arrow tells how the stage to its right is reached.
-            grid->addWidget(centred_column(plain_label(qs(stages[i].details)),
-                                           plain_label(QStringLiteral("➡"))),
-                            place.row, place.column - 1, place.rows, 1);
+            grid->addWidget(
+                centred_column(plain_label(conditions[i]), plain_label(QStringLiteral("➡"))),
+                place.row, place.column - 1, place.rows, 1);
         }
         grid->addWidget(stage_widgets[i], place.row, place.column, place.rows, 1);
     }

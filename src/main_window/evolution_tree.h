@@ -31,8 +31,10 @@ struct TreePlace {
 std::vector<TreePlace> tree_places(const std::vector<EvolutionStage>& stages);
 
 // The tree of `stages` as one widget; `stage_widgets[i]` draws stage i (the widgets
-// become the tree's). Both lists have the same length.
+// become the tree's), and the arrow before it reads `conditions[i]`. The three lists
+// have the same length.
 QWidget* evolution_tree(const std::vector<EvolutionStage>& stages,
+                        const std::vector<QString>& conditions,
                         const std::vector<QWidget*>& stage_widgets);
 
 }  // namespace velmoria

@@ -2,9 +2,11 @@
 // scroll area, the look button and the status line.
 #include "page/page_view.h"
 #include "settings.h"
+#include "spanish_variant_choice.h"
 #include "update_bar.h"
 #include "velmora_app.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,11 +59,22 @@ void VelmoraApp::init_ui() {
 
     auto* footer = new QHBoxLayout;
     footer->addStretch();
+    variant_box_ = spanish_variant_box(variant_);
+    connect(variant_box_, &QComboBox::activated, this,
+            [this](int index) { set_spanish_variant(variant_at(variant_box_, index)); });
+    // Names the box for screen readers (which read a box by its current item), and
+    // Alt+N reaches it.
+    auto* variant_label = new QLabel(QStringLiteral("&Nombres en:"));
+    variant_label->setObjectName(QStringLiteral("SpanishVariantLabel"));
+    variant_label->setBuddy(variant_box_);
+    footer->addWidget(variant_label);
+    footer->addWidget(variant_box_);
     theme_button_ = new QPushButton(QStringLiteral("🌙 Modo noche"));
     theme_button_->setObjectName(QStringLiteral("ThemeButton"));
     connect(theme_button_, &QPushButton::clicked, this, &VelmoraApp::toggle_theme);
     footer->addWidget(theme_button_);
     main_layout->addLayout(footer);
+    QWidget::setTabOrder(variant_box_, theme_button_);
 
     auto* status_bar = new QStatusBar(this);
     setStatusBar(status_bar);

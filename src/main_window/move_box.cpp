@@ -1,8 +1,9 @@
 // The move details box: a click on any cell of a move row (or Enter or Space on it)
-// fetches that move and shows its type, power, accuracy, PP and description.
+// fetches that move and shows its name, type, damage class, power, accuracy, PP and
+// description, in the chosen Spanish.
 #include "move_details.h"
 #include "page_widgets.h"
-#include "text_rules.h"
+#include "type_names.h"
 #include "velmora_app.h"
 
 #include <QApplication>
@@ -33,14 +34,19 @@ void VelmoraApp::on_move_clicked(const MoveRowModel& move) {
     if (!details) {
         return;
     }
+    // The move's own name in the chosen Spanish, else the name the table shows.
+    const std::string& local_name = details->local_name.in(variant_);
+    const QString name = local_name.empty() ? move.name : qs(local_name);
     const QString text =
         QStringLiteral(
-            "<h3>%1</h3><p><b>Tipo:</b> %2<br><b>Potencia:</b> %3<br><b>Precisión:</b> %4%<br>"
-            "<b>PP:</b> %5</p><hr><p>%6</p>")
-            .arg(move.name.toHtmlEscaped(), qs(capitalised(details->type)).toHtmlEscaped(),
+            "<h3>%1</h3><p><b>Tipo:</b> %2<br><b>Categoría:</b> %3<br><b>Potencia:</b> %4<br>"
+            "<b>Precisión:</b> %5%<br><b>PP:</b> %6</p><hr><p>%7</p>")
+            .arg(name.toHtmlEscaped(), qs(type_name(details->type, variant_)).toHtmlEscaped(),
+                 qs(damage_class_name(details->damage_class)).toHtmlEscaped(),
                  number_or_dash(details->power, true), number_or_dash(details->accuracy, true),
-                 number_or_dash(details->pp, false), qs(details->description).toHtmlEscaped());
-    QMessageBox::information(this, QStringLiteral("Detalle: %1").arg(move.name), text);
+                 number_or_dash(details->pp, false),
+                 qs(details->description.in(variant_)).toHtmlEscaped());
+    QMessageBox::information(this, QStringLiteral("Detalle: %1").arg(name), text);
 }
 
 }  // namespace velmoria

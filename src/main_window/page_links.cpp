@@ -43,13 +43,14 @@ PageLink::PageLink(const LinkModel& link, OpenPokemon open) {
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this, open = std::move(open)] {
         // The application object outlives the link, which the next page may change.
-        open_later(qApp, open, this->text());
+        open_later(qApp, open, query_);
     });
     show_link(link);
 }
 
 void PageLink::show_link(const LinkModel& link) {
     setText(link.text);
+    query_ = link.query.isEmpty() ? link.text : link.query;
     if (property("current").isValid() && property("current").toBool() != link.current) {
         setProperty("current", link.current);
         style()->unpolish(this);

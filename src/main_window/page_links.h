@@ -35,6 +35,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString query_;
 };
 
 // A whole evolution stage, its picture above its name, centred, as one link with the

@@ -9,10 +9,6 @@ namespace {
 
 const QString RECENT_KEY = QStringLiteral("recent/pokemon");
 
-// The file is named here rather than taken from the application's names, so that
-// tests read the same file as the program.
-const QString SETTINGS_OWNER = QStringLiteral("velmoria");
-
 }  // namespace
 
 std::vector<std::string> load_recent_pokemon() {

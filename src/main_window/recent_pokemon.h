@@ -3,10 +3,17 @@
 // that is set). Only plain names come back from it (plain_recent_names, page_model.h).
 #pragma once
 
+#include <QString>
+
 #include <string>
 #include <vector>
 
 namespace velmoria {
+
+// The organisation and application that name the settings file. Named here rather
+// than taken from the application's names, so that tests read the same file as the
+// program.
+inline const QString SETTINGS_OWNER = QStringLiteral("velmoria");
 
 // The names remembered, most recent first, at most eight; none when the file is
 // missing, damaged or holds nothing usable.

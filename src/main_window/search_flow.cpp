@@ -6,9 +6,12 @@
 // before each ability request of an uncached record, after the record's sections are
 // shown, and inside the error box; a search asked for at one of these pumps replaces
 // the running one. The requests of a search overlap (search_requests.h): each starts
-// as soon as its address is known, while the calls stay in this order.
+// as soon as its address is known, while the calls stay in this order. The answers
+// taken are kept (record_page.h), so that switching the Spanish shows the same page in
+// the other variant without a request.
 #include "encounters.h"
 #include "evolution.h"
+#include "evolution_conditions.h"
 #include "http_client.h"
 #include "name_suggestions.h"
 #include "page/page_view.h"
@@ -17,10 +20,13 @@
 #include "pokemon_record.h"
 #include "recent_pokemon.h"
 #include "search_requests.h"
+#include "service_names.h"
+#include "spanish_variant_choice.h"
 #include "type_members.h"
 #include "velmora_app.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -101,6 +107,30 @@ void VelmoraApp::show_page(Page page, const PagePictures& pictures) {
     page_view_->show(page_, pictures);
 }
 
+void VelmoraApp::chain_page_tab_order() {
+    chain_tab_order(search_button_, page_view_->page_layout(), variant_box_);
+    QWidget::setTabOrder(variant_box_, theme_button_);
+}
+
+void VelmoraApp::set_spanish_variant(SpanishVariant variant) {
+    if (variant_box_->currentIndex() != (variant == SpanishVariant::spain ? 0 : 1)) {
+        variant_box_->setCurrentIndex(variant == SpanishVariant::spain ? 0 : 1);
+    }
+    if (variant == variant_) {
+        return;
+    }
+    variant_ = variant;
+    remember_spanish_variant(variant);
+    if (sources_.record && !search_running_) {
+        show_page(record_page(sources_, variant_), pictures_);
+        chain_page_tab_order();
+        statusBar()->showMessage(
+            QStringLiteral("Mostrando: %1")
+                .arg(shown_name(*sources_.record, sources_.species ? &*sources_.species : nullptr,
+                                variant_)));
+    }
+}
+
 void VelmoraApp::run_search(const QString& query) {
     const bool revisiting = std::exchange(revisiting_, false);
     // After each pump: whether a new search has replaced this one.
@@ -122,8 +152,8 @@ void VelmoraApp::run_search(const QString& query) {
             start_type_data(type);
         }
     });
-    Page page;
-    PagePictures pictures;
+    sources_ = PageSources{};
+    pictures_ = PagePictures{};
     QString failure;
     try {
         const std::shared_ptr<const PokemonInfo> record = fetch_pokemon_data(query.toStdString());
@@ -133,27 +163,28 @@ void VelmoraApp::run_search(const QString& query) {
         if (!record) {
             statusBar()->showMessage(QStringLiteral("No encontrado."));
             update_offline_note(stale_answers_before);
+            Page page;
             page.suggestions = suggestions_model(
                 get_name_suggestions(query.toStdString(), names_for_suggestions_));
-            show_page(std::move(page), pictures);
-            chain_tab_order(search_button_, page_view_->page_layout(), theme_button_);
+            show_page(std::move(page), pictures_);
+            chain_page_tab_order();
             return;
         }
-        page.head = head_model(*record);
+        sources_.record = record;
+        const Page page = record_page(sources_, variant_);
         if (page.head.picture_url) {
-            pictures.head = picture_at(*page.head.picture_url, QSize(150, 150));
+            pictures_.head = picture_at(*page.head.picture_url, QSize(150, 150));
         }
-        page.abilities = abilities_model(record->abilities_full);
-        page.stats = stats_model(record->stats);
-        page.moves = moves_model(record->moves);
-        show_page(page, pictures);
+        show_page(page, pictures_);
         QApplication::processEvents();
         if (replaced()) {
             return;
         }
-        show_rest_of_page(*record, pictures);
-        chain_tab_order(search_button_, page_view_->page_layout(), theme_button_);
-        statusBar()->showMessage(QStringLiteral("Mostrando: %1").arg(qs(record->name)));
+        show_rest_of_page(*record);
+        chain_page_tab_order();
+        const SpeciesInfo* species = sources_.species ? &*sources_.species : nullptr;
+        statusBar()->showMessage(
+            QStringLiteral("Mostrando: %1").arg(shown_name(*record, species, variant_)));
         update_offline_note(stale_answers_before);
         if (!revisiting) {
             history_.visit(query);
@@ -174,36 +205,36 @@ void VelmoraApp::run_search(const QString& query) {
     box.exec();
 }
 
-void VelmoraApp::show_rest_of_page(const PokemonInfo& record, PagePictures& pictures) {
-    Page page = page_;
-    // What is built before a failure still shows, as the sections before it did.
+void VelmoraApp::show_rest_of_page(const PokemonInfo& record) {
+    // What is taken before a failure still shows, as the sections before it did.
     struct ShowOnExit {
         VelmoraApp* window;
-        Page& page;
-        PagePictures& pictures;
-        ~ShowOnExit() { window->show_page(std::move(page), pictures); }
-    } show_on_exit{this, page, pictures};
+        ~ShowOnExit() {
+            window->show_page(record_page(window->sources_, window->variant_), window->pictures_);
+        }
+    } show_on_exit{this};
 
-    page.weaknesses = weaknesses_model(record);
     std::map<std::string, std::vector<std::string>> members;
     for (const std::string& type : counter_types(record)) {
         members[type] = fetch_type_data(type);
     }
-    page.counters = counters_model(record, members);
-    page.resistances = resistances_model(record);
+    sources_.counter_members = std::move(members);
 
-    const SpeciesInfo species = fetch_species_info(record.species_url);
-    page.forms = forms_model(species.varieties, record.name);
-    page.entry = entry_model(species.entry_text);
-    if (species.chain_url) {
-        page.evolution =
-            evolution_model(fetch_evolution_chain(*species.chain_url), record.species_url);
+    sources_.species = fetch_species_info(record.species_url);
+    if (sources_.species->chain_url) {
+        std::vector<EvolutionStage> stages = fetch_evolution_chain(*sources_.species->chain_url);
+        sources_.names.merge(fetch_names(condition_name_urls(stages)));
         // The pictures are fetched in the chain's order.
-        for (const EvolutionStage& stage : page.evolution.stages) {
-            pictures.stages.push_back(picture_at(stage.sprite_url));
+        for (const EvolutionStage& stage : stages) {
+            pictures_.stages.push_back(picture_at(stage.sprite_url));
         }
+        sources_.stages = std::move(stages);
     }
-    page.capture = capture_model(fetch_pokemon_location_data(record.id));
+    std::optional<EncounterMap> places = fetch_pokemon_location_data(record.id);
+    if (places) {
+        sources_.names.merge(fetch_names(version_urls(*places)));
+    }
+    sources_.places = std::move(places);
 }
 
 void VelmoraApp::update_offline_note(long stale_answers_before) {

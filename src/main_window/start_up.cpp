@@ -8,6 +8,7 @@
 #include "page_links.h"
 #include "pokemon_list.h"
 #include "recent_pokemon.h"
+#include "spanish_variant_choice.h"
 #include "velmora_app.h"
 
 #include <QCompleter>
@@ -21,12 +22,13 @@ namespace velmoria {
 VelmoraApp::VelmoraApp() : QMainWindow(nullptr) {
     const std::optional<std::vector<std::string>> cached = cached_pokemon_list();
     current_theme_ = QStringLiteral("light");
+    variant_ = load_spanish_variant();
     init_ui();
     if (cached) {
         take_names(*cached);
     }
     show_page(start_page(load_recent_pokemon()), PagePictures{});
-    chain_tab_order(search_button_, page_view_->page_layout(), theme_button_);
+    chain_page_tab_order();
     apply_theme();
     QTimer::singleShot(0, this, &VelmoraApp::start_background_requests);
 }

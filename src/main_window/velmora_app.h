@@ -8,6 +8,7 @@
 
 #include "navigation_history.h"
 #include "page/page_model.h"
+#include "page/record_page.h"
 #include "records.h"
 
 #include <QMainWindow>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,7 +31,6 @@ class BackgroundGet;
 class PageView;
 class UpdateBar;
 struct HttpResponse;
-struct PagePictures;
 
 class VelmoraApp : public QMainWindow {
 public:
@@ -54,6 +55,11 @@ public:
     void apply_theme();
     void toggle_theme();
     QString current_theme() const { return current_theme_; }
+
+    // The Spanish of game terms: switching shows the page again in the other variant,
+    // from the answers its search took (no request), and remembers the choice.
+    void set_spanish_variant(SpanishVariant variant);
+    SpanishVariant spanish_variant() const { return variant_; }
 
     // Puts `query` in the search field and searches it, as if it had been typed: what
     // every link on the page does.
@@ -88,11 +94,14 @@ private:
     void update_history_buttons();
 
     void run_search(const QString& query);
-    // Builds and shows the sections that follow the record, in the order their requests
-    // are taken: match-ups with counters, entry, forms and chain, capture places.
-    void show_rest_of_page(const PokemonInfo& record, PagePictures& pictures);
+    // Takes the answers of the sections that follow the record, in the order their
+    // requests are taken (match-ups with counters, entry, forms and chain, capture
+    // places), and shows the page they make, also when one fails.
+    void show_rest_of_page(const PokemonInfo& record);
     // Shows `page` as the page, and keeps it as the page shown.
     void show_page(Page page, const PagePictures& pictures);
+    // Tab goes from the search row through the page to the footer.
+    void chain_page_tab_order();
     void on_move_clicked(const MoveRowModel& move);
     // Shows the offline note when saved answers stood in for the network since the
     // count was `stale_answers_before`, and hides it otherwise.
@@ -103,7 +112,12 @@ private:
     // The names list as the suggestion ranking takes it.
     std::vector<std::string> names_for_suggestions_;
     QString current_theme_;
+    SpanishVariant variant_ = SpanishVariant::spain;
     Page page_;
+    // What the page shown was built from, and its pictures: a record's page is built
+    // again from them in the other variant.
+    PageSources sources_;
+    PagePictures pictures_;
     bool background_requests_begun_ = false;
     std::unique_ptr<BackgroundGet> names_fetch_;
     std::unique_ptr<BackgroundGet> update_check_;
@@ -115,6 +129,7 @@ private:
     QPushButton* back_button_ = nullptr;
     QPushButton* forward_button_ = nullptr;
     PageView* page_view_ = nullptr;
+    QComboBox* variant_box_ = nullptr;
     QPushButton* theme_button_ = nullptr;
     // "Sin conexión: datos guardados", at the status line's right end while the page
     // shows answers kept from before because the service could not be reached.

@@ -1,15 +1,18 @@
-// The species entry (entry text and chain address) and the evolution chain flattened
-// depth-first, with the rules that tell how each stage is reached; any fault gives
-// the empty result, never a partial one.
+// The species entry (name, entry text and chain address) and the evolution chain
+// flattened depth-first, with the entries that tell how each stage is reached; any
+// fault in the chain's own shape gives the empty result, never a partial one, while a
+// fault in a stage's conditions only leaves that condition out.
 #include "evolution.h"
 
 #include "case_names.h"
 #include "flavor_text.h"
 #include "record_printers.h"
+#include "sample_answers.h"
 #include "service_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace velmoria {
@@ -48,10 +51,19 @@ const std::string WURMPLE_CHAIN = R"({"id": 135, "chain": {
         "evolves_to": []}]}
   ]}})";
 
-EvolutionStage stage(std::string name, std::string id, std::string details, int parent = -1) {
+EvolutionStage stage(std::string name, std::string id,
+                     std::vector<EvolutionCondition> conditions = {}, int parent = -1) {
     std::string sprite =
         "http://sprites.test/PokeAPI/sprites/master/sprites/pokemon/" + id + ".png";
-    return {std::move(name), std::move(id), std::move(details), std::move(sprite), parent};
+    return {std::move(name), std::move(id), std::move(conditions), std::move(sprite), parent};
+}
+
+std::vector<EvolutionCondition> by_level(int level) {
+    return {{.trigger = "level-up", .min_level = level}};
+}
+
+std::vector<EvolutionCondition> by_item(const std::string& item) {
+    return {{.trigger = "use-item", .item = ServiceRef{item, ""}}};
 }
 
 // A chain node in the service's shape.
@@ -88,6 +100,43 @@ TEST_F(EvolutionTest, SpeciesGivesTheSpanishEntryTextAndTheChainAddress) {
     EXPECT_EQ(info.entry_text, "Su código genético es irregular.");
     EXPECT_EQ(info.chain_url, api_url("evolution-chain/67/"));
     EXPECT_EQ(server().request_targets(), std::vector<std::string>{"/api/v2/pokemon-species/133/"});
+}
+
+TEST_F(EvolutionTest, SpeciesGivesItsNameFormsAndEntryTextInEachVariant) {
+    VELMORIA_NEEDS_SAMPLE();
+    // Type: Null, whose Spanish name is not its identifier, and Eevee, with forms.
+    for (const std::string id : {"772", "133"}) {
+        const json answer = testing::sample_answer("pokemon-species/" + id);
+        serve_json("pokemon-species/" + id + "/", answer);
+        const SpeciesInfo info = fetch_species_info(api_url("pokemon-species/" + id + "/"));
+        EXPECT_EQ(info.local_name.spain, testing::sample_name(answer, "es")) << id;
+        EXPECT_EQ(info.local_name.latin_america, testing::sample_name(answer, "es-419")) << id;
+        std::vector<std::string> varieties;
+        std::string default_variety;
+        for (const json& variety : answer["varieties"]) {
+            varieties.push_back(variety["pokemon"]["name"]);
+            if (variety["is_default"]) {
+                default_variety = variety["pokemon"]["name"];
+            }
+        }
+        EXPECT_EQ(info.varieties, varieties) << id;
+        EXPECT_EQ(info.default_variety, default_variety) << id;
+        ASSERT_TRUE(info.entry_text) << id;
+        // Each variant's first entry, in its own words when it has one.
+        for (const auto& [language, text] : {std::pair{"es", info.entry_text->spain},
+                                             std::pair{"es-419", info.entry_text->latin_america}}) {
+            std::string expected;
+            for (const json& entry : answer["flavor_text_entries"]) {
+                if (entry["language"]["name"] == language) {
+                    expected = entry["flavor_text"];
+                    break;
+                }
+            }
+            std::replace(expected.begin(), expected.end(), '\n', ' ');
+            std::replace(expected.begin(), expected.end(), '\f', ' ');
+            EXPECT_EQ(text, expected) << id << " " << language;
+        }
+    }
 }
 
 struct SpeciesCase {
@@ -156,11 +205,12 @@ TEST_F(EvolutionTest, UnreachableSpeciesGivesNothing) {
 
 TEST_F(EvolutionTest, BranchedChainIsFlattenedDepthFirst) {
     serve("evolution-chain/135/", WURMPLE_CHAIN);
-    EXPECT_EQ(fetch_evolution_chain(api_url("evolution-chain/135/")),
-              (std::vector<EvolutionStage>{
-                  stage("Wurmple", "265", ""), stage("Silcoon", "266", "Lvl 7", 0),
-                  stage("Beautifly", "267", "Lvl 10", 1), stage("Cascoon", "268", "Lvl 7", 0),
-                  stage("Dustox", "269", "Lvl 10", 3)}));
+    EXPECT_EQ(
+        fetch_evolution_chain(api_url("evolution-chain/135/")),
+        (std::vector<EvolutionStage>{
+            stage("Wurmple", "265"), stage("Silcoon", "266", by_level(7), 0),
+            stage("Beautifly", "267", by_level(10), 1), stage("Cascoon", "268", by_level(7), 0),
+            stage("Dustox", "269", by_level(10), 3)}));
     EXPECT_EQ(server().request_targets(), std::vector<std::string>{"/api/v2/evolution-chain/135/"});
 }
 
@@ -174,72 +224,150 @@ TEST_F(EvolutionTest, ChildrenFollowInTheOrderOfTheAnswer) {
                                   node("jolteon", 135, stone("thunder-stone")),
                                   node("flareon", 136, stone("fire-stone"))})));
     EXPECT_EQ(fetch_evolution_chain(api_url("evolution-chain/67/")),
-              (std::vector<EvolutionStage>{stage("Eevee", "133", ""),
-                                           stage("Vaporeon", "134", "Obj: water-stone", 0),
-                                           stage("Jolteon", "135", "Obj: thunder-stone", 0),
-                                           stage("Flareon", "136", "Obj: fire-stone", 0)}));
+              (std::vector<EvolutionStage>{stage("Eevee", "133"),
+                                           stage("Vaporeon", "134", by_item("water-stone"), 0),
+                                           stage("Jolteon", "135", by_item("thunder-stone"), 0),
+                                           stage("Flareon", "136", by_item("fire-stone"), 0)}));
 }
 
 TEST_F(EvolutionTest, SingleStageChainGivesOneStage) {
     serve_json("evolution-chain/1/", chain_answer(node("mr-mime", 122)));
     EXPECT_EQ(fetch_evolution_chain(api_url("evolution-chain/1/")),
-              std::vector<EvolutionStage>{stage("Mr-mime", "122", "")});
+              std::vector<EvolutionStage>{stage("Mr-mime", "122")});
 }
 
-struct DetailsCase {
+struct ConditionsCase {
     std::string label;
-    std::string evolution_details;  // JSON array
-    std::string expected;
+    std::string evolution_details;  // JSON array; the evolved stage is number 2, its base 1
+    std::vector<EvolutionCondition> expected;
 };
 
-void PrintTo(const DetailsCase& c, std::ostream* out) {
+void PrintTo(const ConditionsCase& c, std::ostream* out) {
     *out << c.label;
 }
 
-class DetailsTest : public EvolutionTest, public ::testing::WithParamInterface<DetailsCase> {};
+class ConditionsTest : public EvolutionTest,
+                       public ::testing::WithParamInterface<ConditionsCase> {};
 
-TEST_P(DetailsTest, TellHowTheStageIsReached) {
+TEST_P(ConditionsTest, AreTheStageOwnEntriesOfTheNewestGame) {
     serve_json("evolution-chain/1/",
                chain_answer(node("base", 1, json::array(),
                                  {node("evolved", 2, json::parse(GetParam().evolution_details))})));
     const auto stages = fetch_evolution_chain(api_url("evolution-chain/1/"));
     ASSERT_EQ(stages.size(), 2u);
-    EXPECT_EQ(stages[1].details, GetParam().expected);
+    EXPECT_EQ(stages[1].conditions, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, DetailsTest,
+    Entries, ConditionsTest,
     ::testing::Values(
-        DetailsCase{"no entry", "[]", ""},
-        DetailsCase{"level", R"([{"min_level": 16, "trigger": {"name": "level-up"}}])", "Lvl 16"},
-        DetailsCase{"level wins over item",
-                    R"([{"min_level": 16, "item": {"name": "moon-stone"}}])", "Lvl 16"},
-        DetailsCase{"level zero gives way to the item",
-                    R"([{"min_level": 0, "item": {"name": "moon-stone"}}])", "Obj: moon-stone"},
-        DetailsCase{"item wins over trigger",
-                    R"([{"min_level": null, "item": {"name": "king-s-rock"},
-                         "trigger": {"name": "trade"}}])",
-                    "Obj: king-s-rock"},
-        DetailsCase{"empty item gives way to the trigger",
-                    R"([{"item": {}, "trigger": {"name": "trade"}}])", "trade"},
-        DetailsCase{"trigger wins over happiness",
-                    R"([{"min_level": null, "item": null, "min_happiness": 220,
-                         "trigger": {"name": "level-up"}}])",
-                    "level-up"},
-        DetailsCase{"happiness without a trigger",
-                    R"([{"min_level": null, "item": null, "min_happiness": 220}])", "Felicidad"},
-        DetailsCase{"happiness with a null trigger", R"([{"min_happiness": 160, "trigger": null}])",
-                    "Felicidad"},
-        DetailsCase{"happiness with an empty trigger", R"([{"min_happiness": 160, "trigger": {}}])",
-                    "Felicidad"},
-        DetailsCase{"nothing that matches",
-                    R"([{"min_level": 0, "item": null, "trigger": null, "min_happiness": 0,
-                         "gender": 1}])",
-                    ""},
-        DetailsCase{"only the first entry counts",
-                    R"([{"trigger": {"name": "shed"}}, {"min_level": 20}])", "shed"},
-        DetailsCase{"an empty first entry hides later ones", R"([{}, {"min_level": 20}])", ""}),
+        ConditionsCase{"no entry", "[]", {}},
+        ConditionsCase{"every field the service fills is read",
+                       R"([{"trigger": {"name": "trade"}, "min_level": 0, "min_happiness": 160,
+                            "min_affection": 2, "min_beauty": 170, "gender": 1,
+                            "relative_physical_stats": 0, "time_of_day": "night",
+                            "held_item": {"name": "metal-coat", "url": "http://x.test/item/210/"},
+                            "known_move": {"name": "mimic", "url": "http://x.test/move/102/"},
+                            "known_move_type": {"name": "fairy"}, "party_type": {"name": "dark"},
+                            "party_species": {"name": "remoraid"},
+                            "trade_species": {"name": "shelmet"}, "region": {"name": "alola"},
+                            "location": {"name": "mt-coronet", "url": "http://x.test/location/10/"},
+                            "near_special_rock": true, "needs_overworld_rain": true,
+                            "turn_upside_down": true, "needs_multiplayer": false,
+                            "min_steps": 1000, "min_damage_taken": 49, "min_move_count": 20,
+                            "used_move": {"name": "psyshield-bash"}}])",
+                       {{.trigger = "trade",
+                         .min_happiness = 160,
+                         .min_affection = 2,
+                         .min_beauty = 170,
+                         .min_damage_taken = 49,
+                         .min_move_count = 20,
+                         .min_steps = 1000,
+                         .gender = 1,
+                         .relative_physical_stats = 0,
+                         .held_item = ServiceRef{"metal-coat", "http://x.test/item/210/"},
+                         .known_move = ServiceRef{"mimic", "http://x.test/move/102/"},
+                         .used_move = ServiceRef{"psyshield-bash", ""},
+                         .location = ServiceRef{"mt-coronet", "http://x.test/location/10/"},
+                         .known_move_type = "fairy",
+                         .party_type = "dark",
+                         .party_species = "remoraid",
+                         .trade_species = "shelmet",
+                         .region = "alola",
+                         .time_of_day = "night",
+                         .near_special_rock = true,
+                         .needs_overworld_rain = true,
+                         .turn_upside_down = true}}},
+        ConditionsCase{"only the newest game's entries, in the answer's order",
+                       R"([{"min_level": 20, "version_group": {"name": "red-blue"}},
+                           {"item": {"name": "ice-stone"}, "version_group": {"name": "sword-shield"}},
+                           {"min_level": 30, "version_group": {"name": "x-y"}},
+                           {"min_level": 40, "version_group": {"name": "sword-shield"}}])",
+                       {{.item = ServiceRef{"ice-stone", ""}}, {.min_level = 40}}},
+        ConditionsCase{"the Japanese games, numbered last, are the oldest",
+                       R"([{"min_level": 20, "version_group": {"name": "red-blue"}},
+                           {"min_level": 30, "version_group": {"name": "blue-japan"}}])",
+                       {{.min_level = 20}}},
+        ConditionsCase{"a game newer than every known one",
+                       R"([{"min_level": 20, "version_group": {"name": "scarlet-violet"}},
+                           {"min_level": 30, "version_group": {"name": "a-future-game"}}])",
+                       {{.min_level = 30}}},
+        ConditionsCase{
+            "another evolved form's entry is left out",
+            R"([{"item": {"name": "thunder-stone"}, "version_group": {"name": "red-blue"},
+                            "evolved_form": {"name": "evolved", "url": "http://x.test/pokemon/2/"}},
+                           {"item": {"name": "thunder-stone"}, "region": {"name": "alola"},
+                            "version_group": {"name": "sun-moon"},
+                            "evolved_form": {"name": "evolved-alola",
+                                             "url": "http://x.test/pokemon/10100/"}}])",
+            {{.item = ServiceRef{"thunder-stone", ""}}}},
+        ConditionsCase{"another base form's entry is left out",
+                       R"([{"min_level": 25, "version_group": {"name": "red-blue"},
+                            "base_form": {"name": "base", "url": "http://x.test/pokemon/1/"}},
+                           {"min_level": 25, "trigger": {"name": "level-up"},
+                            "version_group": {"name": "sun-moon"},
+                            "base_form": {"name": "base-alola", "url": "http://x.test/pokemon/10109/"}}])",
+                       {{.min_level = 25}}},
+        ConditionsCase{"another base form's entries when they are the only ones",
+                       R"([{"trigger": {"name": "three-critical-hits"},
+                            "base_form": {"name": "base-galar", "url": "http://x.test/pokemon/10166/"}}])",
+                       {{.trigger = "three-critical-hits"}}},
+        ConditionsCase{"a field of another shape is left out, the rest read",
+                       R"([{"min_level": "10", "item": {"id": 80}, "trigger": {"url": "x"},
+                            "held_item": "metal-coat", "gender": 1.5, "time_of_day": 3,
+                            "near_special_rock": "yes", "min_happiness": 220},
+                           "level-up", null, 7])",
+                       {{.min_happiness = 220}}}),
     testing::LabelName());
+
+TEST_F(EvolutionTest, ConditionsOfAnotherShapeNeverFailTheChain) {
+    for (const std::string details : {R"({"min_level": 16})", R"("level-up")", "null", "7"}) {
+        json answer = chain_answer(node("base", 1, json::array(), {node("evolved", 2)}));
+        answer["chain"]["evolves_to"][0]["evolution_details"] = json::parse(details);
+        serve_json("evolution-chain/1/", answer);
+        EXPECT_EQ(fetch_evolution_chain(api_url("evolution-chain/1/")),
+                  (std::vector<EvolutionStage>{stage("Base", "1"), stage("Evolved", "2", {}, 0)}))
+            << details;
+    }
+    json answer = chain_answer(node("base", 1, json::array(), {node("evolved", 2)}));
+    answer["chain"]["evolves_to"][0].erase("evolution_details");
+    serve_json("evolution-chain/1/", answer);
+    EXPECT_EQ(fetch_evolution_chain(api_url("evolution-chain/1/")).size(), 2u);
+}
+
+TEST_F(EvolutionTest, ARepeatedMemberOfTheConditionsIsLeftOutNotTheChain) {
+    // Written by hand: a JSON library would keep only one of the repeated members.
+    serve("evolution-chain/1/", R"({"chain": {
+        "species": {"name": "base", "url": "u/1/"}, "evolution_details": [], "evolves_to": [
+          {"species": {"name": "one", "url": "u/2/"}, "evolves_to": [],
+           "evolution_details": [{"min_level": 16, "min_level": 18, "min_happiness": 160}]},
+          {"species": {"name": "two", "url": "u/3/"}, "evolves_to": [],
+           "evolution_details": [{"min_level": 16}], "evolution_details": []}]}})");
+    const auto stages = fetch_evolution_chain(api_url("evolution-chain/1/"));
+    ASSERT_EQ(stages.size(), 3u);
+    EXPECT_EQ(stages[1].conditions, std::vector<EvolutionCondition>{{.min_happiness = 160}});
+    EXPECT_TRUE(stages[2].conditions.empty());
+}
 
 TEST_F(EvolutionTest, IdIsTheLastSegmentOfTheSpeciesAddress) {
     json root = node("bulbasaur", 1);
@@ -251,10 +379,9 @@ TEST_F(EvolutionTest, IdIsTheLastSegmentOfTheSpeciesAddress) {
     child["evolves_to"].push_back(grandchild);
     root["evolves_to"].push_back(child);
     serve_json("evolution-chain/1/", chain_answer(root));
-    EXPECT_EQ(
-        fetch_evolution_chain(api_url("evolution-chain/1/")),
-        (std::vector<EvolutionStage>{stage("Bulbasaur", "1", ""), stage("Ivysaur", "2", "", 0),
-                                     stage("Venusaur", "venusaur-form", "", 1)}));
+    EXPECT_EQ(fetch_evolution_chain(api_url("evolution-chain/1/")),
+              (std::vector<EvolutionStage>{stage("Bulbasaur", "1"), stage("Ivysaur", "2", {}, 0),
+                                           stage("Venusaur", "venusaur-form", {}, 1)}));
 }
 
 TEST_F(EvolutionTest, PicturesAreUnderTheSpriteHost) {
@@ -319,26 +446,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenChainCase{"root without evolves_to", [](json& a) { a["chain"].erase("evolves_to"); }},
         BrokenChainCase{"third level without evolves_to",
                         [](json& a) { last_stage(a).erase("evolves_to"); }},
-        BrokenChainCase{"third level without evolution_details",
-                        [](json& a) { last_stage(a).erase("evolution_details"); }},
         BrokenChainCase{"third level species without name",
                         [](json& a) { last_stage(a)["species"].erase("name"); }},
         BrokenChainCase{"third level species without url",
                         [](json& a) { last_stage(a)["species"].erase("url"); }},
         BrokenChainCase{"evolves_to not an array",
-                        [](json& a) { last_stage(a)["evolves_to"] = json::object(); }},
-        BrokenChainCase{"matching item without name",
-                        [](json& a) {
-                            last_stage(a)["evolution_details"][0] = {{"item", {{"id", 80}}}};
-                        }},
-        BrokenChainCase{"matching trigger without name",
-                        [](json& a) {
-                            last_stage(a)["evolution_details"][0] = {{"trigger", {{"id", 1}}}};
-                        }},
-        BrokenChainCase{"level as text",
-                        [](json& a) { last_stage(a)["evolution_details"][0]["min_level"] = "10"; }},
-        BrokenChainCase{"first detail not an object",
-                        [](json& a) { last_stage(a)["evolution_details"][0] = "level-up"; }}),
+                        [](json& a) { last_stage(a)["evolves_to"] = json::object(); }}),
     testing::LabelName());
 
 TEST_F(EvolutionTest, UnusableAnswersGiveTheEmptyList) {
@@ -354,7 +467,7 @@ TEST_F(EvolutionTest, ChainAsDeepAsTheLimitIsWalkedWhole) {
     const auto stages = fetch_evolution_chain(api_url("evolution-chain/1/"));
     ASSERT_EQ(stages.size(), static_cast<std::size_t>(MAX_EVOLUTION_DEPTH));
     EXPECT_EQ(stages.back().name, "Last");
-    EXPECT_EQ(stages[1].details, "Lvl 2");
+    EXPECT_EQ(stages[1].conditions, std::vector<EvolutionCondition>{{.min_level = 2}});
 }
 
 TEST_F(EvolutionTest, ChainDeeperThanTheLimitGivesTheEmptyList) {

@@ -1,6 +1,7 @@
 // The one rule for descriptive texts: the first entry in the preferred language, else
 // the first English one, else the two fixed texts; line feeds and form feeds become
-// spaces and nothing else changes.
+// spaces and nothing else changes. For the two variants of Spanish each tries its own
+// code, then the other's, then English; names lists follow the same order.
 #include "flavor_text.h"
 
 #include "case_names.h"
@@ -148,6 +149,63 @@ INSTANTIATE_TEST_SUITE_P(
         R"([{"language":{"name":"es"},"flavor_text":true}])",
         // Without a Spanish entry every entry is read, also after the English one.
         R"([{"language":{"name":"en"},"flavor_text":"English."}, 42])"));
+
+struct VariantCase {
+    std::string label;
+    std::string entries;  // JSON text
+    SpanishText expected;
+};
+
+void PrintTo(const VariantCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class VariantTextTest : public ::testing::TestWithParam<VariantCase> {};
+
+TEST_P(VariantTextTest, EachVariantTriesItsOwnCodeThenTheOtherThenEnglish) {
+    const JsonDocument document(GetParam().entries);
+    const SpanishText chosen = get_flavor_texts(document.root());
+    EXPECT_EQ(chosen.spain, GetParam().expected.spain);
+    EXPECT_EQ(chosen.latin_america, GetParam().expected.latin_america);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, VariantTextTest,
+    ::testing::Values(
+        VariantCase{"both variants",
+                    R"([{"language":{"name":"en"},"flavor_text":"Mouse."},
+                        {"language":{"name":"es-419"},"flavor_text":"Ratoncito."},
+                        {"language":{"name":"es"},"flavor_text":"Ratón."}])",
+                    {"Ratón.", "Ratoncito."}},
+        VariantCase{"only Spain's serves both",
+                    R"([{"language":{"name":"en"},"flavor_text":"Mouse."},
+                        {"language":{"name":"es"},"flavor_text":"Ratón."}])",
+                    "Ratón."},
+        VariantCase{"only Latin America's serves both",
+                    R"([{"language":{"name":"es-419"},"flavor_text":"Ratoncito."}])", "Ratoncito."},
+        VariantCase{"English when neither",
+                    R"([{"language":{"name":"en"},"flavor_text":"Mouse."}])", "Mouse."},
+        VariantCase{"neither nor English",
+                    R"([{"language":{"name":"fr"},"flavor_text":"Souris."}])", UNAVAILABLE},
+        VariantCase{"an empty list", "[]", NONE}),
+    testing::LabelName());
+
+TEST(NamesListTest, GivesEachVariantItsNameAndSkipsWhatIsNotAName) {
+    const JsonDocument names(R"({"names": [
+        {"language": {"name": "en"}, "name": "Thunderbolt"},
+        {"language": "es", "name": "Roto"}, 7, null,
+        {"language": {"name": "es"}, "name": ""},
+        {"language": {"name": "es"}, "name": 12},
+        {"language": {"name": "es"}, "name": "Rayo"},
+        {"language": {"name": "es-419"}, "name": "Atactrueno"}]})");
+    EXPECT_EQ(names_of(names.root()), (SpanishText{"Rayo", "Atactrueno"}));
+    const JsonDocument english(R"({"names": [{"language": {"name": "en"}, "name": "Static"}]})");
+    EXPECT_EQ(names_of(english.root()), SpanishText("Static"));
+    for (const char* text : {"{}", R"({"names": "Rayo"})", R"({"names": null})", "[]", "7"}) {
+        const JsonDocument none(text);
+        EXPECT_EQ(names_of(none.root()), SpanishText{}) << text;
+    }
+}
 
 }  // namespace
 }  // namespace velmoria

@@ -63,7 +63,9 @@ const std::string PIKACHU_ANSWER = R"({
 })";
 
 // An English effect text wins over a Spanish flavour text.
+// A Spanish flavour text wins over an English effect; the names name the ability.
 const std::string STATIC_ANSWER = R"({"name": "static",
+  "names": [{"name": "Electricidad Estática", "language": {"name": "es"}}],
   "effect_entries": [{"effect": "Contact may\nparalyze.", "language": {"name": "en"}}],
   "flavor_text_entries": [{"flavor_text": "Puede paralizar.", "language": {"name": "es"}}]})";
 // Without any effect text the flavour texts are the fallback.
@@ -100,7 +102,7 @@ protected:
                       {"thunder-shock", 1, api_url("move/84/")},
                       {"quick-attack", 5, api_url("move/98/")},
                       {"growl", 5, api_url("move/45/")}};
-        info.abilities_full = {{"static", false, "Contact may paralyze."},
+        info.abilities_full = {{"static", false, "Puede paralizar.", "Electricidad Estática"},
                                {"lightning-rod", true, "Atrae movimientos de tipo Eléctrico."}};
         info.species_url = api_url("pokemon-species/25/");
         return info;
@@ -492,7 +494,7 @@ TEST_F(PokemonRecordTest, AbilityThatTimesOutGetsTheFixedTextAndTheRecordIsCache
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->abilities_full.at(0).description, ABILITY_INFO_UNAVAILABLE);
+    EXPECT_EQ(record->abilities_full.at(0).description, std::string(ABILITY_INFO_UNAVAILABLE));
     EXPECT_EQ(record->abilities_full.at(1).description, "Atrae movimientos de tipo Eléctrico.");
     EXPECT_EQ(CACHE.at("pikachu"), record);
     // The ability's own time-out is 3 seconds, well below the record's 8.
@@ -502,7 +504,7 @@ TEST_F(PokemonRecordTest, AbilityThatTimesOutGetsTheFixedTextAndTheRecordIsCache
 struct AbilityCase {
     std::string label;
     std::string body;
-    std::string expected;
+    SpanishText expected;
     int status = 200;
 };
 
@@ -515,8 +517,9 @@ class AbilityDescriptionTest : public PokemonRecordTest,
 
 TEST_P(AbilityDescriptionTest, ChoosesTheExpectedText) {
     serve("ability/7/", GetParam().body, GetParam().status);
-    const std::string console = console_of(
-        [] { EXPECT_EQ(fetch_ability_desc(api_url("ability/7/")), GetParam().expected); });
+    const std::string console = console_of([] {
+        EXPECT_EQ(fetch_ability_text(api_url("ability/7/")).description, GetParam().expected);
+    });
     EXPECT_EQ(console, "");
 }
 
@@ -529,9 +532,23 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"effect_entries": [{"effect": "Efecto.", "language": {"name": "es"}}],
                         "flavor_text_entries": [{"flavor_text": "Sabor.", "language": {"name": "es"}}]})",
                     "Efecto."},
-        AbilityCase{"English effect wins over Spanish flavour",
+        AbilityCase{"Spanish flavour wins over English effect",
                     R"({"effect_entries": [{"effect": "Effect.", "language": {"name": "en"}}],
                         "flavor_text_entries": [{"flavor_text": "Sabor.", "language": {"name": "es"}}]})",
+                    "Sabor."},
+        AbilityCase{"each variant its own text, else the other's",
+                    R"({"effect_entries": [{"effect": "Effect.", "language": {"name": "en"}}],
+                        "flavor_text_entries": [
+                          {"flavor_text": "Sabor latino.", "language": {"name": "es-419"}},
+                          {"flavor_text": "Sabor.", "language": {"name": "es"}}]})",
+                    {"Sabor.", "Sabor latino."}},
+        AbilityCase{"a Latin American effect serves Spain before any flavour",
+                    R"({"effect_entries": [{"effect": "Efecto.", "language": {"name": "es-419"}}],
+                        "flavor_text_entries": [{"flavor_text": "Sabor.", "language": {"name": "es"}}]})",
+                    "Efecto."},
+        AbilityCase{"English effect when nothing is in Spanish",
+                    R"({"effect_entries": [{"effect": "Effect.", "language": {"name": "en"}}],
+                        "flavor_text_entries": [{"flavor_text": "Flavour.", "language": {"name": "en"}}]})",
                     "Effect."},
         AbilityCase{"empty effects fall back to the Spanish flavour",
                     R"({"effect_entries": [],
@@ -565,8 +582,26 @@ INSTANTIATE_TEST_SUITE_P(
                     UNAVAILABLE}),
     testing::LabelName());
 
-TEST_F(PokemonRecordTest, UnreachableAbilityGetsTheFixedText) {
-    EXPECT_EQ(fetch_ability_desc(unreachable_url("ability/9/")), ABILITY_INFO_UNAVAILABLE);
+TEST_F(PokemonRecordTest, UnreachableAbilityGetsTheFixedTextAndNoName) {
+    EXPECT_EQ(fetch_ability_text(unreachable_url("ability/9/")),
+              (AbilityText{{}, std::string(ABILITY_INFO_UNAVAILABLE)}));
+}
+
+TEST_F(PokemonRecordTest, AbilityNameIsTheServiceNameOfEachVariant) {
+    serve("ability/8/", R"({"names": [
+        {"language": {"name": "en"}, "name": "Sand Veil"},
+        {"language": {"name": "es"}, "name": "Velo Arena"},
+        {"language": {"name": "es-419"}, "name": "Velo de Arena"}]})");
+    serve("ability/9/", R"({"names": [{"language": {"name": "en"}, "name": "Static"},
+                                      {"language": {"name": "es-419"}, "name": "Estática"}]})");
+    serve("ability/10/", R"({"names": [{"language": {"name": "fr"}, "name": "Statik"},
+                                       {"language": "es", "name": "Roto"}, 7]})");
+    EXPECT_EQ(fetch_ability_text(api_url("ability/8/")).local_name,
+              (SpanishText{"Velo Arena", "Velo de Arena"}));
+    EXPECT_EQ(fetch_ability_text(api_url("ability/9/")).local_name, "Estática");
+    // Entries of another shape say nothing, and fail nothing.
+    EXPECT_EQ(fetch_ability_text(api_url("ability/10/")),
+              (AbilityText{{}, std::string(NO_DESCRIPTION)}));
 }
 
 // The event pumps, observed through callbacks queued on a real application object.

@@ -10,6 +10,18 @@
 
 namespace velmoria {
 
+inline std::ostream& operator<<(std::ostream& out, const SpanishText& text) {
+    out << text.spain;
+    if (text.latin_america != text.spain) {
+        out << "\" / es-419 \"" << text.latin_america;
+    }
+    return out;
+}
+
+inline void PrintTo(const SpanishText& text, std::ostream* out) {
+    *out << '"' << text << '"';
+}
+
 namespace printing {
 inline void put(std::ostream* out, const std::optional<std::string>& text) {
     if (text) {
@@ -29,15 +41,21 @@ inline void put(std::ostream* out, const std::optional<int>& number) {
 
 inline void PrintTo(const SpeciesInfo& info, std::ostream* out) {
     *out << "{entry_text: ";
-    printing::put(out, info.entry_text);
-    *out << ", chain_url: ";
+    if (info.entry_text) {
+        PrintTo(*info.entry_text, out);
+    } else {
+        *out << "null";
+    }
+    *out << ", name: ";
+    PrintTo(info.local_name, out);
+    *out << ", default: " << info.default_variety << ", chain_url: ";
     printing::put(out, info.chain_url);
     *out << "}";
 }
 
 inline void PrintTo(const EvolutionStage& stage, std::ostream* out) {
-    *out << "{" << stage.name << ", " << stage.id << ", \"" << stage.details << "\", "
-         << stage.sprite_url << ", parent " << stage.parent << "}";
+    *out << "{" << stage.name << ", " << stage.id << ", " << stage.conditions.size()
+         << " conditions, " << stage.sprite_url << ", parent " << stage.parent << "}";
 }
 
 inline void PrintTo(const LevelUpMove& move, std::ostream* out) {
@@ -46,7 +64,7 @@ inline void PrintTo(const LevelUpMove& move, std::ostream* out) {
 
 inline void PrintTo(const AbilityInfo& ability, std::ostream* out) {
     *out << "{" << ability.name << ", " << (ability.is_hidden ? "hidden" : "shown") << ", \""
-         << ability.description << "\"}";
+         << ability.description << "\", name \"" << ability.local_name << "\"}";
 }
 
 inline void PrintTo(const MoveDetails& details, std::ostream* out) {
@@ -59,7 +77,8 @@ inline void PrintTo(const MoveDetails& details, std::ostream* out) {
     *out << ", pp: ";
     printing::put(out, details.pp);
     *out << ", type: " << details.type << ", damage_class: " << details.damage_class
-         << ", description: \"" << details.description << "\"}";
+         << ", description: \"" << details.description << "\", name: \"" << details.local_name
+         << "\"}";
 }
 
 inline void PrintTo(const PokemonInfo& info, std::ostream* out) {

@@ -1,13 +1,16 @@
-// The three single-request look-ups: where a Pokémon is caught (grouped and sorted
-// labels), a move's details (defaults only for missing members) and the first
-// Pokémon of a type.
+// The single-request look-ups: where a Pokémon is caught (grouped place labels with
+// their distinct versions in the answer's order), a move's details (defaults only for
+// missing members), the first Pokémon of a type, and the names of the resources that a
+// page names (a failed one is only missing).
 #include "encounters.h"
 #include "flavor_text.h"
 #include "move_details.h"
+#include "service_names.h"
 #include "type_members.h"
 
 #include "case_names.h"
 #include "record_printers.h"
+#include "sample_answers.h"
 #include "service_fixture.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +29,10 @@ const std::string ENCOUNTERS_PATH = "pokemon/25/encounters";
 std::string encounter(const std::string& area, const std::vector<std::string>& versions) {
     json details = json::array();
     for (const auto& version : versions) {
-        details.push_back({{"encounter_details", json::array()},
-                           {"max_chance", 5},
-                           {"version", {{"name", version}, {"url", "@API@version/1/"}}}});
+        details.push_back(
+            {{"encounter_details", json::array()},
+             {"max_chance", 5},
+             {"version", {{"name", version}, {"url", "@API@version/" + version + "/"}}}});
     }
     return json{{"location_area", {{"name", area}, {"url", "@API@location-area/1/"}}},
                 {"version_details", details}}
@@ -45,20 +49,29 @@ std::string array_of(const std::vector<std::string>& elements) {
 
 class EncountersTest : public ServiceTest {
 protected:
+    // A version as encounter() lists it.
+    static ServiceRef version(const std::string& name) {
+        return {name, api_url("version/" + name + "/")};
+    }
+
     static std::optional<EncounterMap> fetch_served(const std::string& body, int status = 200) {
         serve(ENCOUNTERS_PATH, body, status);
         return fetch_pokemon_location_data(25);
     }
 };
 
-TEST_F(EncountersTest, GroupsByPlaceInFirstOccurrenceOrderWithSortedDistinctVersions) {
+TEST_F(EncountersTest, GroupsByPlaceInFirstOccurrenceOrderWithDistinctVersionsInOrder) {
     const auto places = fetch_served(array_of({
         encounter("viridian-forest-area", {"red", "blue"}),
         encounter("power-plant-area", {"yellow"}),
-        encounter("viridian-forest-area", {"red", "blue", "yellow"}),
+        encounter("viridian-forest-area", {"yellow", "blue", "red"}),
     }));
-    EXPECT_EQ(places, (EncounterMap{{"Viridian forest area", {"Blue", "Red", "Yellow"}},
-                                    {"Power plant area", {"Yellow"}}}));
+    EXPECT_EQ(places, (EncounterMap{{"Viridian forest area",
+                                     {version("red"), version("blue"), version("yellow")}},
+                                    {"Power plant area", {version("yellow")}}}));
+    EXPECT_EQ(version_urls(*places),
+              (std::vector<std::string>{api_url("version/red/"), api_url("version/blue/"),
+                                        api_url("version/yellow/")}));
     EXPECT_EQ(server().request_targets(),
               std::vector<std::string>{"/api/v2/pokemon/25/encounters"});
 }
@@ -71,15 +84,15 @@ TEST_F(EncountersTest, UnknownPokemonGivesAnEmptyMap) {
     EXPECT_EQ(fetch_served("Not Found", 404), EncounterMap{});
 }
 
-TEST_F(EncountersTest, LabelsAreDehyphenatedThenCapitalised) {
-    EXPECT_EQ(fetch_served(array_of({encounter("kanto-route-2-SOUTH", {"lets-go-pikachu", "x"})})),
-              (EncounterMap{{"Kanto route 2 south", {"Lets go pikachu", "X"}}}));
+TEST_F(EncountersTest, PlaceLabelsAreDehyphenatedThenCapitalised) {
+    EXPECT_EQ(fetch_served(array_of({encounter("kanto-route-2-SOUTH", {"lets-go-pikachu"})})),
+              (EncounterMap{{"Kanto route 2 south", {version("lets-go-pikachu")}}}));
 }
 
 TEST_F(EncountersTest, PlacesAreGroupedByTheirLabelNotTheirIdentifier) {
     EXPECT_EQ(fetch_served(array_of({encounter("cerulean-cave-1f", {"red"}),
                                      encounter("cerulean cave 1F", {"blue"})})),
-              (EncounterMap{{"Cerulean cave 1f", {"Blue", "Red"}}}));
+              (EncounterMap{{"Cerulean cave 1f", {version("red"), version("blue")}}}));
 }
 
 TEST_F(EncountersTest, PlaceWithoutVersionsIsStillListed) {
@@ -93,26 +106,20 @@ TEST_F(EncountersTest, PlaceWithoutANameIsFiledUnderUnknown) {
     EXPECT_EQ(fetch_served(R"([{"version_details": [{"version": {"name": "red"}}]},
                                {"location_area": {"url": "x"},
                                 "version_details": [{"version": {"name": "blue"}}]}])"),
-              (EncounterMap{{"Unknown", {"Blue", "Red"}}}));
+              (EncounterMap{{"Unknown", {{"red", ""}, {"blue", ""}}}}));
 }
 
-TEST_F(EncountersTest, VersionWithoutANameGivesAnEmptyLabelSortedFirst) {
+TEST_F(EncountersTest, VersionWithoutANameHasAnEmptyIdentifier) {
     EXPECT_EQ(fetch_served(R"([{"location_area": {"name": "a"},
                                 "version_details": [{"version": {"name": "red"}},
                                                     {"rarity": 5},
                                                     {"version": {"url": "x"}}]}])"),
-              (EncounterMap{{"A", {"", "Red"}}}));
-}
-
-TEST_F(EncountersTest, LabelsSortByCodePoint) {
-    EXPECT_EQ(fetch_served(array_of(
-                  {encounter("a", {"émeraude", "zafiro", "zafiro", "alpha-sapphire", "alpha"})})),
-              (EncounterMap{{"A", {"Alpha", "Alpha sapphire", "Zafiro", "Émeraude"}}}));
+              (EncounterMap{{"A", {{"red", ""}, {"", ""}}}}));
 }
 
 TEST_F(EncountersTest, OnlyA404IsAStatusOfItsOwn) {
     EXPECT_EQ(fetch_served(array_of({encounter("a", {"red"})}), 500),
-              (EncounterMap{{"A", {"Red"}}}));
+              (EncounterMap{{"A", {version("red")}}}));
     EXPECT_EQ(fetch_served("Internal Server Error", 500), std::nullopt);
 }
 
@@ -225,6 +232,25 @@ INSTANTIATE_TEST_SUITE_P(
                  [](MoveDetails& m) { m.description = std::string(NO_DESCRIPTION); }},
         MoveCase{"English entry only", [](json& a) { a["flavor_text_entries"].erase(1); },
                  [](MoveDetails& m) { m.description = "A strong electric blast."; }},
+        MoveCase{"a Latin American entry for its variant",
+                 [](json& a) {
+                     a["flavor_text_entries"].push_back({{"flavor_text", "Un ataque\neléctrico."},
+                                                         {"language", {{"name", "es-419"}}}});
+                 },
+                 [](MoveDetails& m) {
+                     m.description = {"Un fuerte ataque eléctrico.", "Un ataque eléctrico."};
+                 }},
+        MoveCase{"the move's names in each variant",
+                 [](json& a) {
+                     a["names"] = {{{"name", "Thunderbolt"}, {"language", {{"name", "en"}}}},
+                                   {{"name", "Rayo"}, {"language", {{"name", "es"}}}},
+                                   {{"name", "Atactrueno"}, {"language", {{"name", "es-419"}}}}};
+                 },
+                 [](MoveDetails& m) {
+                     m.local_name = {"Rayo", "Atactrueno"};
+                 }},
+        MoveCase{"names of another shape give none", [](json& a) { a["names"] = "Rayo"; },
+                 [](MoveDetails&) {}},
         MoveCase{"nothing but an empty object", [](json& a) { a = json::object(); },
                  [](MoveDetails& m) {
                      m = MoveDetails{.name = "???",
@@ -342,6 +368,50 @@ TEST_F(TypeMembersTest, UnusableAnswersGiveTheEmptyList) {
     }
     POKEAPI_BASE_URL = unreachable_url();
     EXPECT_TRUE(fetch_type_data("fire").empty());
+}
+
+// ---- Names of items, locations, moves and versions -----------------------------
+
+class NamesTest : public ServiceTest {};
+
+TEST_F(NamesTest, EachAddressGivesItsNamesAndAFailureOnlyLeavesOneOut) {
+    serve("item/83/", R"({"names": [{"language": {"name": "es"}, "name": "Piedra Trueno"},
+                                    {"language": {"name": "en"}, "name": "Thunder Stone"}]})");
+    serve("version/1/", R"({"names": [{"language": {"name": "en"}, "name": "Red"}]})");
+    serve("location/8/", R"({"names": []})");
+    serve("item/84/", "Not Found", 404);
+    serve("item/85/", "<html>");
+    const std::vector<std::string> urls = {api_url("item/83/"),    api_url("version/1/"),
+                                           api_url("location/8/"), api_url("item/84/"),
+                                           api_url("item/85/"),    unreachable_url("item/86/")};
+    EXPECT_EQ(fetch_names(urls),
+              (NameBook{{api_url("item/83/"), "Piedra Trueno"}, {api_url("version/1/"), "Red"}}));
+}
+
+// The service's own answers, where the sample of them is at hand.
+class SampleNamesTest : public ServiceTest {
+protected:
+    void SetUp() override {
+        ServiceTest::SetUp();
+        VELMORIA_NEEDS_SAMPLE();
+    }
+};
+
+TEST_F(SampleNamesTest, ItemsLocationsAndVersionsGiveTheirServiceNames) {
+    // An item whose names are Spanish in both variants, a location with English
+    // names only, and versions.
+    for (const std::string path : {"item/210", "item/83", "location/8", "version/1", "version/3"}) {
+        const json answer = testing::sample_answer(path);
+        serve_json(path + "/", answer);
+        const NameBook names = fetch_names({api_url(path + "/")});
+        ASSERT_EQ(names.size(), 1u) << path;
+        const SpanishText& name = names.begin()->second;
+        const std::string es = testing::sample_name(answer, "es");
+        const std::string es_419 = testing::sample_name(answer, "es-419");
+        const std::string en = testing::sample_name(answer, "en");
+        EXPECT_EQ(name.spain, !es.empty() ? es : !es_419.empty() ? es_419 : en) << path;
+        EXPECT_EQ(name.latin_america, !es_419.empty() ? es_419 : !es.empty() ? es : en) << path;
+    }
 }
 
 }  // namespace

@@ -115,18 +115,19 @@ INSTANTIATE_TEST_SUITE_P(
     Types, ResistanceTest,
     ::testing::Values(ResistanceCase{"Electric",
                                      {"electric"},
-                                     {"Electric/type-electric (x0.5)", "Flying/type-flying (x0.5)",
-                                      "Steel/type-steel (x0.5)"}},
+                                     {"Eléctrico/type-electric (x0.5)",
+                                      "Volador/type-flying (x0.5)", "Acero/type-steel (x0.5)"}},
                       ResistanceCase{"GrassPoison",
                                      {"grass", "poison"},
-                                     {"Grass/type-grass (x0.25)", "Electric/type-electric (x0.5)",
-                                      "Fairy/type-fairy (x0.5)", "Fighting/type-fighting (x0.5)",
-                                      "Water/type-water (x0.5)"}},
-                      ResistanceCase{"RockGround",
-                                     {"rock", "ground"},
-                                     {"Electric/type-electric (x0.0)", "Poison/type-poison (x0.25)",
-                                      "Fire/type-fire (x0.5)", "Flying/type-flying (x0.5)",
-                                      "Normal/type-normal (x0.5)", "Rock/type-rock (x0.5)"}},
+                                     {"Planta/type-grass (x0.25)", "Eléctrico/type-electric (x0.5)",
+                                      "Hada/type-fairy (x0.5)", "Lucha/type-fighting (x0.5)",
+                                      "Agua/type-water (x0.5)"}},
+                      ResistanceCase{
+                          "RockGround",
+                          {"rock", "ground"},
+                          {"Eléctrico/type-electric (x0.0)", "Veneno/type-poison (x0.25)",
+                           "Fuego/type-fire (x0.5)", "Volador/type-flying (x0.5)",
+                           "Normal/type-normal (x0.5)", "Roca/type-rock (x0.5)"}},
                       ResistanceCase{"UnknownTypeHasNone", {"shadow"}, {}}),
     [](const auto& test_case) { return test_case.param.name; });
 
@@ -180,29 +181,29 @@ INSTANTIATE_TEST_SUITE_P(
                     {"electric"},
                     {{"ground", {"sandshrew", "sandslash", "geodude"}}},
                     {"ground"},
-                    {"Ground/type-ground Sandshrew Sandslash Geodude"}},
+                    {"Tierra/type-ground Sandshrew Sandslash Geodude"}},
         CounterCase{"QuadrupleTypesFirst",
                     {"rock", "ground"},
                     {{"water", {"squirtle"}}, {"grass", {"oddish"}}, {"steel", {"magnemite"}}},
                     {"water", "grass"},
-                    {"Water/type-water Squirtle", "Grass/type-grass Oddish"}},
+                    {"Agua/type-water Squirtle", "Planta/type-grass Oddish"}},
         CounterCase{"AtMostTwoDoubleTypesInWeaknessOrder",
                     {"grass", "poison"},
                     {{"psychic", {"abra"}}, {"ice", {"jynx"}}, {"flying", {"pidgey"}}},
                     {"psychic", "ice"},
-                    {"Psychic/type-psychic Abra", "Ice/type-ice Jynx"}},
+                    {"Psíquico/type-psychic Abra", "Hielo/type-ice Jynx"}},
         CounterCase{"ShownPokemonLeftOut",
                     {"electric"},
                     {{"ground", {"probe", "sandshrew"}}},
                     {"ground"},
-                    {"Ground/type-ground Sandshrew"}},
+                    {"Tierra/type-ground Sandshrew"}},
         CounterCase{
             "NoRowWhenOnlyTheShownOne", {"electric"}, {{"ground", {"probe"}}}, {"ground"}, {}},
         CounterCase{"FailedLookUpGivesNoRow",
                     {"rock", "ground"},
                     {{"grass", {"oddish"}}},
                     {"water", "grass"},
-                    {"Grass/type-grass Oddish"}},
+                    {"Planta/type-grass Oddish"}},
         CounterCase{"NoWeaknessNoLookUp", {"shadow"}, {}, {}, {}}),
     [](const auto& test_case) { return test_case.param.name; });
 
@@ -301,11 +302,11 @@ TEST_F(MatchUpTest, LinesUnderTheTypeRowsAndResistancesReplacedAfterwards) {
     VelmoraApp& w = make_window();
 
     search(w, "pikachu");
-    EXPECT_EQ(chips_of(parts(w).weaknesses), QStringList{"Ground"});
+    EXPECT_EQ(chips_of(parts(w).weaknesses), QStringList{"Tierra"});
     EXPECT_TRUE(notes_of(parts(w).weaknesses).isEmpty());
-    EXPECT_EQ(chips_of(parts(w).resistances), QStringList({"Electric", "Flying", "Steel"}));
+    EXPECT_EQ(chips_of(parts(w).resistances), QStringList({"Eléctrico", "Volador", "Acero"}));
     EXPECT_EQ(notes_of(parts(w).resistances),
-              QStringList{"Con Lightning Rod (Oculta): inmune a Electric"});
+              QStringList{"Con Lightning Rod (Oculta): inmune a Eléctrico"});
     // What a screen reader reads: the line's text; no Tab stop of its own.
     QLabel* line = parts(w).resistances.body->findChild<QLabel*>(QStringLiteral("AbilityNote"));
     ASSERT_NE(line, nullptr);
@@ -318,17 +319,17 @@ TEST_F(MatchUpTest, LinesUnderTheTypeRowsAndResistancesReplacedAfterwards) {
     search(w, "shedinja");
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Shedinja");
     EXPECT_EQ(chips_of(parts(w).weaknesses),
-              QStringList({"Rock", "Ghost", "Flying", "Fire", "Dark"}));
+              QStringList({"Roca", "Fantasma", "Volador", "Fuego", "Siniestro"}));
     EXPECT_TRUE(chips_of(parts(w).resistances).isEmpty());
     EXPECT_EQ(notes_of(parts(w).resistances),
               QStringList{"Con Wonder Guard: solo le hacen daño los tipos de sus debilidades "
-                          "(Rock, Ghost, Flying, Fire y Dark)"});
+                          "(Roca, Fantasma, Volador, Fuego y Siniestro)"});
     EXPECT_FALSE(parts(w).resistances.title->isHidden());
 
     search(w, "pikachu");
-    EXPECT_EQ(chips_of(parts(w).resistances), QStringList({"Electric", "Flying", "Steel"}));
+    EXPECT_EQ(chips_of(parts(w).resistances), QStringList({"Eléctrico", "Volador", "Acero"}));
     EXPECT_EQ(notes_of(parts(w).resistances),
-              QStringList{"Con Lightning Rod (Oculta): inmune a Electric"});
+              QStringList{"Con Lightning Rod (Oculta): inmune a Eléctrico"});
 }
 
 TEST_F(MatchUpTest, TypeUselessWithEveryAbilityIsNeitherAskedForNorShown) {
@@ -341,9 +342,9 @@ TEST_F(MatchUpTest, TypeUselessWithEveryAbilityIsNeitherAskedForNorShown) {
     search(w, "probe");
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Probe");
     EXPECT_EQ(type_requests(server().request_targets()), std::vector<std::string>{"psychic"});
-    EXPECT_EQ(chips_of(parts(w).counters), QStringList{"Psychic"});
+    EXPECT_EQ(chips_of(parts(w).counters), QStringList{"Psíquico"});
     EXPECT_TRUE(notes_of(parts(w).counters).isEmpty());
-    EXPECT_EQ(notes_of(parts(w).weaknesses), QStringList{"Con Levitate: inmune a Ground"});
+    EXPECT_EQ(notes_of(parts(w).weaknesses), QStringList{"Con Levitate: inmune a Tierra"});
 }
 
 TEST_F(MatchUpTest, TypeUselessWithSomeAbilitiesIsMarkedAndItsLinksReachedByTab) {
@@ -355,7 +356,7 @@ TEST_F(MatchUpTest, TypeUselessWithSomeAbilitiesIsMarkedAndItsLinksReachedByTab)
     search(w, "probe");
     EXPECT_EQ(type_requests(server().request_targets()),
               (std::vector<std::string>{"electric", "grass"}));
-    EXPECT_EQ(chips_of(parts(w).counters), QStringList({"Grass", "Electric"}));
+    EXPECT_EQ(chips_of(parts(w).counters), QStringList({"Planta", "Eléctrico"}));
     EXPECT_EQ(notes_of(parts(w).counters), QStringList{"Con Lightning Rod (Oculta): no le afecta"});
     // Tab goes from the search button through both counters' links to the look button.
     QStringList stops;

@@ -1,7 +1,10 @@
 // The move details box: a click on a move row fetches the move and shows its details,
-// with "-" where a value is missing.
+// with "-" where a value is missing, and its name, type and description in the chosen
+// Spanish.
 #include "service_fixture.h"
 #include "window_fixture.h"
+
+#include "sample_answers.h"
 
 #include <QStatusBar>
 
@@ -64,10 +67,12 @@ TEST_P(MoveValuesTest, BoxShowsTheDetailsWithDashesForMissingValues) {
     EXPECT_EQ(box.title, "Detalle: Double edge");
     EXPECT_EQ(box.icon, QMessageBox::Information);
     EXPECT_EQ(box.parent, &w);
-    EXPECT_EQ(box.text, "<h3>Double edge</h3><p><b>Tipo:</b> Normal<br><b>Potencia:</b> " +
-                            GetParam().shown_power + "<br><b>Precisión:</b> " +
-                            GetParam().shown_accuracy + "%<br><b>PP:</b> " + GetParam().shown_pp +
-                            "</p><hr><p>Un placaje temerario.</p>");
+    EXPECT_EQ(box.text,
+              "<h3>Double edge</h3><p><b>Tipo:</b> Normal<br><b>Categoría:</b> "
+              "Físico<br><b>Potencia:</b> " +
+                  GetParam().shown_power + "<br><b>Precisión:</b> " + GetParam().shown_accuracy +
+                  "%<br><b>PP:</b> " + GetParam().shown_pp +
+                  "</p><hr><p>Un placaje temerario.</p>");
     EXPECT_EQ(w.statusBar()->currentMessage(), "Listo.");
 }
 
@@ -131,6 +136,30 @@ TEST_F(MoveBoxTest, ServiceTextInTheBoxIsShownLiterally) {
     ASSERT_EQ(answerer.boxes().size(), 1u);
     EXPECT_TRUE(answerer.boxes()[0].text.contains("<b>Tipo:</b> &lt;b&gt;x<br>"));
     EXPECT_TRUE(answerer.boxes()[0].text.endsWith("<hr><p>&lt;script&gt;&amp;amp;</p>"));
+}
+
+// The service's own Thunderbolt, from the sample beside the project.
+TEST_F(MoveBoxTest, TheBoxNamesTheMoveAndItsTypeInTheChosenSpanish) {
+    VELMORIA_NEEDS_SAMPLE();
+    const auto name_in = [](const json& answer, const std::string& language) {
+        return QString::fromStdString(testing::sample_name(answer, language));
+    };
+    const json thunderbolt = testing::sample_answer("move/85");
+    const json electric = testing::sample_answer("type/13");
+    answer_json(server(), MOVE_PATH, thunderbolt);
+    VelmoraApp& w = window_with_one_move();
+    for (const auto& [variant, language] : {std::pair{SpanishVariant::spain, "es"},
+                                            std::pair{SpanishVariant::latin_america, "es-419"}}) {
+        w.set_spanish_variant(variant);
+        ModalAnswerer answerer;
+        click_cell(parts(w).moves_table, 0, 1);
+        ASSERT_EQ(answerer.boxes().size(), 1u);
+        EXPECT_EQ(answerer.boxes()[0].title, "Detalle: " + name_in(thunderbolt, language));
+        EXPECT_TRUE(answerer.boxes()[0].text.startsWith("<h3>" + name_in(thunderbolt, language) +
+                                                        "</h3><p><b>Tipo:</b> " +
+                                                        name_in(electric, language) + "<br>"))
+            << answerer.boxes()[0].text.toStdString();
+    }
 }
 
 }  // namespace

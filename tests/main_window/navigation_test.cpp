@@ -448,7 +448,7 @@ TEST_F(NavigationTest, PageWidgetsCarryAccessibleNames) {
     for (QLabel* chip : all_of<QLabel>(parts(w).pokemon_types_widget)) {
         chips << chip->accessibleName();
     }
-    EXPECT_EQ(chips, QStringList({"Tipo Grass", "Tipo Poison"}));
+    EXPECT_EQ(chips, QStringList({"Tipo Planta", "Tipo Veneno"}));
     QStringList bars;
     for (QProgressBar* bar : all_of<QProgressBar>(parts(w).stats.body)) {
         bars << bar->accessibleName();

@@ -2,6 +2,7 @@
 // record, in which order, with which links and rules.
 #include "page_model.h"
 #include "type_chart.h"
+#include "type_names.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace velmoria {
 namespace {
+
+constexpr SpanishVariant SPAIN = SpanishVariant::spain;
+constexpr SpanishVariant LATIN_AMERICA = SpanishVariant::latin_america;
 
 QStringList texts_of(const std::vector<LinkModel>& links) {
     QStringList texts;
@@ -69,12 +73,17 @@ TEST(PageModelTest, HeadEscapesTheNameAndNamesEveryType) {
     record.id = 122;
     record.types = {"psychic", "fairy"};
     record.sprite_url = "http://pictures/122.png";
-    const HeadModel head = head_model(record);
+    const HeadModel head = head_model(record, QString::fromStdString(record.name), SPAIN);
     EXPECT_TRUE(head.record);
     EXPECT_EQ(head.name_line, "Pokémon: <strong>&lt;i&gt;Mr-mime&lt;/i&gt;&amp;</strong> (#122)");
     ASSERT_EQ(head.types.size(), 2u);
-    EXPECT_EQ(head.types[0], (TypeChipModel{"psychic", "Psychic", "Tipo Psychic"}));
-    EXPECT_EQ(head.types[1], (TypeChipModel{"fairy", "Fairy", "Tipo Fairy"}));
+    EXPECT_EQ(head.types[0], (TypeChipModel{"psychic", "Psíquico", "Tipo Psíquico"}));
+    EXPECT_EQ(head.types[1], (TypeChipModel{"fairy", "Hada", "Tipo Hada"}));
+    // The chips follow the variant.
+    record.types = {"fighting", "bug"};
+    EXPECT_EQ(head_model(record, "x", LATIN_AMERICA).types,
+              (std::vector<TypeChipModel>{{"fighting", "Pelea", "Tipo Pelea"},
+                                          {"bug", "Insecto", "Tipo Insecto"}}));
     EXPECT_EQ(head.picture_url, "http://pictures/122.png");
     EXPECT_EQ(head.picture_accessible_name, "Imagen de <i>Mr-mime</i>&");
 }
@@ -85,22 +94,30 @@ TEST(PageModelTest, HeadWithoutAPictureAddressAsksForNone) {
         PokemonInfo record;
         record.name = "Pikachu";
         record.sprite_url = address;
-        EXPECT_FALSE(head_model(record).picture_url);
+        EXPECT_FALSE(head_model(record, "Pikachu", SPAIN).picture_url);
     }
 }
 
-TEST(PageModelTest, AbilitiesAreTitleCasedMarkedWhenHiddenAndDescribedLiterally) {
-    const AbilitiesModel abilities = abilities_model(
-        {{"lightning-rod", true, "Atrae <b>rayos</b>."}, {"static", false, "Puede paralizar."}});
-    EXPECT_TRUE(abilities.visible);
-    ASSERT_EQ(abilities.chips.size(), 2u);
-    EXPECT_EQ(abilities.chips[0].text, "Lightning Rod (Oculta)");
+TEST(PageModelTest, AbilitiesAreNamedInTheVariantMarkedWhenHiddenAndDescribedLiterally) {
+    const std::vector<AbilityInfo> abilities = {{"sand-veil",
+                                                 true,
+                                                 {"Atrae <b>arena</b>.", "Atrae arena."},
+                                                 {"Velo Arena", "Velo de Arena"}},
+                                                {"static", false, "Puede paralizar.", {}}};
+    const AbilitiesModel spain = abilities_model(abilities, SPAIN);
+    EXPECT_TRUE(spain.visible);
+    ASSERT_EQ(spain.chips.size(), 2u);
+    EXPECT_EQ(spain.chips[0].text, "Velo Arena (Oculta)");
     // A rich-text tool tip that reads as the plain text.
-    EXPECT_TRUE(abilities.chips[0].tool_tip.contains("Atrae &lt;b&gt;rayos&lt;/b&gt;."));
-    EXPECT_TRUE(abilities.chips[0].tool_tip.contains("Lightning Rod (Oculta):"));
-    EXPECT_EQ(abilities.chips[1].text, "Static");
+    EXPECT_TRUE(spain.chips[0].tool_tip.contains("Atrae &lt;b&gt;arena&lt;/b&gt;."));
+    EXPECT_TRUE(spain.chips[0].tool_tip.contains("Velo Arena (Oculta):"));
+    // Without a name from the service, the identifier title-cased.
+    EXPECT_EQ(spain.chips[1].text, "Static");
+    const AbilitiesModel latin_america = abilities_model(abilities, LATIN_AMERICA);
+    EXPECT_EQ(latin_america.chips[0].text, "Velo de Arena (Oculta)");
+    EXPECT_TRUE(latin_america.chips[0].tool_tip.contains("Atrae arena."));
     // A record without abilities still shows the section's title.
-    EXPECT_TRUE(abilities_model({}).visible);
+    EXPECT_TRUE(abilities_model({}, SPAIN).visible);
 }
 
 TEST(PageModelTest, StatsHaveTheirSpanishLabelsColoursAndBoundedBars) {
@@ -117,10 +134,10 @@ TEST(PageModelTest, StatsHaveTheirSpanishLabelsColoursAndBoundedBars) {
 }
 
 TEST(PageModelTest, MultipliersReadInTheirShortestForm) {
-    const MultiplierListModel list =
-        multiplier_list_model({{"ground", 4.0}, {"water", 2.0}, {"ghost", 0.0}, {"fire", 0.25}});
+    const MultiplierListModel list = multiplier_list_model(
+        {{"ground", 4.0}, {"water", 2.0}, {"ghost", 0.0}, {"fire", 0.25}}, SPAIN);
     EXPECT_EQ(row_texts(list),
-              QStringList({"Ground (x4.0)", "Water (x2.0)", "Ghost (x0.0)", "Fire (x0.25)"}));
+              QStringList({"Tierra (x4.0)", "Agua (x2.0)", "Fantasma (x0.0)", "Fuego (x0.25)"}));
     EXPECT_EQ(format_multiplier(1.25), "1.25");
     EXPECT_EQ(format_multiplier(0.625), "0.625");
 }
@@ -140,7 +157,7 @@ class CountersModelTest : public ::testing::TestWithParam<CountersCase> {};
 TEST_P(CountersModelTest, RowsForTheStrongestTypesWithoutTheShownPokemon) {
     const PokemonInfo record = fighter("geodude", GetParam().types, GetParam().abilities);
     EXPECT_EQ(counter_types(record), GetParam().counter_types);
-    const CountersModel counters = counters_model(record, GetParam().members);
+    const CountersModel counters = counters_model(record, GetParam().members, SPAIN);
     QStringList rows;
     for (const CounterRowModel& row : counters.rows) {
         EXPECT_EQ(row.columns, 4);
@@ -159,14 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {{"water", {"squirtle"}}, {"grass", {"oddish"}}, {"ice", {"jynx"}}},
                      {"water", "grass"},
-                     {"Water squirtle", "Grass oddish"},
+                     {"Agua squirtle", "Planta oddish"},
                      true},
         CountersCase{"ShownPokemonLeftOutAndATypeWithNoOtherGone",
                      {"fire"},
                      {},
                      {{"water", {"geodude"}}, {"rock", {"sandshrew", "geodude"}}},
                      {"water", "rock"},
-                     {"Rock sandshrew"},
+                     {"Roca sandshrew"},
                      true},
         CountersCase{
             "TypeWhoseMembersFailedIsLeftOut", {"grass"}, {}, {}, {"poison", "ice"}, {}, true},
@@ -177,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {ability("static"), ability("sand-veil", true)},
                      {{"ground", {"sandshrew"}}},
                      {"ground"},
-                     {"Ground sandshrew"},
+                     {"Tierra sandshrew"},
                      true},
         // Psychic and Ground are the strongest; Ground does nothing with Levitate, the
         // only ability, and no third type takes its place.
@@ -186,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {ability("levitate")},
                      {{"psychic", {"abra"}}, {"ground", {"sandshrew"}}},
                      {"psychic"},
-                     {"Psychic abra"},
+                     {"Psíquico abra"},
                      true},
         CountersCase{"TypeUselessWithBothAbilitiesLeftOut",
                      {"electric"},
@@ -201,14 +218,14 @@ INSTANTIATE_TEST_SUITE_P(
             {ability("swift-swim"), ability("water-veil"), ability("lightning-rod", true)},
             {{"grass", {"oddish"}}, {"electric", {"pikachu"}}},
             {"grass", "electric"},
-            {"Grass oddish", "Electric pikachu | Con Lightning Rod (Oculta): no le afecta"},
+            {"Planta oddish", "Eléctrico pikachu | Con Lightning Rod (Oculta): no le afecta"},
             true},
         CountersCase{"TwoOfThreeAbilitiesNamed",
                      {"electric"},
                      {ability("levitate"), ability("static"), ability("earth-eater", true)},
                      {{"ground", {"sandshrew"}}},
                      {"ground"},
-                     {"Ground sandshrew | Con Levitate o Earth Eater (Oculta): no le afecta"},
+                     {"Tierra sandshrew | Con Levitate o Earth Eater (Oculta): no le afecta"},
                      true}),
     [](const auto& test_case) { return test_case.param.name; });
 
@@ -226,14 +243,14 @@ class AbilityLinesTest : public ::testing::TestWithParam<AbilityLinesCase> {};
 
 TEST_P(AbilityLinesTest, OneLinePerAbilityUnderTheSectionItChanges) {
     const PokemonInfo record = fighter("probe", GetParam().types, GetParam().abilities);
-    const MultiplierListModel weaknesses = weaknesses_model(record);
-    const MultiplierListModel resistances = resistances_model(record);
+    const MultiplierListModel weaknesses = weaknesses_model(record, SPAIN);
+    const MultiplierListModel resistances = resistances_model(record, SPAIN);
     EXPECT_EQ(weaknesses.notes, GetParam().weakness_lines);
     EXPECT_EQ(resistances.notes, GetParam().resistance_lines);
     // The rows stay those of the types, whatever the abilities.
-    EXPECT_EQ(weaknesses.rows, multiplier_list_model(get_weaknesses(record.types)).rows);
+    EXPECT_EQ(weaknesses.rows, multiplier_list_model(get_weaknesses(record.types), SPAIN).rows);
     EXPECT_EQ(resistances.rows,
-              multiplier_list_model(get_resistances_and_immunities(record.types)).rows);
+              multiplier_list_model(get_resistances_and_immunities(record.types), SPAIN).rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,43 +260,43 @@ INSTANTIATE_TEST_SUITE_P(
                          {"electric"},
                          {ability("static"), ability("lightning-rod", true)},
                          {},
-                         {"Con Lightning Rod (Oculta): inmune a Electric"}},
+                         {"Con Lightning Rod (Oculta): inmune a Eléctrico"}},
         AbilityLinesCase{"AbsorbingAbility",
                          {"water"},
                          {ability("water-absorb"), ability("hydration", true)},
                          {},
-                         {"Con Water Absorb: inmune a Water"}},
+                         {"Con Water Absorb: inmune a Agua"}},
         AbilityLinesCase{"WeaknessesFilteredInTheirOrder",
                          {"psychic", "fairy"},
                          {ability("soundproof"), ability("filter"), ability("technician", true)},
-                         {"Con Filter: Steel, Poison y Ghost hacen x1.5 en vez de x2.0"},
+                         {"Con Filter: Acero, Veneno y Fantasma hacen x1.5 en vez de x2.0"},
                          {}},
         AbilityLinesCase{"ImmuneToAWeakness",
                          {"ghost", "poison"},
                          {ability("levitate")},
-                         {"Con Levitate: inmune a Ground"},
+                         {"Con Levitate: inmune a Tierra"},
                          {}},
         AbilityLinesCase{"OneAbilityUnderBothSections",
                          {"grass", "bug"},
                          {ability("effect-spore"), ability("dry-skin"), ability("damp", true)},
-                         {"Con Dry Skin: Fire hace x5.0 en vez de x4.0"},
-                         {"Con Dry Skin: inmune a Water"}},
+                         {"Con Dry Skin: Fuego hace x5.0 en vez de x4.0"},
+                         {"Con Dry Skin: inmune a Agua"}},
         AbilityLinesCase{"StrongestChangeFirst",
                          {"grass", "flying"},
                          {ability("thick-fat")},
-                         {"Con Thick Fat: Ice hace x2.0 en vez de x4.0; Fire hace x1.0 en vez "
+                         {"Con Thick Fat: Hielo hace x2.0 en vez de x4.0; Fuego hace x1.0 en vez "
                           "de x2.0"},
                          {}},
         AbilityLinesCase{"NeutralTypesResisted",
                          {"normal"},
                          {ability("thick-fat"), ability("heatproof", true)},
                          {},
-                         {"Con Thick Fat: Fire y Ice hacen x0.5 en vez de x1.0",
-                          "Con Heatproof (Oculta): Fire hace x0.5 en vez de x1.0"}},
+                         {"Con Thick Fat: Fuego y Hielo hacen x0.5 en vez de x1.0",
+                          "Con Heatproof (Oculta): Fuego hace x0.5 en vez de x1.0"}},
         AbilityLinesCase{"NeutralTypeMadeAWeakness",
                          {"normal"},
                          {ability("fluffy")},
-                         {"Con Fluffy: Fire hace x2.0 en vez de x1.0"},
+                         {"Con Fluffy: Fuego hace x2.0 en vez de x1.0"},
                          {}},
         AbilityLinesCase{"NothingToSay",
                          {"rock", "ground"},
@@ -292,36 +309,69 @@ INSTANTIATE_TEST_SUITE_P(
                          {ability("wonder-guard"), ability("levitate", true)},
                          {},
                          {"Con Wonder Guard: solo le hacen daño los tipos de sus debilidades "
-                          "(Fighting)",
-                          "Con Levitate (Oculta): inmune a Ground"}},
+                          "(Lucha)",
+                          "Con Levitate (Oculta): inmune a Tierra"}},
         AbilityLinesCase{"NoAbilities", {"electric"}, {}, {}, {}}),
     [](const auto& test_case) { return test_case.param.name; });
 
 TEST(PageModelTest, OnlySuperEffectiveHitsReplaceTheResistances) {
     const PokemonInfo shedinja = fighter("Shedinja", {"bug", "ghost"}, {ability("wonder-guard")});
-    const MultiplierListModel resistances = resistances_model(shedinja);
+    const MultiplierListModel resistances = resistances_model(shedinja, SPAIN);
     EXPECT_TRUE(resistances.rows.empty());
     EXPECT_EQ(resistances.notes,
               std::vector<QString>{"Con Wonder Guard: solo le hacen daño los tipos de sus "
-                                   "debilidades (Rock, Ghost, Flying, Fire y Dark)"});
+                                   "debilidades (Roca, Fantasma, Volador, Fuego y Siniestro)"});
     // Its weaknesses, the types that do hit it, are as the types give them.
-    const MultiplierListModel weaknesses = weaknesses_model(shedinja);
-    EXPECT_EQ(row_texts(weaknesses), QStringList({"Rock (x2.0)", "Ghost (x2.0)", "Flying (x2.0)",
-                                                  "Fire (x2.0)", "Dark (x2.0)"}));
+    const MultiplierListModel weaknesses = weaknesses_model(shedinja, SPAIN);
+    EXPECT_EQ(row_texts(weaknesses),
+              QStringList({"Roca (x2.0)", "Fantasma (x2.0)", "Volador (x2.0)", "Fuego (x2.0)",
+                           "Siniestro (x2.0)"}));
     EXPECT_TRUE(weaknesses.notes.empty());
-    EXPECT_EQ(resistances_model(fighter("Probe", {"shadow"}, {ability("wonder-guard")})).notes,
-              std::vector<QString>{"Con Wonder Guard: ningún tipo le hace daño"});
+    EXPECT_EQ(
+        resistances_model(fighter("Probe", {"shadow"}, {ability("wonder-guard")}), SPAIN).notes,
+        std::vector<QString>{"Con Wonder Guard: ningún tipo le hace daño"});
+}
+
+SpeciesInfo species_named(std::vector<std::string> varieties, std::string default_variety,
+                          SpanishText name) {
+    SpeciesInfo species;
+    species.varieties = std::move(varieties);
+    species.default_variety = std::move(default_variety);
+    species.local_name = std::move(name);
+    return species;
+}
+
+TEST(PageModelTest, ShownNameIsTheSpeciesNameForTheDefaultVarietyOnly) {
+    PokemonInfo record;
+    record.name = "Type-null";
+    const SpeciesInfo species = species_named({"type-null"}, "type-null", "Código Cero");
+    EXPECT_EQ(shown_name(record, &species, SPAIN), "Código Cero");
+    // Not at hand, or no name in the service: the record's own name.
+    EXPECT_EQ(shown_name(record, nullptr, SPAIN), "Type-null");
+    const SpeciesInfo unnamed = species_named({"type-null"}, "type-null", {});
+    EXPECT_EQ(shown_name(record, &unnamed, SPAIN), "Type-null");
+    record.name = "Charizard-mega-x";
+    const SpeciesInfo charizard =
+        species_named({"charizard", "charizard-mega-x"}, "charizard", "Charizard");
+    EXPECT_EQ(shown_name(record, &charizard, LATIN_AMERICA), "Charizard-mega-x");
 }
 
 TEST(PageModelTest, FormsNeedTwoVarietiesAndMarkTheShownOne) {
-    EXPECT_TRUE(forms_model({"pikachu"}, "Pikachu").names.empty());
-    const NameRowModel forms =
-        forms_model({"charizard", "charizard-mega-x", "charizard-mega-y"}, "Charizard-mega-x");
+    PokemonInfo record;
+    record.name = "Pikachu";
+    EXPECT_TRUE(
+        forms_model(species_named({"pikachu"}, "pikachu", {}), record, SPAIN).names.empty());
+    record.name = "Mr-mime-galar";
+    const SpeciesInfo species =
+        species_named({"mr-mime", "mr-mime-galar"}, "mr-mime", {"Mr. Mime", "Sr. Mime"});
+    const NameRowModel forms = forms_model(species, record, LATIN_AMERICA);
     EXPECT_EQ(forms.title, "Formas:");
     EXPECT_EQ(forms.title_object_name, "ResultValueLabel");
     EXPECT_EQ(forms.columns, 3);
-    EXPECT_EQ(texts_of(forms.names),
-              QStringList({"Charizard", "[Charizard-mega-x]", "Charizard-mega-y"}));
+    EXPECT_EQ(texts_of(forms.names), QStringList({"Sr. Mime", "[Mr-mime-galar]"}));
+    // The default form shows the species' name and is searched by its identifier.
+    EXPECT_EQ(forms.names[0].query, "Mr-mime");
+    EXPECT_TRUE(forms.names[1].query.isEmpty());
 }
 
 TEST(PageModelTest, SuggestionsAreLinksWithNoneMarked) {
@@ -332,19 +382,32 @@ TEST(PageModelTest, SuggestionsAreLinksWithNoneMarked) {
     EXPECT_TRUE(suggestions_model({}).names.empty());
 }
 
-TEST(PageModelTest, EntryIsQuotedAndAbsentWithoutText) {
-    EXPECT_EQ(entry_model(std::string("Ratón <b>eléctrico</b>.")), "\"Ratón <b>eléctrico</b>.\"");
-    EXPECT_FALSE(entry_model(std::nullopt));
+TEST(PageModelTest, EntryIsQuotedInTheVariantAndAbsentWithoutText) {
+    EXPECT_EQ(entry_model(SpanishText("Ratón <b>eléctrico</b>."), SPAIN),
+              "\"Ratón <b>eléctrico</b>.\"");
+    EXPECT_EQ(entry_model(SpanishText("Ratón.", "Ratoncito."), LATIN_AMERICA), "\"Ratoncito.\"");
+    EXPECT_FALSE(entry_model(std::nullopt, SPAIN));
 }
 
-TEST(PageModelTest, EvolutionMarksTheShownSpeciesStage) {
-    const std::vector<EvolutionStage> stages = {{"Pichu", "172", "", "p/172.png", -1},
-                                                {"Pikachu", "25", "Amistad", "p/25.png", 0},
-                                                {"Raichu", "26", "Obj", "p/26.png", 1}};
-    const EvolutionModel chain = evolution_model(stages, "http://x/api/v2/pokemon-species/25/");
+TEST(PageModelTest, EvolutionMarksTheShownStageWithItsNameAndTellsEachCondition) {
+    const std::vector<EvolutionStage> stages = {
+        {"Pichu", "172", {}, "p/172.png", -1},
+        {"Pikachu", "25", {{.trigger = "level-up", .min_happiness = 220}}, "p/25.png", 0},
+        {"Raichu",
+         "26",
+         {{.trigger = "use-item", .item = ServiceRef{"thunder-stone", "http://x/item/83/"}}},
+         "p/26.png",
+         1}};
+    PokemonInfo record;
+    record.species_url = "http://x/api/v2/pokemon-species/25/";
+    const NameBook names = {{"http://x/item/83/", "Piedra Trueno"}};
+    const EvolutionModel chain = evolution_model(stages, record, "Pikachu (es)", names, SPAIN);
     EXPECT_EQ(chain.stages, stages);
     EXPECT_EQ(chain.current, (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(evolution_model({}, "http://x/api/v2/pokemon-species/25/"), EvolutionModel{});
+    EXPECT_EQ(chain.names, (std::vector<QString>{"Pichu", "Pikachu (es)", "Raichu"}));
+    EXPECT_EQ(chain.conditions, (std::vector<QString>{"", "Amistad alta", "Piedra Trueno"}));
+    // Without the item's names, its identifier.
+    EXPECT_EQ(evolution_model(stages, record, "Pikachu", {}, SPAIN).conditions[2], "Thunder Stone");
 }
 
 TEST(PageModelTest, MovesKeepTheirOrderAndAddress) {
@@ -355,17 +418,36 @@ TEST(PageModelTest, MovesKeepTheirOrderAndAddress) {
     EXPECT_EQ(moves.rows[1], (MoveRowModel{"6", "Quick attack", ""}));
 }
 
+std::vector<ServiceRef> versions(const std::vector<std::string>& identifiers) {
+    std::vector<ServiceRef> refs;
+    for (const std::string& identifier : identifiers) {
+        refs.push_back({identifier, "v/" + identifier});
+    }
+    return refs;
+}
+
 TEST(PageModelTest, CaptureLinesEscapeServiceTextAndWrapWhenLong) {
-    const EncounterMap places = {
-        {"Viridian Forest", {"Blue", "Red"}},
-        {"<b>cave</b>", {}},
-        {"Route 2", {"Black", "Black 2", "Blue", "Crystal", "Gold", "Red", "Silver", "White"}}};
-    const CaptureModel capture = capture_model(places);
+    const EncounterMap places = {{"Viridian Forest", versions({"blue", "red"})},
+                                 {"<b>cave</b>", {}},
+                                 {"Route 2", versions({"black", "black-2", "blue", "crystal",
+                                                       "gold", "red", "silver", "white"})}};
+    const CaptureModel capture = capture_model(places, {}, SPAIN);
     ASSERT_EQ(capture.lines.size(), 3u);
     EXPECT_EQ(capture.lines[0], (CaptureLineModel{"<b>Viridian Forest</b>: Blue, Red", false}));
     EXPECT_EQ(capture.lines[1], (CaptureLineModel{"<b>&lt;b&gt;cave&lt;/b&gt;</b>: ", false}));
     EXPECT_TRUE(capture.lines[2].wraps);
-    EXPECT_TRUE(capture_model(std::nullopt).lines.empty());
+    EXPECT_TRUE(capture_model(std::nullopt, {}, SPAIN).lines.empty());
+}
+
+TEST(PageModelTest, VersionsAreNamedInTheVariantOnceEachInTheirOrder) {
+    const EncounterMap places = {
+        {"Route 1", versions({"red-japan", "blue", "red", "lets-go-pikachu"})}};
+    const NameBook names = {
+        {"v/red-japan", "Rojo"}, {"v/red", "Rojo"}, {"v/blue", {"Azul", "Azul (LA)"}}};
+    EXPECT_EQ(capture_model(places, names, SPAIN).lines[0].text,
+              "<b>Route 1</b>: Rojo, Azul, Lets go pikachu");
+    EXPECT_EQ(capture_model(places, names, LATIN_AMERICA).lines[0].text,
+              "<b>Route 1</b>: Rojo, Azul (LA), Lets go pikachu");
 }
 
 struct RecentCase {

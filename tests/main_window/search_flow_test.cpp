@@ -222,9 +222,9 @@ TEST_F(SearchTest, FillsTheHeadBlock) {
     EXPECT_EQ(parts(w).pokemon_name_label->text(), "Pokémon: <strong>Bulbasaur</strong> (#1)");
     const auto chips = widgets_of(parts(w).pokemon_types_widget);
     ASSERT_EQ(chips.size(), 2u);
-    EXPECT_EQ(qobject_cast<QLabel*>(chips[0])->text(), "Grass");
+    EXPECT_EQ(qobject_cast<QLabel*>(chips[0])->text(), "Planta");
     EXPECT_EQ(chips[0]->property("class").toString(), "type-grass");
-    EXPECT_EQ(qobject_cast<QLabel*>(chips[1])->text(), "Poison");
+    EXPECT_EQ(qobject_cast<QLabel*>(chips[1])->text(), "Veneno");
     EXPECT_EQ(chips[1]->property("class").toString(), "type-poison");
     // The chips sit at the left: a stretch closes the row.
     QLayout* chip_row = parts(w).pokemon_types_widget->layout();
@@ -311,12 +311,13 @@ TEST_F(SearchTest, ShowsWeaknessRowsFromTheChart) {
     EXPECT_FALSE(parts(w).counters.line->isHidden());
     EXPECT_TRUE(parts(w).counters.title->isHidden());
     const auto rows = widgets_of(parts(w).weaknesses.body);
-    const QStringList types = {"Psychic", "Ice", "Flying", "Fire"};
+    const QStringList types = {"psychic", "ice", "flying", "fire"};
+    const QStringList names = {"Psíquico", "Hielo", "Volador", "Fuego"};
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(types.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(label_texts(rows[i]), QStringList({types[i], "(x2.0)"}));
+        EXPECT_EQ(label_texts(rows[i]), QStringList({names[i], "(x2.0)"}));
         EXPECT_EQ(widgets_of(rows[i]->layout())[0]->property("class").toString(),
-                  "type-" + types[i].toLower());
+                  "type-" + types[i]);
         EXPECT_EQ(rows[i]->layout()->contentsMargins(), QMargins(0, 0, 0, 0));
     }
 }
@@ -332,8 +333,8 @@ TEST_F(SearchTest, QuadrupleWeaknessesComeFirst) {
     for (QWidget* row : widgets_of(parts(w).weaknesses.body)) {
         multipliers << label_texts(row).join(' ');
     }
-    EXPECT_EQ(multipliers, QStringList({"Water (x4.0)", "Grass (x4.0)", "Steel (x2.0)",
-                                        "Ice (x2.0)", "Ground (x2.0)", "Fighting (x2.0)"}));
+    EXPECT_EQ(multipliers, QStringList({"Agua (x4.0)", "Planta (x4.0)", "Acero (x2.0)",
+                                        "Hielo (x2.0)", "Tierra (x2.0)", "Lucha (x2.0)"}));
 }
 
 TEST_F(SearchTest, ShowsTheEntryTextBetweenStraightQuotes) {
@@ -349,7 +350,8 @@ TEST_F(SearchTest, DrawsTheEvolutionStripWithArrowsCarryingTheNextStagesDetails)
     EXPECT_FALSE(parts(w).evolution.title->isHidden());
     EXPECT_FALSE(parts(w).evolution.line->isHidden());
     // A chain without branches is one row: stage, arrow, stage, arrow, stage.
-    EXPECT_EQ(drawn_tree(w), QStringList({"Bulbasaur | Lvl 16 ➡ | Ivysaur | Lvl 32 ➡ | Venusaur"}));
+    EXPECT_EQ(drawn_tree(w),
+              QStringList({"Bulbasaur | Nivel 16 ➡ | Ivysaur | Piedra Hoja ➡ | Venusaur"}));
     for (int column : {0, 2, 4}) {
         QWidget* stage = tree_cell(w, 0, column);
         ASSERT_NE(stage, nullptr);
@@ -425,7 +427,7 @@ const TreeCase TREE_CASES[] = {
       1,
       json::array(),
       {{"ivysaur", 2, testing::level_details(16), {{"venusaur", 3, testing::level_details(32)}}}}},
-     {"Bulbasaur | Lvl 16 ➡ | Ivysaur | Lvl 32 ➡ | Venusaur"}},
+     {"Bulbasaur | Nivel 16 ➡ | Ivysaur | Nivel 32 ➡ | Venusaur"}},
     {"TwoBranchesOfTwo",
      {"wurmple",
       265,
@@ -435,13 +437,13 @@ const TreeCase TREE_CASES[] = {
         testing::level_details(7),
         {{"beautifly", 267, testing::level_details(10)}}},
        {"cascoon", 268, testing::level_details(7), {{"dustox", 269, testing::level_details(10)}}}}},
-     {"Wurmple | Lvl 7 ➡ | Silcoon | Lvl 10 ➡ | Beautifly",
-      "^ | Lvl 7 ➡ | Cascoon | Lvl 10 ➡ | Dustox"}},
+     {"Wurmple | Nivel 7 ➡ | Silcoon | Nivel 10 ➡ | Beautifly",
+      "^ | Nivel 7 ➡ | Cascoon | Nivel 10 ➡ | Dustox"}},
     {"EightSingleStageBranches",
      EEVEE_LINE,
-     {"Eevee | Obj: water-stone ➡ | Vaporeon", "^ | Obj: thunder-stone ➡ | Jolteon",
-      "^ | Obj: fire-stone ➡ | Flareon", "^ | level-up ➡ | Espeon", "^ | level-up ➡ | Umbreon",
-      "^ | Obj: leaf-stone ➡ | Leafeon", "^ | Obj: ice-stone ➡ | Glaceon", "^ | ➡ | Sylveon"}},
+     {"Eevee | Water Stone ➡ | Vaporeon", "^ | Thunder Stone ➡ | Jolteon",
+      "^ | Fire Stone ➡ | Flareon", "^ | Amistad alta ➡ | Espeon", "^ | Amistad alta ➡ | Umbreon",
+      "^ | Leaf Stone ➡ | Leafeon", "^ | Ice Stone ➡ | Glaceon", "^ | ➡ | Sylveon"}},
     {"ABranchThatSplitsAgain",
      {"raiz",
       901,
@@ -451,8 +453,8 @@ const TreeCase TREE_CASES[] = {
         testing::level_details(5),
         {{"hoja", 903, testing::level_details(10)}, {"flor", 904, by_item("moon-stone")}}},
        {"brote", 905, testing::level_details(7)}}},
-     {"Raiz | Lvl 5 ➡ | Rama | Lvl 10 ➡ | Hoja", "^ | ^ | ^ | Obj: moon-stone ➡ | Flor",
-      "^ | Lvl 7 ➡ | Brote"}},
+     {"Raiz | Nivel 5 ➡ | Rama | Nivel 10 ➡ | Hoja", "^ | ^ | ^ | Moon Stone ➡ | Flor",
+      "^ | Nivel 7 ➡ | Brote"}},
     {"BranchesAfterAStageWithout",
      {"oddish",
       43,
@@ -461,8 +463,8 @@ const TreeCase TREE_CASES[] = {
         44,
         testing::level_details(21),
         {{"vileplume", 45, by_item("leaf-stone")}, {"bellossom", 182, by_item("sun-stone")}}}}},
-     {"Oddish | Lvl 21 ➡ | Gloom | Obj: leaf-stone ➡ | Vileplume",
-      "^ | ^ | ^ | Obj: sun-stone ➡ | Bellossom"}},
+     {"Oddish | Nivel 21 ➡ | Gloom | Leaf Stone ➡ | Vileplume",
+      "^ | ^ | ^ | Sun Stone ➡ | Bellossom"}},
 };
 
 void PrintTo(const TreeCase& tree_case, std::ostream* out) {
@@ -588,7 +590,7 @@ TEST_F(SearchTest, ListsCapturePlacesWithTheirVersions) {
     for (QWidget* line : widgets_of(parts(w).capture.body)) {
         lines << qobject_cast<QLabel*>(line)->text();
     }
-    EXPECT_EQ(lines, QStringList({"<b>Pallet town area</b>: Blue, Lets go pikachu, Red",
+    EXPECT_EQ(lines, QStringList({"<b>Pallet town area</b>: Rojo, Azul, Lets go pikachu",
                                   "<b>Cerulean cave 1f</b>: "}));
 }
 
@@ -999,7 +1001,8 @@ TEST_F(SearchTest, SearchReplacedBySameNameAsksAgainAndShowsOnlyTheNewAnswers) {
     const auto lines = widgets_of(parts(w).capture.body);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(qobject_cast<QLabel*>(lines[0])->text(), "<b>New area</b>: ");
-    EXPECT_EQ(drawn_tree(w), QStringList({"Bulbasaur | Lvl 16 ➡ | Ivysaur | Lvl 32 ➡ | Venusaur"}));
+    EXPECT_EQ(drawn_tree(w),
+              QStringList({"Bulbasaur | Nivel 16 ➡ | Ivysaur | Piedra Hoja ➡ | Venusaur"}));
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Bulbasaur");
     const auto targets = server().request_targets();
     EXPECT_EQ(std::count(targets.begin(), targets.end(), "/api/v2/pokemon-species/1/"), 2);

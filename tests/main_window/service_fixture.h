@@ -77,7 +77,8 @@ inline std::string stage_picture_path(int id) {
 
 // Bulbasaur: grass/poison, one ability and one hidden ability, six stats, three
 // level-up moves (two at level 1 in answer order) and one machine move, a chain of
-// three stages, two capture places (one without versions).
+// three stages (the last by an item, whose names are served), two capture places (one
+// without versions; two of the versions have names served).
 inline json bulbasaur_record(const FakeServer& server) {
     return {
         {"id", 1},
@@ -120,13 +121,21 @@ inline void serve_bulbasaur(FakeServer& server) {
         {{"flavor_text_entries",
           json::array({entry("A seed.", "en"), entry("Lleva una semilla\fen el lomo.", "es")})},
          {"evolution_chain", {{"url", server.url("api/v2/evolution-chain/1/")}}}});
+    answer_json(server, "/api/v2/evolution-chain/1/",
+                {{"chain",
+                  chain_node(server, "bulbasaur", 1, json::array(),
+                             json::array({chain_node(
+                                 server, "ivysaur", 2, level_details(16),
+                                 json::array({chain_node(
+                                     server, "venusaur", 3,
+                                     json::array({{{"item",
+                                                    {{"name", "leaf-stone"},
+                                                     {"url", server.url("api/v2/item/85/")}}},
+                                                   {"trigger", {{"name", "use-item"}}}}}))}))}))}});
     answer_json(
-        server, "/api/v2/evolution-chain/1/",
-        {{"chain",
-          chain_node(server, "bulbasaur", 1, json::array(),
-                     json::array({chain_node(
-                         server, "ivysaur", 2, level_details(16),
-                         json::array({chain_node(server, "venusaur", 3, level_details(32))}))}))}});
+        server, "/api/v2/item/85/",
+        {{"names", json::array({{{"name", "Leaf Stone"}, {"language", {{"name", "en"}}}},
+                                {{"name", "Piedra Hoja"}, {"language", {{"name", "es"}}}}})}});
     for (int id : {1, 2, 3}) {
         answer_png(server, stage_picture_path(id), 96, 96);
     }
@@ -135,11 +144,20 @@ inline void serve_bulbasaur(FakeServer& server) {
         json::array(
             {{{"location_area", {{"name", "pallet-town-area"}}},
               {"version_details",
-               json::array({{{"version", {{"name", "red"}}}}, {{"version", {{"name", "blue"}}}}})}},
+               json::array(
+                   {{{"version", {{"name", "red"}, {"url", server.url("api/v2/version/1/")}}}},
+                    {{"version", {{"name", "blue"}, {"url", server.url("api/v2/version/2/")}}}}})}},
              {{"location_area", {{"name", "cerulean-cave-1f"}}},
               {"version_details", json::array()}},
              {{"location_area", {{"name", "pallet-town-area"}}},
               {"version_details", json::array({{{"version", {{"name", "lets-go-pikachu"}}}}})}}}));
+    answer_json(server, "/api/v2/version/1/",
+                {{"names", json::array({{{"name", "Red"}, {"language", {{"name", "en"}}}},
+                                        {{"name", "Rojo"}, {"language", {{"name", "es"}}}},
+                                        {{"name", "Rojo"}, {"language", {{"name", "es-419"}}}}})}});
+    answer_json(server, "/api/v2/version/2/",
+                {{"names", json::array({{{"name", "Blue"}, {"language", {{"name", "en"}}}},
+                                        {{"name", "Azul"}, {"language", {{"name", "es"}}}}})}});
     answer_json(server, "/api/v2/move/75/",
                 {{"name", "razor-leaf"},
                  {"accuracy", 95},
@@ -153,11 +171,11 @@ inline void serve_bulbasaur(FakeServer& server) {
 // The request targets of a full, uncached bulbasaur search, in order.
 inline std::vector<std::string> bulbasaur_search_targets() {
     // The two type look-ups feed the suggested counters of the first two weaknesses.
-    return {
-        "/api/v2/pokemon/bulbasaur/", "/api/v2/ability/65/",        "/api/v2/ability/34/",
-        "/sprites/pokemon/1.png",     "/api/v2/type/psychic/",      "/api/v2/type/ice/",
-        "/api/v2/pokemon-species/1/", "/api/v2/evolution-chain/1/", stage_picture_path(1),
-        stage_picture_path(2),        stage_picture_path(3),        "/api/v2/pokemon/1/encounters"};
+    return {"/api/v2/pokemon/bulbasaur/",   "/api/v2/ability/65/",        "/api/v2/ability/34/",
+            "/sprites/pokemon/1.png",       "/api/v2/type/psychic/",      "/api/v2/type/ice/",
+            "/api/v2/pokemon-species/1/",   "/api/v2/evolution-chain/1/", "/api/v2/item/85/",
+            stage_picture_path(1),          stage_picture_path(2),        stage_picture_path(3),
+            "/api/v2/pokemon/1/encounters", "/api/v2/version/1/",         "/api/v2/version/2/"};
 }
 
 // For each request of a full bulbasaur search, the request whose answer gives its
@@ -177,7 +195,10 @@ inline std::map<std::string, std::string> bulbasaur_request_sources() {
             {chain, species},
             {stage_picture_path(1), chain},
             {stage_picture_path(2), chain},
-            {stage_picture_path(3), chain}};
+            {stage_picture_path(3), chain},
+            {"/api/v2/item/85/", chain},
+            {"/api/v2/version/1/", "/api/v2/pokemon/1/encounters"},
+            {"/api/v2/version/2/", "/api/v2/pokemon/1/encounters"}};
 }
 
 // Pikachu: one type, one ability, a single-stage chain, no capture places.

@@ -75,7 +75,7 @@ TEST_F(WindowTest, FrameTitleGeometryAndMainLayout) {
     EXPECT_EQ(main_layout->itemAt(1)->widget(), p.banner_label);
     EXPECT_EQ(main_layout->itemAt(2)->layout()->indexOf(p.search_input), 2);
     EXPECT_EQ(main_layout->itemAt(3)->widget(), p.scroll_area);
-    EXPECT_EQ(main_layout->itemAt(4)->layout()->indexOf(p.theme_button), 1);
+    EXPECT_EQ(main_layout->itemAt(4)->layout()->indexOf(p.theme_button), 3);
     EXPECT_EQ(main_layout->stretch(3), 1);
     EXPECT_EQ(main_layout->stretch(0) + main_layout->stretch(1) + main_layout->stretch(2) +
                   main_layout->stretch(4),
@@ -95,9 +95,15 @@ TEST_F(WindowTest, SearchRowAndFooter) {
     EXPECT_EQ(search_row->itemAt(3)->widget(), p.search_button);
     EXPECT_EQ(p.theme_button->text(), "🌙 Modo noche");
     auto* footer = main_layout->itemAt(4)->layout();
-    ASSERT_EQ(footer->count(), 2);
+    // The choice of Spanish, with its label, beside the look button.
+    ASSERT_EQ(footer->count(), 4);
     EXPECT_NE(footer->itemAt(0)->spacerItem(), nullptr);
-    EXPECT_EQ(footer->itemAt(1)->widget(), p.theme_button);
+    auto* label = qobject_cast<QLabel*>(footer->itemAt(1)->widget());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "&Nombres en:");
+    EXPECT_EQ(label->buddy(), footer->itemAt(2)->widget());
+    EXPECT_EQ(footer->itemAt(2)->widget()->objectName(), "SpanishVariantBox");
+    EXPECT_EQ(footer->itemAt(3)->widget(), p.theme_button);
 }
 
 TEST_F(WindowTest, ResultPageSectionsInOrderWithTheirTextsAndHooks) {

@@ -24,6 +24,7 @@
 #include "page_widgets.h"
 #include "pokemon_list.h"
 #include "pokemon_record.h"
+#include "service_names.h"
 #include "settings.h"
 #include "test_files.h"
 #include "tls_certificate.h"
@@ -107,8 +108,9 @@ const std::vector<Call>& calls() {
          [](const std::string&, Stopwatch&) { return record_outcome("bulbasaur"); }},
         {"AbilityDescription", 3, "/api/v2/ability/65/",
          [](const std::string& base, Stopwatch&) {
-             const std::string text = fetch_ability_desc(address(base, "/api/v2/ability/65/"));
-             return text == ABILITY_INFO_UNAVAILABLE ? "failure" : "text";
+             const SpanishText text =
+                 fetch_ability_text(address(base, "/api/v2/ability/65/")).description;
+             return text == std::string(ABILITY_INFO_UNAVAILABLE) ? "failure" : "text";
          }},
         {"Species", 8, "/api/v2/pokemon-species/1/",
          [](const std::string& base, Stopwatch&) {
@@ -131,6 +133,11 @@ const std::vector<Call>& calls() {
          [](const std::string& base, Stopwatch&) {
              return fetch_move_details_data(address(base, "/api/v2/move/33/")) ? "details"
                                                                                : "failure";
+         }},
+        // The names of an item, a location, a move or a version: each its own request.
+        {"ResourceNames", 3, "/api/v2/item/83/",
+         [](const std::string& base, Stopwatch&) {
+             return fetch_names({address(base, "/api/v2/item/83/")}).empty() ? "failure" : "names";
          }},
         {"TypeMembers", 5, "/api/v2/type/fire/",
          [](const std::string&, Stopwatch&) {
@@ -533,6 +540,16 @@ const std::vector<SearchRequest>& search_requests() {
          [](testing::PageContents& page) { page.capture_places.clear(); }},
         {"EvolutionChain", "/api/v2/evolution-chain/1/", 8,
          [](testing::PageContents& page) { page.evolution.clear(); }},
+        // A name that could not be had is written as its identifier.
+        {"ItemName", "/api/v2/item/85/", 3,
+         [](testing::PageContents& page) {
+             page.evolution.replaceInStrings(QStringLiteral("Piedra Hoja"),
+                                             QStringLiteral("Leaf Stone"));
+         }},
+        {"VersionName", "/api/v2/version/1/", 3,
+         [](testing::PageContents& page) {
+             page.capture_places.replaceInStrings(QStringLiteral("Rojo"), QStringLiteral("Red"));
+         }},
         {"StagePicture", testing::stage_picture_path(2), 3,
          [](testing::PageContents& page) {
              stage_box(page, QStringLiteral("Ivysaur"), QStringLiteral("?"));

@@ -146,7 +146,7 @@ void check_record(const PokemonInfo& record, Totals& totals) {
         totals.anomalies.push_back(who + ": no abilities");
     }
     for (const AbilityInfo& ability : record.abilities_full) {
-        note_text(totals, who + " ability " + ability.name, ability.description);
+        note_text(totals, who + " ability " + ability.name, ability.description.spain);
     }
 }
 
@@ -194,7 +194,7 @@ void probe_one(const Query& query, bool brief, Totals& totals,
     std::cout << "\n";
     for (const AbilityInfo& ability : record->abilities_full) {
         std::cout << "  ability " << ability.name << (ability.is_hidden ? " (hidden)" : "") << ": "
-                  << shortened(ability.description) << "\n";
+                  << shortened(ability.description.spain) << "\n";
     }
     if (!brief) {
         std::cout << "  moves:";
@@ -221,8 +221,8 @@ void probe_one(const Query& query, bool brief, Totals& totals,
         ++totals.species_failures;
         totals.anomalies.push_back(record->name + ": species look-up failed");
     } else {
-        note_text(totals, record->name + " entry", *species.entry_text);
-        std::cout << "  entry: " << shortened(*species.entry_text) << "\n";
+        note_text(totals, record->name + " entry", species.entry_text->spain);
+        std::cout << "  entry: " << shortened(species.entry_text->spain) << "\n";
     }
     if (species.chain_url) {
         ++totals.chains;
@@ -238,8 +238,8 @@ void probe_one(const Query& query, bool brief, Totals& totals,
             if (full_texts) {
                 std::cout << "<" << stage.parent;
             }
-            if (!stage.details.empty()) {
-                std::cout << "(" << stage.details << ")";
+            if (!stage.conditions.empty()) {
+                std::cout << "(" << stage.conditions.size() << " ways)";
             }
             if (stage.id.empty() || !std::all_of(stage.id.begin(), stage.id.end(),
                                                  [](char c) { return c >= '0' && c <= '9'; })) {
@@ -266,7 +266,7 @@ void probe_one(const Query& query, bool brief, Totals& totals,
         for (std::size_t i = 0; i < places->size() && (!brief || i < 2); ++i) {
             std::cout << (i == 0 ? " " : "; ") << (*places)[i].first << " (";
             for (std::size_t j = 0; j < (*places)[i].second.size(); ++j) {
-                std::cout << (j > 0 ? ", " : "") << (*places)[i].second[j];
+                std::cout << (j > 0 ? ", " : "") << (*places)[i].second[j].name;
             }
             std::cout << ")";
         }
@@ -281,7 +281,7 @@ void probe_one(const Query& query, bool brief, Totals& totals,
             totals.anomalies.push_back(record->name + ": move " + move.name + " failed");
             continue;
         }
-        note_text(totals, "move " + move.name, details->description);
+        note_text(totals, "move " + move.name, details->description.spain);
         if (details->name != move.name) {
             totals.anomalies.push_back("move " + move.name + ": details name differs");
         }
@@ -291,7 +291,7 @@ void probe_one(const Query& query, bool brief, Totals& totals,
                       << (details->power ? std::to_string(*details->power) : "-") << " accuracy "
                       << (details->accuracy ? std::to_string(*details->accuracy) : "-") << " pp "
                       << (details->pp ? std::to_string(*details->pp) : "-") << ": "
-                      << shortened(details->description, 50) << "\n";
+                      << shortened(details->description.spain, 50) << "\n";
         }
     }
     totals.move_failures += move_failures;

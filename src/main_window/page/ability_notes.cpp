@@ -22,18 +22,18 @@ QString listed(const QStringList& items, const QString& last) {
     return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + last + items.last();
 }
 
-QString type_text(const std::string& type) {
-    return type_chip_model(type).text;
+QString type_text(const std::string& type, SpanishVariant variant) {
+    return type_chip_model(type, variant).text;
 }
 
 // What one ability changes in one section, its changes in the section's order:
 // "inmune a Electric", "Steel y Ghost hacen x1.5 en vez de x2.0", joined by "; ".
-QString changes_text(const std::vector<AbilityChange>& changes) {
+QString changes_text(const std::vector<AbilityChange>& changes, SpanishVariant variant) {
     QStringList parts;
     QStringList immune;
     for (const AbilityChange& change : changes) {
         if (change.with == 0.0) {
-            immune << type_text(change.type);
+            immune << type_text(change.type, variant);
         }
     }
     if (!immune.isEmpty()) {
@@ -47,8 +47,8 @@ QString changes_text(const std::vector<AbilityChange>& changes) {
         const auto end = std::find_if_not(first, changes.end(), same);
         if (first->with != 0.0) {
             QStringList types;
-            std::for_each(first, end, [&types](const AbilityChange& change) {
-                types << type_text(change.type);
+            std::for_each(first, end, [&types, variant](const AbilityChange& change) {
+                types << type_text(change.type, variant);
             });
             parts << QStringLiteral("%1 %2 x%3 en vez de x%4")
                          .arg(listed(types, QStringLiteral(" y ")),
@@ -60,10 +60,10 @@ QString changes_text(const std::vector<AbilityChange>& changes) {
     return parts.join(QStringLiteral("; "));
 }
 
-QString only_super_effective_text(const std::vector<std::string>& types) {
+QString only_super_effective_text(const std::vector<std::string>& types, SpanishVariant variant) {
     QStringList weak;
     for (const TypeMultiplier& weakness : get_weaknesses(types)) {
-        weak << type_text(weakness.type);
+        weak << type_text(weakness.type, variant);
     }
     if (weak.isEmpty()) {
         return QStringLiteral("ningún tipo le hace daño");
@@ -72,14 +72,16 @@ QString only_super_effective_text(const std::vector<std::string>& types) {
         .arg(listed(weak, QStringLiteral(" y ")));
 }
 
-QString note(const AbilityInfo& ability, const QString& text) {
-    return QStringLiteral("Con %1: %2").arg(ability_text(ability), text);
+QString note(const AbilityInfo& ability, const QString& text, SpanishVariant variant) {
+    return QStringLiteral("Con %1: %2").arg(ability_text(ability, variant), text);
 }
 
 }  // namespace
 
-QString ability_text(const AbilityInfo& ability) {
-    QString text = QString::fromStdString(title_cased(dehyphenated(ability.name)));
+QString ability_text(const AbilityInfo& ability, SpanishVariant variant) {
+    const std::string& local_name = ability.local_name.in(variant);
+    QString text = QString::fromStdString(
+        local_name.empty() ? title_cased(dehyphenated(ability.name)) : local_name);
     if (ability.is_hidden) {
         text += QStringLiteral(" (Oculta)");
     }
@@ -87,7 +89,7 @@ QString ability_text(const AbilityInfo& ability) {
 }
 
 AbilityNotes ability_notes(const std::vector<std::string>& types,
-                           const std::vector<AbilityInfo>& abilities) {
+                           const std::vector<AbilityInfo>& abilities, SpanishVariant variant) {
     AbilityNotes notes;
     for (const AbilityInfo& ability : abilities) {
         const AbilityEffect* effect = ability_effect(ability.name);
@@ -109,12 +111,13 @@ AbilityNotes ability_notes(const std::vector<std::string>& types,
                       return std::tie(a.without, a.type) < std::tie(b.without, b.type);
                   });
         if (!weak.empty()) {
-            notes.weaknesses.push_back(note(ability, changes_text(weak)));
+            notes.weaknesses.push_back(note(ability, changes_text(weak, variant), variant));
         }
         if (effect->only_super_effective) {
-            notes.resistances.push_back(note(ability, only_super_effective_text(types)));
+            notes.resistances.push_back(
+                note(ability, only_super_effective_text(types, variant), variant));
         } else if (!resisted.empty()) {
-            notes.resistances.push_back(note(ability, changes_text(resisted)));
+            notes.resistances.push_back(note(ability, changes_text(resisted, variant), variant));
         }
     }
     return notes;
@@ -139,10 +142,10 @@ std::vector<AbilityInfo> abilities_immune_to(const std::string& attack_type,
     return immune;
 }
 
-QString counter_note(const std::vector<AbilityInfo>& immune) {
+QString counter_note(const std::vector<AbilityInfo>& immune, SpanishVariant variant) {
     QStringList names;
     for (const AbilityInfo& ability : immune) {
-        names << ability_text(ability);
+        names << ability_text(ability, variant);
     }
     return names.isEmpty()
                ? QString()

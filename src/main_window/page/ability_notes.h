@@ -13,19 +13,20 @@
 
 namespace velmoria {
 
-// An ability as the page names it: title-cased and de-hyphenated, "(Oculta)" after a
-// hidden one: "Lightning Rod (Oculta)".
-QString ability_text(const AbilityInfo& ability);
+// An ability as the page names it: the service's name in `variant`, else its
+// identifier title-cased and de-hyphenated, with "(Oculta)" after a hidden one:
+// "Pararrayos (Oculta)".
+QString ability_text(const AbilityInfo& ability, SpanishVariant variant);
 
 // One line per ability of `abilities` that changes a multiplier shown (or not shown)
-// in that section, in the abilities' order: "Con Lightning Rod (Oculta): inmune a
-// Electric", "Con Filter: Steel, Poison y Ghost hacen x1.5 en vez de x2.0".
+// in that section, in the abilities' order: "Con Pararrayos (Oculta): inmune a
+// Eléctrico", "Con Filtro: Acero, Veneno y Fantasma hacen x1.5 en vez de x2.0".
 struct AbilityNotes {
     std::vector<QString> weaknesses;
     std::vector<QString> resistances;
 };
 AbilityNotes ability_notes(const std::vector<std::string>& types,
-                           const std::vector<AbilityInfo>& abilities);
+                           const std::vector<AbilityInfo>& abilities, SpanishVariant variant);
 
 // Whether every ability the Pokémon can have (at least one) lets only super-effective
 // hits land: its resistances then mean nothing.
@@ -38,7 +39,7 @@ std::vector<AbilityInfo> abilities_immune_to(const std::string& attack_type,
                                              const std::vector<AbilityInfo>& abilities);
 
 // The mark on a counter row whose type `immune` (some of the abilities) make useless:
-// "Con Lightning Rod (Oculta): no le afecta"; empty when there are none.
-QString counter_note(const std::vector<AbilityInfo>& immune);
+// "Con Pararrayos (Oculta): no le afecta"; empty when there are none.
+QString counter_note(const std::vector<AbilityInfo>& immune, SpanishVariant variant);
 
 }  // namespace velmoria

@@ -33,7 +33,7 @@ void EvolutionSection::show(const EvolutionModel& evolution,
     }
     std::vector<QWidget*> stage_widgets;
     for (std::size_t i = 0; i < evolution.stages.size(); ++i) {
-        const QString name = QString::fromStdString(evolution.stages[i].name);
+        const QString& name = evolution.names[i];
         auto* picture = new QLabel;
         picture->setAccessibleName(name);
         picture->setFixedSize(80, 80);
@@ -49,7 +49,7 @@ void EvolutionSection::show(const EvolutionModel& evolution,
     // The tree before goes with this (links open their Pokémon from the event loop, never
     // from inside a stage's own event). Wider than the page only for a chain longer than
     // any the service has, the tree then scrolls on its own.
-    scroller_->setWidget(evolution_tree(evolution.stages, stage_widgets));
+    scroller_->setWidget(evolution_tree(evolution.stages, evolution.conditions, stage_widgets));
     // Its size follows the tree's, which the page's layout must ask for again.
     scroller_->updateGeometry();
     shown_ = evolution;

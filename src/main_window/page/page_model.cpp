@@ -1,9 +1,11 @@
 #include "page_model.h"
 
 #include "ability_notes.h"
+#include "evolution_phrases.h"
 #include "name_suggestions.h"
 #include "text_rules.h"
 #include "type_chart.h"
+#include "type_names.h"
 
 #include <QTextDocument>
 
@@ -47,17 +49,12 @@ std::vector<LinkModel> name_links(const std::vector<std::string>& identifiers,
     std::vector<LinkModel> links;
     for (const std::string& identifier : identifiers) {
         const QString text = qs(capitalised(identifier));
-        links.push_back({text, !current_name.isEmpty() &&
-                                   text.compare(current_name, Qt::CaseInsensitive) == 0});
+        links.push_back(
+            {text,
+             !current_name.isEmpty() && text.compare(current_name, Qt::CaseInsensitive) == 0,
+             {}});
     }
     return links;
-}
-
-// The species' number, the last segment of its address: what the stages of its chain
-// are known by.
-std::string species_id(const std::string& species_url) {
-    const QStringList segments = qs(species_url).split(u'/', Qt::SkipEmptyParts);
-    return segments.isEmpty() ? std::string() : segments.last().toStdString();
 }
 
 }  // namespace
@@ -73,34 +70,44 @@ QString format_multiplier(double multiplier) {
     return text;
 }
 
-TypeChipModel type_chip_model(const std::string& type) {
-    const QString shown = qs(capitalised(type));
+TypeChipModel type_chip_model(const std::string& type, SpanishVariant variant) {
+    const QString shown = qs(type_name(type, variant));
     return {qs(type), shown, QStringLiteral("Tipo %1").arg(shown)};
 }
 
-HeadModel head_model(const PokemonInfo& record) {
+QString shown_name(const PokemonInfo& record, const SpeciesInfo* species, SpanishVariant variant) {
+    if (species != nullptr && !species->default_variety.empty() &&
+        qs(species->default_variety).compare(qs(record.name), Qt::CaseInsensitive) == 0 &&
+        !species->local_name.in(variant).empty()) {
+        return qs(species->local_name.in(variant));
+    }
+    return qs(record.name);
+}
+
+HeadModel head_model(const PokemonInfo& record, const QString& name, SpanishVariant variant) {
     HeadModel head;
     head.record = true;
     head.name_line = QStringLiteral("Pokémon: <strong>%1</strong> (#%2)")
-                         .arg(qs(record.name).toHtmlEscaped(), QString::number(record.id));
+                         .arg(name.toHtmlEscaped(), QString::number(record.id));
     for (const std::string& type : record.types) {
-        head.types.push_back(type_chip_model(type));
+        head.types.push_back(type_chip_model(type, variant));
     }
     if (record.sprite_url && !record.sprite_url->empty()) {
         head.picture_url = record.sprite_url;
     }
-    head.picture_accessible_name = QStringLiteral("Imagen de %1").arg(qs(record.name));
+    head.picture_accessible_name = QStringLiteral("Imagen de %1").arg(name);
     return head;
 }
 
-AbilitiesModel abilities_model(const std::vector<AbilityInfo>& abilities) {
+AbilitiesModel abilities_model(const std::vector<AbilityInfo>& abilities, SpanishVariant variant) {
     AbilitiesModel model;
     model.visible = true;
     for (const AbilityInfo& ability : abilities) {
-        const QString text = ability_text(ability);
+        const QString text = ability_text(ability, variant);
         // Handed to Qt as rich text that reads literally, wrapping when long.
         const QString tip = Qt::convertFromPlainText(
-            text + QStringLiteral(":\n") + qs(ability.description), Qt::WhiteSpaceNormal);
+            text + QStringLiteral(":\n") + qs(ability.description.in(variant)),
+            Qt::WhiteSpaceNormal);
         model.chips.push_back({text, tip});
     }
     return model;
@@ -135,27 +142,28 @@ MovesModel moves_model(const std::vector<LevelUpMove>& moves) {
     return model;
 }
 
-MultiplierListModel multiplier_list_model(const std::vector<TypeMultiplier>& multipliers) {
+MultiplierListModel multiplier_list_model(const std::vector<TypeMultiplier>& multipliers,
+                                          SpanishVariant variant) {
     MultiplierListModel model;
     for (const TypeMultiplier& entry : multipliers) {
-        model.rows.push_back({type_chip_model(entry.type),
+        model.rows.push_back({type_chip_model(entry.type, variant),
                               QStringLiteral("(x%1)").arg(format_multiplier(entry.multiplier))});
     }
     return model;
 }
 
-MultiplierListModel weaknesses_model(const PokemonInfo& record) {
-    MultiplierListModel model = multiplier_list_model(get_weaknesses(record.types));
-    model.notes = ability_notes(record.types, record.abilities_full).weaknesses;
+MultiplierListModel weaknesses_model(const PokemonInfo& record, SpanishVariant variant) {
+    MultiplierListModel model = multiplier_list_model(get_weaknesses(record.types), variant);
+    model.notes = ability_notes(record.types, record.abilities_full, variant).weaknesses;
     return model;
 }
 
-MultiplierListModel resistances_model(const PokemonInfo& record) {
+MultiplierListModel resistances_model(const PokemonInfo& record, SpanishVariant variant) {
     MultiplierListModel model;
     if (!only_super_effective_hits(record.abilities_full)) {
-        model = multiplier_list_model(get_resistances_and_immunities(record.types));
+        model = multiplier_list_model(get_resistances_and_immunities(record.types), variant);
     }
-    model.notes = ability_notes(record.types, record.abilities_full).resistances;
+    model.notes = ability_notes(record.types, record.abilities_full, variant).resistances;
     return model;
 }
 
@@ -178,7 +186,8 @@ std::vector<std::string> counter_types(const PokemonInfo& record) {
 }
 
 CountersModel counters_model(const PokemonInfo& record,
-                             const std::map<std::string, std::vector<std::string>>& members) {
+                             const std::map<std::string, std::vector<std::string>>& members,
+                             SpanishVariant variant) {
     CountersModel model;
     model.separator = !get_weaknesses(record.types).empty();
     for (const std::string& type : counter_types(record)) {
@@ -190,23 +199,34 @@ CountersModel counters_model(const PokemonInfo& record,
         for (const std::string& name : found->second) {
             if (name != record.name) {
                 // The service's identifiers, shown and searched as they are.
-                names.push_back({qs(name), false});
+                names.push_back({qs(name), false, {}});
             }
         }
         if (!names.empty()) {
             model.rows.push_back(
-                {type_chip_model(type), std::move(names), COUNTER_COLUMNS,
-                 counter_note(abilities_immune_to(type, record.types, record.abilities_full))});
+                {type_chip_model(type, variant), std::move(names), COUNTER_COLUMNS,
+                 counter_note(abilities_immune_to(type, record.types, record.abilities_full),
+                              variant)});
         }
     }
     return model;
 }
 
-NameRowModel forms_model(const std::vector<std::string>& varieties, const std::string& shown_name) {
+NameRowModel forms_model(const SpeciesInfo& species, const PokemonInfo& record,
+                         SpanishVariant variant) {
     NameRowModel model{
         QStringLiteral("Formas:"), QStringLiteral("ResultValueLabel"), {}, FORM_COLUMNS};
-    if (varieties.size() >= 2) {
-        model.names = name_links(varieties, qs(shown_name));
+    if (species.varieties.size() < 2) {
+        return model;
+    }
+    model.names = name_links(species.varieties, qs(record.name));
+    const std::string& local_name = species.local_name.in(variant);
+    for (std::size_t i = 0; i < species.varieties.size(); ++i) {
+        if (species.varieties[i] == species.default_variety && !local_name.empty()) {
+            // Searched by its identifier, which is what a search takes.
+            model.names[i].query = model.names[i].text;
+            model.names[i].text = qs(local_name);
+        }
     }
     return model;
 }
@@ -216,32 +236,45 @@ NameRowModel suggestions_model(const std::vector<std::string>& names) {
             name_links(names, QString()), static_cast<int>(MAX_NAME_SUGGESTIONS)};
 }
 
-std::optional<QString> entry_model(const std::optional<std::string>& entry_text) {
+std::optional<QString> entry_model(const std::optional<SpanishText>& entry_text,
+                                   SpanishVariant variant) {
     if (!entry_text) {
         return std::nullopt;
     }
-    return QStringLiteral("\"%1\"").arg(qs(*entry_text));
+    return QStringLiteral("\"%1\"").arg(qs(entry_text->in(variant)));
 }
 
-EvolutionModel evolution_model(const std::vector<EvolutionStage>& stages,
-                               const std::string& shown_species_url) {
-    EvolutionModel model{stages, {}};
-    const std::string shown = species_id(shown_species_url);
+EvolutionModel evolution_model(const std::vector<EvolutionStage>& stages, const PokemonInfo& record,
+                               const QString& record_name, const NameBook& names,
+                               SpanishVariant variant) {
+    EvolutionModel model{stages, {}, {}, {}};
+    // The stages are known by their species' numbers.
+    const std::string shown = last_path_segment(record.species_url);
     for (const EvolutionStage& stage : stages) {
-        model.current.push_back(stage.id == shown);
+        const bool current = stage.id == shown;
+        model.current.push_back(current);
+        model.names.push_back(current ? record_name : qs(stage.name));
+        model.conditions.push_back(conditions_phrase(stage.conditions, names, variant));
     }
     return model;
 }
 
-CaptureModel capture_model(const std::optional<EncounterMap>& places) {
+CaptureModel capture_model(const std::optional<EncounterMap>& places, const NameBook& names,
+                           SpanishVariant variant) {
     CaptureModel model;
     if (!places) {
         return model;
     }
+    const auto version_rule = [](std::string_view identifier) {
+        return capitalised(dehyphenated(identifier));
+    };
     for (const auto& [place, versions] : *places) {
         QStringList labels;
-        for (const std::string& version : versions) {
-            labels.append(qs(version));
+        for (const ServiceRef& version : versions) {
+            const QString label = name_or(names, version, variant, version_rule);
+            if (!labels.contains(label)) {
+                labels.append(label);
+            }
         }
         const QString versions_text = labels.join(QStringLiteral(", "));
         // A long list of versions wraps instead of widening the whole page; short lines,

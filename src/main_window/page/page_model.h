@@ -27,11 +27,13 @@ struct TypeChipModel {
     friend bool operator==(const TypeChipModel&, const TypeChipModel&) = default;
 };
 
-// A name that opens its Pokémon (the search takes the shown text); the one for the
-// Pokémon shown now is marked instead and does nothing.
+// A name that opens its Pokémon: the search takes `query`, or the shown text when
+// that is empty (a Spanish name shown for a service identifier has a query of its
+// own). The one for the Pokémon shown now is marked instead and does nothing.
 struct LinkModel {
     QString text;
     bool current = false;
+    QString query;
 
     friend bool operator==(const LinkModel&, const LinkModel&) = default;
 };
@@ -130,11 +132,14 @@ struct CountersModel {
     friend bool operator==(const CountersModel&, const CountersModel&) = default;
 };
 
-// The chain as its stages (with their conditions and picture addresses, which draw
-// the tree) and which of them is the Pokémon shown; hidden when it has no stages.
+// The chain as its stages (with their picture addresses and parents, which draw the
+// tree), which of them is the Pokémon shown, and for each stage its name as shown and
+// how it is reached (evolution_phrases.h); hidden when it has no stages.
 struct EvolutionModel {
     std::vector<EvolutionStage> stages;
     std::vector<bool> current;
+    std::vector<QString> names;
+    std::vector<QString> conditions;
 
     friend bool operator==(const EvolutionModel&, const EvolutionModel&) = default;
 };
@@ -203,11 +208,16 @@ inline constexpr int MAX_BASE_VALUE = 255;
 // Counters: Pokémon of at most this many of the strongest weakness types.
 inline constexpr std::size_t MAX_COUNTER_TYPES = 2;
 
-TypeChipModel type_chip_model(const std::string& type);
+TypeChipModel type_chip_model(const std::string& type, SpanishVariant variant);
 
-// The sections that the record alone decides.
-HeadModel head_model(const PokemonInfo& record);
-AbilitiesModel abilities_model(const std::vector<AbilityInfo>& abilities);
+// The Pokémon's name as the page shows it: the species' name in `variant` when the
+// record is the species' default variety and the species answer (absent: not at
+// hand) has one, else the record's own name.
+QString shown_name(const PokemonInfo& record, const SpeciesInfo* species, SpanishVariant variant);
+
+// The sections that the record alone decides (the head's name comes from shown_name).
+HeadModel head_model(const PokemonInfo& record, const QString& name, SpanishVariant variant);
+AbilitiesModel abilities_model(const std::vector<AbilityInfo>& abilities, SpanishVariant variant);
 StatsModel stats_model(const StatMap& stats);
 MovesModel moves_model(const std::vector<LevelUpMove>& moves);
 
@@ -216,12 +226,13 @@ MovesModel moves_model(const std::vector<LevelUpMove>& moves);
 QString format_multiplier(double multiplier);
 
 // Rows of type multipliers, in the given order: "Ground (x4.0)".
-MultiplierListModel multiplier_list_model(const std::vector<TypeMultiplier>& multipliers);
+MultiplierListModel multiplier_list_model(const std::vector<TypeMultiplier>& multipliers,
+                                          SpanishVariant variant);
 // The weaknesses (x2 and x4, strongest first) and the resistances and immunities of the
 // record's types, each with what its abilities change. When every ability it can have
 // lets only super-effective hits land, that line stands for the resistances' rows.
-MultiplierListModel weaknesses_model(const PokemonInfo& record);
-MultiplierListModel resistances_model(const PokemonInfo& record);
+MultiplierListModel weaknesses_model(const PokemonInfo& record, SpanishVariant variant);
+MultiplierListModel resistances_model(const PokemonInfo& record, SpanishVariant variant);
 // The types whose Pokémon are suggested as counters: the strongest weaknesses, less
 // any that every ability the record can have makes useless.
 std::vector<std::string> counter_types(const PokemonInfo& record);
@@ -229,18 +240,28 @@ std::vector<std::string> counter_types(const PokemonInfo& record);
 // `counter_types(record)`, marked when some of its abilities make the type useless;
 // `members` holds each type's Pokémon names.
 CountersModel counters_model(const PokemonInfo& record,
-                             const std::map<std::string, std::vector<std::string>>& members);
+                             const std::map<std::string, std::vector<std::string>>& members,
+                             SpanishVariant variant);
 
-// "Formas:" when the species has more than one variety; `shown_name` is marked.
-NameRowModel forms_model(const std::vector<std::string>& varieties, const std::string& shown_name);
+// "Formas:" when the species has more than one variety; the record's is marked, and
+// the default one shows the species' name in `variant` when it has one.
+NameRowModel forms_model(const SpeciesInfo& species, const PokemonInfo& record,
+                         SpanishVariant variant);
 // "¿Quisiste decir…?" with close names, after a search that found nothing.
 NameRowModel suggestions_model(const std::vector<std::string>& names);
-// The entry text in quotes, absent when the species has none.
-std::optional<QString> entry_model(const std::optional<std::string>& entry_text);
-// `shown_species_url` is the shown Pokémon's species address: its stage is marked.
-EvolutionModel evolution_model(const std::vector<EvolutionStage>& stages,
-                               const std::string& shown_species_url);
-CaptureModel capture_model(const std::optional<EncounterMap>& places);
+// The entry text in `variant`, in quotes; absent when the species has none.
+std::optional<QString> entry_model(const std::optional<SpanishText>& entry_text,
+                                   SpanishVariant variant);
+// The record's stage is marked and shows `record_name` (its name as the head shows
+// it); the others keep their capitalised identifiers. The conditions name items,
+// locations and moves from `names`.
+EvolutionModel evolution_model(const std::vector<EvolutionStage>& stages, const PokemonInfo& record,
+                               const QString& record_name, const NameBook& names,
+                               SpanishVariant variant);
+// The versions are named from `names` in `variant` (else their identifiers, as
+// "Lets go pikachu"); versions with the same name show once, where first listed.
+CaptureModel capture_model(const std::optional<EncounterMap>& places, const NameBook& names,
+                           SpanishVariant variant);
 
 // Pokémon remembered as viewed lately, at most this many.
 inline constexpr std::size_t MAX_RECENT_POKEMON = 8;

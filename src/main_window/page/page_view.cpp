@@ -21,7 +21,7 @@ PageView::PageView(const OpenPokemon& open, OpenMove open_move)
     : layout_(new QVBoxLayout(this)),
       start_(new StartSection(open)),
       head_(new HeadSection(open)),
-      forms_(new NameRow(forms_model({}, {}), open)),
+      forms_(new NameRow(forms_model({}, {}, SpanishVariant::spain), open)),
       entry_(new EntrySection),
       abilities_(new AbilitiesSection),
       stats_(new StatsSection),

@@ -6,6 +6,7 @@
 #include "moves_section.h"
 #include "page_links.h"
 #include "page_model.h"
+#include "record_page.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -27,13 +28,6 @@ class MultiplierSection;
 class NameRow;
 class StartSection;
 class StatsSection;
-
-// The pictures a search fetched for its page: the head picture (absent or null: the
-// placeholder) and one per evolution stage, in the chain's order.
-struct PagePictures {
-    std::optional<QPixmap> head;
-    std::vector<std::optional<QPixmap>> stages;
-};
 
 class PageView : public QWidget {
 public:

@@ -1,0 +1,27 @@
+#include "service_names.h"
+
+#include "flavor_text.h"
+#include "http_client.h"
+#include "lookup.h"
+
+namespace velmoria {
+
+NameBook fetch_names(const std::vector<std::string>& urls) {
+    NameBook names;
+    for (const std::string& url : urls) {
+        const std::optional<SpanishText> name =
+            fetch_shaped<SpanishText>(url, NAME_TIMEOUT_SECONDS, StatusRule::below_400, names_of);
+        if (name && !(name->spain.empty() && name->latin_america.empty())) {
+            names.emplace(url, *name);
+        }
+    }
+    return names;
+}
+
+void start_name_requests(const std::vector<std::string>& urls) {
+    for (const std::string& url : urls) {
+        start_http_get(url, NAME_TIMEOUT_SECONDS);
+    }
+}
+
+}  // namespace velmoria

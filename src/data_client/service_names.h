@@ -1,0 +1,24 @@
+// The names of the resources that a page shows by name but whose answers hold nothing
+// else it needs: the items, locations and moves of evolution conditions and the
+// versions of capture places, each fetched from its own address. A name that could
+// not be had is simply missing; the page then writes the identifier.
+#pragma once
+
+#include "records.h"
+
+#include <string>
+#include <vector>
+
+namespace velmoria {
+
+// Short: a name never keeps its section waiting longer than the section's pictures.
+inline constexpr int NAME_TIMEOUT_SECONDS = 3;
+
+// The names of the resources at `urls` (their `names` lists), by address. A request
+// that fails in any way, or an answer without names, gives no entry. Never throws.
+NameBook fetch_names(const std::vector<std::string>& urls);
+
+// Starts now the requests that fetch_names(urls) makes, for it to take.
+void start_name_requests(const std::vector<std::string>& urls);
+
+}  // namespace velmoria

@@ -1,0 +1,33 @@
+#include "record_page.h"
+
+namespace velmoria {
+
+Page record_page(const PageSources& sources, SpanishVariant variant) {
+    Page page;
+    if (!sources.record) {
+        return page;
+    }
+    const PokemonInfo& record = *sources.record;
+    const SpeciesInfo* species = sources.species ? &*sources.species : nullptr;
+    const QString name = shown_name(record, species, variant);
+    page.head = head_model(record, name, variant);
+    page.abilities = abilities_model(record.abilities_full, variant);
+    page.stats = stats_model(record.stats);
+    page.moves = moves_model(record.moves);
+    if (sources.counter_members) {
+        page.weaknesses = weaknesses_model(record, variant);
+        page.counters = counters_model(record, *sources.counter_members, variant);
+        page.resistances = resistances_model(record, variant);
+    }
+    if (species != nullptr) {
+        page.forms = forms_model(*species, record, variant);
+        page.entry = entry_model(species->entry_text, variant);
+    }
+    if (!sources.stages.empty()) {
+        page.evolution = evolution_model(sources.stages, record, name, sources.names, variant);
+    }
+    page.capture = capture_model(sources.places, sources.names, variant);
+    return page;
+}
+
+}  // namespace velmoria

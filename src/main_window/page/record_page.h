@@ -1,0 +1,43 @@
+// A record's page from what its search took: the answers kept as they came (the record,
+// the counters' types, the species, the chain, the capture places and the names asked
+// for them), and the Page built from them in either variant of Spanish. Kept whole, so
+// that switching the variant shows the same page in the other one without a request.
+#pragma once
+
+#include "page_model.h"
+
+#include <QPixmap>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmoria {
+
+// What a record's page is built from, as far as its search got: each part absent (or
+// empty) until its answer is taken, or when it could not be had.
+struct PageSources {
+    std::shared_ptr<const PokemonInfo> record;
+    // Each counter type's Pokémon: with them come the match-up sections.
+    std::optional<std::map<std::string, std::vector<std::string>>> counter_members;
+    std::optional<SpeciesInfo> species;
+    std::vector<EvolutionStage> stages;
+    std::optional<EncounterMap> places;
+    // The names of the items, locations and moves of the conditions and of the versions.
+    NameBook names;
+};
+
+// The pictures a search fetched for its page: the head picture (absent or null: the
+// placeholder) and one per evolution stage, in the chain's order.
+struct PagePictures {
+    std::optional<QPixmap> head;
+    std::vector<std::optional<QPixmap>> stages;
+};
+
+// The page of `sources` in `variant`: the empty page without a record, and a section
+// only for what its answers hold.
+Page record_page(const PageSources& sources, SpanishVariant variant);
+
+}  // namespace velmoria

@@ -93,7 +93,7 @@ QStringList shown_page(VelmoraApp& w) {
     return lines;
 }
 
-json variety(const std::string& name, bool is_default) {
+json reuse_variety(const std::string& name, bool is_default) {
     return {{"is_default", is_default}, {"pokemon", {{"name", name}, {"url", "unused"}}}};
 }
 
@@ -104,7 +104,7 @@ void serve_all(testing::FakeServer& server) {
     testing::serve_bulbasaur(server);
     testing::serve_pikachu(server);
     const json forms =
-        json::array({variety("charizard", true), variety("charizard-mega-x", false)});
+        json::array({reuse_variety("charizard", true), reuse_variety("charizard-mega-x", false)});
     serve_plain_pokemon(server, "charizard", 6, {"fire", "flying"}, 6, "", forms);
     serve_plain_pokemon(server, "charizard-mega-x", 10034, {"fire", "dragon"}, 6, "", forms);
     const std::string chain = server.url("api/v2/evolution-chain/50/");
@@ -131,7 +131,7 @@ void serve_all(testing::FakeServer& server) {
     answer_type(server, "ground", {"sandshrew", "geodude"});
 }
 
-struct Step {
+struct ReuseStep {
     QString search;
     // Changes the service's answers before the search.
     std::function<void(testing::FakeServer&)> change = [](testing::FakeServer&) {};
@@ -139,7 +139,7 @@ struct Step {
 
 struct ReuseCase {
     std::string name;
-    std::vector<Step> steps;
+    std::vector<ReuseStep> steps;
 };
 
 void PrintTo(const ReuseCase& reuse_case, std::ostream* out) {
@@ -158,7 +158,7 @@ TEST_P(PageReuseTest, PageAfterAnotherReadsAsTheSamePageMadeAnew) {
     serve_all(server());
     VelmoraApp& w = make_window();
     w.show();
-    for (const Step& step : GetParam().steps) {
+    for (const ReuseStep& step : GetParam().steps) {
         step.change(server());
         search(w, step.search);
         testing::let_links_open();

@@ -151,10 +151,13 @@ class EarlyFailureTest : public RequestOverlapTest,
 TEST_P(EarlyFailureTest, FailsOnlyTheCallThatTakesIt) {
     GetParam().install(server());
     server().answer("/good", Reply{.body = "fine"});
+    // The good request's time-out is not what is tested: long enough that a loaded
+    // machine, with the bad request's body pouring in beside it, never runs it out.
+    constexpr int good_timeout_seconds = 30;
     const auto start = std::chrono::steady_clock::now();
     start_http_get(server().url("bad"), 1);
-    start_http_get(server().url("good"), 1);
-    EXPECT_EQ(http_get(server().url("good"), 1).body, "fine");
+    start_http_get(server().url("good"), good_timeout_seconds);
+    EXPECT_EQ(http_get(server().url("good"), good_timeout_seconds).body, "fine");
     if (GetParam().status == 0) {
         EXPECT_THROW(http_get(server().url("bad"), 1), HttpError);
     } else {

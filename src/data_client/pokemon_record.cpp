@@ -3,6 +3,7 @@
 #include "flavor_text.h"
 #include "http_client.h"
 #include "lookup.h"
+#include "request_timeouts.h"
 #include "search_requests.h"
 #include "settings.h"
 #include "text_rules.h"
@@ -17,8 +18,6 @@
 
 namespace velmoria {
 namespace {
-
-constexpr int POKEMON_TIMEOUT_SECONDS = 8;
 
 // A stat that occurs twice keeps the position of its first occurrence and the value
 // of its last.

@@ -6,6 +6,10 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev qt6-translations-l10n
+    # Qt Multimedia plays the cry: its GStreamer backend reads Ogg Vorbis with the base
+    # plugins and plays through PulseAudio with the good ones; the tests start a
+    # PulseAudio server with a null sink of their own.
+    qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good pulseaudio
     libcurl4-openssl-dev zlib1g-dev libsimdjson-dev nlohmann-json3-dev
     libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -92,7 +92,7 @@ void bench_shaping() {
 void bench_pictures() {
     const std::string artwork = artwork_png(475);
     for (const qreal ratio : {1.0, 2.0}) {
-        const QSize box = (HEAD_PICTURE_BOX * ratio).toSize();
+        const QSize box = HEAD_PICTURE_BOX * ratio;
         std::vector<double> times;
         for (int run = 0; run < 40; ++run) {
             const auto start = Clock::now();

@@ -54,6 +54,15 @@ void CryButton::show_cry(const std::optional<std::string>& url, const QString& a
     }
 }
 
+bool CryButton::playing() const {
+    return player_ != nullptr && player_->playbackState() == QMediaPlayer::PlayingState;
+}
+
+bool CryButton::played_to_end() const {
+    return player_ != nullptr && player_->mediaStatus() == QMediaPlayer::EndOfMedia &&
+           player_->error() == QMediaPlayer::NoError;
+}
+
 void CryButton::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();

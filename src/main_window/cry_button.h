@@ -31,8 +31,9 @@ public:
     // reads for the button. The same address again keeps what was fetched.
     void show_cry(const std::optional<std::string>& url, const QString& accessible_name);
 
-    // The player, once the cry has been handed to it (tests follow its state).
-    QMediaPlayer* player() const { return player_; }
+    // Whether the cry is playing now, and whether it was last played to its end.
+    bool playing() const;
+    bool played_to_end() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

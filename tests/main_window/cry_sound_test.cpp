@@ -7,7 +7,6 @@
 #include "window_fixture.h"
 
 #include <QFile>
-#include <QMediaPlayer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,7 +18,6 @@ namespace velmoria {
 namespace {
 
 using testing::answer_json;
-using testing::json;
 using testing::Reply;
 using testing::WindowTest;
 
@@ -156,17 +154,12 @@ TEST_F(CrySoundTest, PlaysThroughASoundDeviceOrSaysWhyNot) {
             continue;
         }
         // Played to its end through the sink, from the one answer fetched.
-        ASSERT_TRUE(QTest::qWaitFor([button] { return button->player() != nullptr; }, 60'000));
-        QMediaPlayer* player = button->player();
-        EXPECT_TRUE(QTest::qWaitFor(
-            [player] { return player->mediaStatus() == QMediaPlayer::EndOfMedia; }, 60'000));
-        EXPECT_EQ(player->error(), QMediaPlayer::NoError);
+        EXPECT_TRUE(QTest::qWaitFor([button] { return button->played_to_end(); }, 60'000));
         EXPECT_TRUE(button->isEnabled());
         // Again, from memory.
         QTest::keyClick(button, Qt::Key_Space);
-        EXPECT_EQ(player->playbackState(), QMediaPlayer::PlayingState);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [player] { return player->playbackState() == QMediaPlayer::StoppedState; }, 60'000));
+        EXPECT_TRUE(button->playing());
+        EXPECT_TRUE(QTest::qWaitFor([button] { return button->played_to_end(); }, 60'000));
         EXPECT_EQ(server().request_targets(), std::vector<std::string>{path});
     }
     EXPECT_TRUE(answerer.boxes().empty());

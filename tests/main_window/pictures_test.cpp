@@ -17,7 +17,6 @@ namespace {
 
 using testing::answer_json;
 using testing::FakeServer;
-using testing::json;
 using testing::Reply;
 using testing::WindowTest;
 
@@ -167,7 +166,7 @@ TEST_F(PictureTest, PicturesAreScaledOnceToTheirBoxAtThePixelRatio) {
         const std::optional<QPixmap> head =
             first_picture({server().url(ARTWORK.substr(1))}, HEAD_PICTURE_BOX, ratio);
         ASSERT_TRUE(head);
-        EXPECT_EQ(head->size(), (HEAD_PICTURE_BOX * ratio).toSize()) << ratio;
+        EXPECT_EQ(head->size(), HEAD_PICTURE_BOX * ratio) << ratio;
         EXPECT_EQ(head->deviceIndependentSize().toSize(), HEAD_PICTURE_BOX) << ratio;
         const std::optional<QPixmap> stage = first_picture(
             {server().url(testing::stage_picture_path(1).substr(1))}, STAGE_PICTURE_BOX, ratio);

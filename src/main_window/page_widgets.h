@@ -2,6 +2,8 @@
 // literally, and number formatting.
 #pragma once
 
+#include "qt_text.h"
+
 #include <QFont>
 #include <QLabel>
 #include <QPixmap>
@@ -81,10 +83,6 @@ private:
     int fitting_height() const;
 };
 
-// A UTF-8 text from the data client, as a QString.
-inline QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // `font` with the colour emoji font first, so that an emoji which the text font also
 // has is drawn in colour: Qt 6.4 takes each character from the first family that has

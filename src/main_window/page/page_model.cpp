@@ -4,6 +4,7 @@
 #include "evolution_phrases.h"
 #include "name_suggestions.h"
 #include "picture_addresses.h"
+#include "qt_text.h"
 #include "text_rules.h"
 #include "type_chart.h"
 #include "type_names.h"
@@ -17,10 +18,6 @@
 
 namespace velmoria {
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 struct StatStyle {
     std::string_view identifier;

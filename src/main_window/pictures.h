@@ -27,10 +27,10 @@ inline constexpr int MAX_PICTURE_SIDE = 4096;
 
 // Decoded pictures kept by address, size and pixel ratio, least recently used dropped
 // first beyond this many bytes of pixels (each kept with the size and hash of the
-// answer it came from, not the answer itself). A page at twice the pixels (a 400 × 400
-// head and four 160 × 160 stages) takes about 1 MiB of it: the pages of the last
-// several searches stay decoded, whatever the artwork's size.
-inline constexpr qsizetype DECODED_PICTURES_BYTES = 8 * 1024 * 1024;
+// answer it came from, not the answer itself). A page takes about 0.25 MiB of it (a
+// 200 × 200 head and four 80 × 80 stages), 1 MiB at twice the pixels: the pages of the
+// last few searches stay decoded, whatever the artwork's size.
+inline constexpr qsizetype DECODED_PICTURES_BYTES = 4 * 1024 * 1024;
 
 // `bytes` decoded and, when `fit` is valid, scaled smoothly to fit within it with its
 // proportions kept (smaller pictures are enlarged). The null image when the bytes are

@@ -83,7 +83,6 @@ private:
     int fitting_height() const;
 };
 
-
 // `font` with the colour emoji font first, so that an emoji which the text font also
 // has is drawn in colour: Qt 6.4 takes each character from the first family that has
 // it and does not heed the emoji variation selector, so DejaVu Sans would draw "☀️" in

@@ -44,8 +44,15 @@ QImage decode_picture(std::string_view bytes, QSize fit) {
                         std::to_string(size.height()) + " pixels is too large");
     }
     QImage image = reader.read();
-    if (image.isNull() || !fit.isValid() ||
-        image.size() == image.size().scaled(fit, Qt::KeepAspectRatio)) {
+    if (image.isNull()) {
+        return image;
+    }
+    // The form a pixmap holds anyway, and the one Qt scales down fast: a picture with
+    // transparency in any other form scales down from 475 to 200 pixels ten times slower.
+    if (image.hasAlphaChannel()) {
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
+    if (!fit.isValid() || image.size() == image.size().scaled(fit, Qt::KeepAspectRatio)) {
         return image;
     }
     return image.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation);

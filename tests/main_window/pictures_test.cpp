@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace velmoria {
 namespace {
 
@@ -199,8 +201,11 @@ TEST_F(PictureTest, VariocolorSwitchesTheHeadAndTheStages) {
     EXPECT_EQ(colour_of(stage_picture(w)), Qt::yellow);
     EXPECT_EQ(parts(w).pokemon_sprite_label->accessibleName(), "Imagen variocolor de Bulbasaur");
     EXPECT_EQ(toggle->accessibleName(), "Variocolor: se muestra la imagen variocolor");
-    EXPECT_EQ(server().request_targets(),
-              (std::vector<std::string>{SHINY_ARTWORK, testing::stage_picture_path(1, true)}));
+    // Both asked for at once, in either order.
+    std::vector<std::string> asked = server().request_targets();
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{testing::stage_picture_path(1, true), SHINY_ARTWORK}));
 
     // Remembered: the next search asks for the shiny sources from the start.
     CACHE.clear();

@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <cstdint>
+
 namespace velmoria::bench {
 namespace {
 
@@ -30,6 +32,36 @@ std::string png(int size) {
     image.save(&buffer, "PNG");
     return bytes.toStdString();
 }
+
+}  // namespace
+
+std::string artwork_png(int size) {
+    // Like the official artwork: a figure of many shades on a transparent ground, which
+    // compresses as poorly (about 170 KB at 475 px: real ones are 100 - 250 KB).
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    std::uint32_t noise = 12345;
+    const int centre = size / 2;
+    const int radius = size * 2 / 5;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if ((x - centre) * (x - centre) + (y - centre) * (y - centre) > radius * radius) {
+                continue;
+            }
+            noise = noise * 1664525u + 1013904223u;
+            const int grain = static_cast<int>((noise >> 24) & 0x1f);
+            image.setPixel(x, y,
+                           qRgba(150 + grain, (x * 3 + grain) % 255, (y * 2 + grain) % 255, 255));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+namespace {
 
 std::string gzip(const std::string& data) {
     z_stream stream{};
@@ -58,7 +90,12 @@ std::string large_pokemon_answer(const std::string& base, const std::string& nam
     static const char* methods[] = {"level-up", "machine", "egg", "tutor"};
     json sprites = {{"front_default", base + "sprites/pokemon/" + std::to_string(id) + ".png"},
                     {"back_default", base + "sprites/pokemon/back/" + std::to_string(id) + ".png"},
-                    {"front_shiny", nullptr}};
+                    {"front_shiny", nullptr},
+                    {"other",
+                     {{"official-artwork",
+                       {{"front_default", base + "sprites/pokemon/other/official-artwork/" +
+                                              std::to_string(id) + ".png"},
+                        {"front_shiny", nullptr}}}}}};
     json record = {
         {"abilities", json::array({{{"ability", named("ability-a", api + "ability/1/")},
                                     {"is_hidden", false},
@@ -119,7 +156,9 @@ std::map<std::string, Answer> search_answers(const std::string& base, const std:
     answers["/api/v2/ability/1/"] = {effects.dump()};
     answers["/api/v2/ability/2/"] = {effects.dump()};
     static const std::string picture = png(96);
+    static const std::string artwork = artwork_png(475);
     answers["/sprites/pokemon/" + sid + ".png"] = {picture, "image/png"};
+    answers["/sprites/pokemon/other/official-artwork/" + sid + ".png"] = {artwork, "image/png"};
     json entries = json::array();
     for (const char* language : {"ja", "en", "fr", "de", "es"}) {
         entries.push_back(flavor("Una semilla extraña\nfue plantada en su lomo.", language));
@@ -144,6 +183,8 @@ std::map<std::string, Answer> search_answers(const std::string& base, const std:
     for (int stage = first; stage < first + 3; ++stage) {
         answers["/PokeAPI/sprites/master/sprites/pokemon/" + std::to_string(stage) + ".png"] = {
             picture, "image/png"};
+        answers["/PokeAPI/sprites/master/sprites/pokemon/other/official-artwork/" +
+                std::to_string(stage) + ".png"] = {artwork, "image/png"};
     }
     json encounters = json::array();
     for (int area = 0; area < 12; ++area) {
@@ -174,16 +215,16 @@ std::map<std::string, Answer> search_answers(const std::string& base, const std:
 std::vector<std::string> search_paths(const std::string& name, int id) {
     const std::string sid = std::to_string(id);
     const int first = 1000 + id * 3;
-    std::vector<std::string> paths = {"/api/v2/pokemon/" + name + "/", "/api/v2/ability/1/",
-                                      "/api/v2/ability/2/", "/sprites/pokemon/" + sid + ".png",
-                                      // The counters of a grass and poison Pokémon, as every
-                                      // search_answers Pokémon is: its first two weaknesses.
-                                      "/api/v2/type/psychic/", "/api/v2/type/ice/",
-                                      "/api/v2/pokemon-species/" + sid + "/",
-                                      "/api/v2/evolution-chain/" + sid + "/"};
+    std::vector<std::string> paths = {
+        "/api/v2/pokemon/" + name + "/", "/api/v2/ability/1/", "/api/v2/ability/2/",
+        "/sprites/pokemon/other/official-artwork/" + sid + ".png",
+        // The counters of a grass and poison Pokémon, as every
+        // search_answers Pokémon is: its first two weaknesses.
+        "/api/v2/type/psychic/", "/api/v2/type/ice/", "/api/v2/pokemon-species/" + sid + "/",
+        "/api/v2/evolution-chain/" + sid + "/"};
     for (int stage = first; stage < first + 3; ++stage) {
-        paths.push_back("/PokeAPI/sprites/master/sprites/pokemon/" + std::to_string(stage) +
-                        ".png");
+        paths.push_back("/PokeAPI/sprites/master/sprites/pokemon/other/official-artwork/" +
+                        std::to_string(stage) + ".png");
     }
     paths.push_back("/api/v2/pokemon/" + sid + "/encounters");
     return paths;

@@ -29,9 +29,13 @@ struct Answer {
     std::string content_type = "application/json; charset=utf-8";
 };
 
-// Every answer of a whole search for `name` / `id`: record, two abilities, picture,
-// species, a three-stage chain, three stage pictures, encounters, and every type with
-// its members (for the suggested counters). Keyed by path.
+// A PNG of `size` × `size` pixels made like the official artwork, and about as large.
+std::string artwork_png(int size);
+
+// Every answer of a whole search for `name` / `id`: record, two abilities, picture
+// (the official artwork of 475 px, and the sprite), species, a three-stage chain,
+// three stage pictures (the same), encounters, and every type with its members (for
+// the suggested counters). Keyed by path.
 std::map<std::string, Answer> search_answers(const std::string& base, const std::string& name,
                                              int id, std::size_t record_bytes);
 

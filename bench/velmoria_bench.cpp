@@ -5,12 +5,14 @@
 #include "bench_fixtures.h"
 #include "failure_report.h"
 #include "http_client.h"
+#include "pictures.h"
 #include "pokemon_record.h"
 #include "probe_common.h"
 #include "resources.h"
 #include "settings.h"
 #include "velmora_app.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -83,6 +85,28 @@ void bench_shaping() {
     report("shaping a " + std::to_string(body.size() / 1024) + " KB answer (" +
                std::to_string(moves) + " level-up moves), median",
            fixed(median(times), 3) + " ms", "<= 0.5 ms", median(times) <= 0.5);
+}
+
+// --- 1b. The head artwork, decoded and scaled ----------------------------------------
+
+void bench_pictures() {
+    const std::string artwork = artwork_png(475);
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QSize box = HEAD_PICTURE_BOX * ratio;
+        std::vector<double> times;
+        for (int run = 0; run < 40; ++run) {
+            const auto start = Clock::now();
+            const QPixmap picture = QPixmap::fromImage(decode_picture(artwork, box));
+            times.push_back(ms_since(start));
+            if (picture.size() != box) {
+                std::cerr << "the artwork was not scaled to its box\n";
+                std::exit(1);
+            }
+        }
+        report("head artwork (475 px, " + std::to_string(artwork.size() / 1024) +
+                   " KB) decoded and scaled to " + std::to_string(box.width()) + " px, median",
+               fixed(median(times)) + " ms", "<= 15 ms", median(times) <= 15.0);
+    }
 }
 
 // --- 2. Search, in process, local server answering at once --------------------------
@@ -512,7 +536,7 @@ void bench_network(VelmoraApp& window, std::chrono::milliseconds latency, int ru
 int main(int argc, char** argv) {
     using namespace velmoria;
     using namespace velmoria::bench;
-    // One part alone (shaping, search, disk-cache, network, start-up) when named, e.g. to
+    // One part alone (shaping, pictures, search, disk-cache, network, start-up) when named, e.g. to
     // profile it.
     const std::string only = argc > 1 ? argv[1] : "";
     const auto wanted = [&only](const char* part) { return only.empty() || only == part; };
@@ -524,6 +548,12 @@ int main(int argc, char** argv) {
     std::cout << "Velmoria benchmarks (medians)\n";
     if (wanted("shaping")) {
         bench_shaping();
+    }
+
+    if (wanted("pictures")) {
+        int qt_argc = 1;
+        QGuiApplication app(qt_argc, argv);
+        bench_pictures();
     }
 
     BenchServer server;

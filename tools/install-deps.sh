@@ -6,6 +6,12 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev qt6-translations-l10n
+    # Qt Multimedia plays the cry: its GStreamer backend reads Ogg Vorbis with the base
+    # plugins and plays through PulseAudio with the good ones; the tests start a
+    # PulseAudio server with a null sink of their own, and make a cry with GStreamer's
+    # encoder (gst-launch-1.0).
+    qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good pulseaudio
+    gstreamer1.0-tools
     libcurl4-openssl-dev zlib1g-dev libsimdjson-dev nlohmann-json3-dev
     libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,8 +1,10 @@
 #include "pokemon_record.h"
 
+#include "cry_sound.h"
 #include "flavor_text.h"
 #include "http_client.h"
 #include "lookup.h"
+#include "picture_addresses.h"
 #include "request_timeouts.h"
 #include "search_requests.h"
 #include "settings.h"
@@ -149,6 +151,9 @@ PokemonInfo shape_pokemon(JsonValue answer, const AbilityDescriber& describe) {
     record.id = as_int(member(answer, "id"));
     record.types = shape_types(member(answer, "types"));
     record.sprite_url = shape_sprite_url(member(answer, "sprites"));
+    record.artwork_urls = shape_picture_urls(member(answer, "sprites"), false);
+    record.shiny_picture_urls = shape_picture_urls(member(answer, "sprites"), true);
+    record.cry_url = shape_cry_url(answer);
     record.stats = std::move(stats);
     record.moves = std::move(moves);
     record.abilities_full = std::move(abilities);

@@ -54,7 +54,7 @@ AbilityText fetch_ability_text(const std::string& url);
 using AbilityDescriber = std::function<AbilityText(const std::string& url)>;
 // Builds the record from a parsed Pokémon answer; throws on a missing member or one
 // of the wrong kind. `stats` and `moves` are read before any ability is described,
-// `name`, `id`, `types`, `sprites` and `species` only after every one of them.
+// `name`, `id`, `types`, `sprites`, `cries` and `species` only after every one of them.
 PokemonInfo shape_pokemon(JsonValue answer, const AbilityDescriber& describe);
 // The same from the answer's text; also throws on text that is not JSON.
 PokemonInfo shape_pokemon_answer(std::string_view text, const AbilityDescriber& describe);

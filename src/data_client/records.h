@@ -39,11 +39,17 @@ using StatMap = std::vector<std::pair<std::string, int>>;
 
 // A Pokémon as the result page shows it. `name` is already capitalised; `moves` are
 // sorted by level (stable); `sprite_url` is absent when the service has no picture.
+// `artwork_urls` are the better pictures tried before it (the official artwork, the
+// HOME render), `shiny_picture_urls` the three in shiny colours (picture_addresses.h);
+// `cry_url` is the cry's address, absent when it has none (cry_sound.h).
 struct PokemonInfo {
     std::string name;
     int id = 0;
     std::vector<std::string> types;
     std::optional<std::string> sprite_url;
+    std::vector<std::string> artwork_urls;
+    std::vector<std::string> shiny_picture_urls;
+    std::optional<std::string> cry_url;
     StatMap stats;
     std::vector<LevelUpMove> moves;
     std::vector<AbilityInfo> abilities_full;

@@ -23,13 +23,15 @@ inline int ABILITY_TIMEOUT_SECONDS = 3;
 inline int PICTURE_TIMEOUT_SECONDS = 3;
 // Short: a name never keeps its section waiting longer than the section's pictures.
 inline int NAME_TIMEOUT_SECONDS = 3;
+// The cry, fetched in the background.
+inline int CRY_TIMEOUT_SECONDS = 5;
 
 // Every time-out above, for a test that sets them all.
-inline std::array<int*, 10> all_request_timeouts() {
+inline std::array<int*, 11> all_request_timeouts() {
     return {&LISTING_TIMEOUT_SECONDS, &POKEMON_TIMEOUT_SECONDS,    &SPECIES_TIMEOUT_SECONDS,
             &CHAIN_TIMEOUT_SECONDS,   &ENCOUNTERS_TIMEOUT_SECONDS, &TYPE_TIMEOUT_SECONDS,
             &MOVE_TIMEOUT_SECONDS,    &ABILITY_TIMEOUT_SECONDS,    &PICTURE_TIMEOUT_SECONDS,
-            &NAME_TIMEOUT_SECONDS};
+            &NAME_TIMEOUT_SECONDS,    &CRY_TIMEOUT_SECONDS};
 }
 
 }  // namespace velmoria

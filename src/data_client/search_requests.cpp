@@ -5,6 +5,7 @@
 #include "evolution_conditions.h"
 #include "http_client.h"
 #include "json_reading.h"
+#include "picture_addresses.h"
 #include "pokemon_record.h"
 #include "service_names.h"
 
@@ -17,13 +18,15 @@ enum class SearchState { none, running, abandoned };
 
 SearchState state = SearchState::none;
 RecordFollowUps record_follow_ups;
+bool shiny_pictures = false;
 
 bool starting_ahead() {
     return state == SearchState::running;
 }
 
 // The flow draws the strip, one picture per stage, from any chain answer that reads as
-// a chain, whatever its status, with the names its conditions show.
+// a chain, whatever its status, with the names its conditions show. Each stage's first
+// source starts here; the next one only when that fails.
 void start_chain_follow_ups(const HttpResponse& chain_answer) {
     if (!starting_ahead()) {
         return;
@@ -32,7 +35,7 @@ void start_chain_follow_ups(const HttpResponse& chain_answer) {
     const std::vector<EvolutionStage> stages = shape_evolution_chain(chain.root());
     start_name_requests(condition_name_urls(stages));
     for (const EvolutionStage& stage : stages) {
-        start_http_get(stage.sprite_url, PICTURE_TIMEOUT_SECONDS);
+        start_http_get(stage_picture_urls(stage, shiny_pictures).front(), PICTURE_TIMEOUT_SECONDS);
     }
 }
 
@@ -59,9 +62,10 @@ void start_chain(const HttpResponse& species_answer) {
 
 }  // namespace
 
-SearchRequests::SearchRequests(RecordFollowUps follow_ups) {
+SearchRequests::SearchRequests(RecordFollowUps follow_ups, bool shiny) {
     state = SearchState::running;
     record_follow_ups = std::move(follow_ups);
+    shiny_pictures = shiny;
 }
 
 SearchRequests::~SearchRequests() {
@@ -95,8 +99,9 @@ void start_record_requests(const std::vector<std::string>& ability_urls,
         start_http_get(url, ABILITY_TIMEOUT_SECONDS);
     }
     if (record != nullptr) {
-        if (record->sprite_url && !record->sprite_url->empty()) {
-            start_http_get(*record->sprite_url, PICTURE_TIMEOUT_SECONDS);
+        if (const std::vector<std::string> pictures = head_picture_urls(*record, shiny_pictures);
+            !pictures.empty()) {
+            start_http_get(pictures.front(), PICTURE_TIMEOUT_SECONDS);
         }
         if (record_follow_ups) {
             record_follow_ups(*record);

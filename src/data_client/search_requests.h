@@ -25,10 +25,11 @@ using RecordFollowUps = std::function<void(const PokemonInfo& record)>;
 
 // One search, from its first request to its end. While it lives, the look-ups start
 // requests ahead; when it ends, every request of its that no call took is abandoned,
-// so nothing outlives the search. One search at a time.
+// so nothing outlives the search. One search at a time. The pictures started ahead are
+// each one's first source (picture_addresses.h), in shiny colours with `shiny`.
 class SearchRequests {
 public:
-    explicit SearchRequests(RecordFollowUps follow_ups = {});
+    explicit SearchRequests(RecordFollowUps follow_ups = {}, bool shiny = false);
     ~SearchRequests();
     SearchRequests(const SearchRequests&) = delete;
     SearchRequests& operator=(const SearchRequests&) = delete;

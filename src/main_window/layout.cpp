@@ -51,7 +51,8 @@ void VelmoraApp::init_ui() {
     scroll_area->setObjectName(QStringLiteral("ResultScrollArea"));
     scroll_area->setWidgetResizable(true);
     page_view_ = new PageView([this](const QString& query) { open_pokemon(query); },
-                              [this](const MoveRowModel& move) { on_move_clicked(move); });
+                              [this](const MoveRowModel& move) { on_move_clicked(move); },
+                              [this](bool shiny) { show_shiny(shiny); });
     scroll_area->setWidget(page_view_);
     main_layout->addWidget(scroll_area, 1);
 

@@ -1,6 +1,5 @@
 #include "page_widgets.h"
 
-#include "http_client.h"
 #include "page/page_model.h"
 
 #include <QCache>
@@ -185,54 +184,6 @@ QSize SideScroller::sizeHint() const {
 
 QSize SideScroller::minimumSizeHint() const {
     return {QScrollArea::minimumSizeHint().width(), fitting_height()};
-}
-
-namespace {
-
-// A picture as last decoded from one address: the bytes it came from and the picture,
-// scaled when it was asked for scaled.
-struct DecodedPicture {
-    std::string body;
-    QPixmap picture;
-};
-
-// Decoded pictures by address and size asked for, least recently used dropped first
-// beyond this many bytes (the answer's and the picture's together). Searching a
-// Pokémon again, or one of the same evolution chain, brings the same bytes back, and
-// decoding them again cost more than the rest of showing them.
-constexpr qsizetype DECODED_PICTURES_BYTES = 4 * 1024 * 1024;
-
-QCache<QString, DecodedPicture>& decoded_pictures() {
-    static QCache<QString, DecodedPicture> pictures(DECODED_PICTURES_BYTES);
-    return pictures;
-}
-
-}  // namespace
-
-QPixmap fetch_picture(const std::string& url, int timeout_seconds, QSize fit) {
-    const HttpResponse response = http_get(url, timeout_seconds);
-    if (response.status != 200) {
-        throw HttpError("HTTP " + std::to_string(response.status) + " for " + url);
-    }
-    QString key = qs(url);
-    if (fit.isValid()) {
-        key += QStringLiteral("@%1x%2").arg(fit.width()).arg(fit.height());
-    }
-    QCache<QString, DecodedPicture>& pictures = decoded_pictures();
-    if (const DecodedPicture* known = pictures.object(key); known && known->body == response.body) {
-        return known->picture;
-    }
-    QPixmap picture;
-    picture.loadFromData(QByteArray::fromRawData(response.body.data(),
-                                                 static_cast<qsizetype>(response.body.size())));
-    if (!picture.isNull() && fit.isValid()) {
-        picture = picture.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    const qsizetype cost =
-        static_cast<qsizetype>(response.body.size()) +
-        static_cast<qsizetype>(picture.width()) * picture.height() * (picture.depth() / 8);
-    pictures.insert(key, new DecodedPicture{response.body, picture}, std::max<qsizetype>(cost, 1));
-    return picture;
 }
 
 QFont with_colour_emoji(const QFont& font) {

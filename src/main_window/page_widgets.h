@@ -1,5 +1,5 @@
 // Small pieces shared by the window's drawing code: labels that show service text
-// literally, pictures fetched from an address, and number formatting.
+// literally, and number formatting.
 #pragma once
 
 #include "qt_text.h"
@@ -82,13 +82,6 @@ private:
     QSize content_hint() const;
     int fitting_height() const;
 };
-
-// The picture at `url` (time-out in seconds), scaled smoothly to fit within `fit` with
-// its proportions kept when that is valid. A body that is no picture gives the null
-// pixmap. Throws HttpError when there is no answer or its status is not 200 (an error
-// page is no picture). The answer may come from the disk cache like any other; bytes
-// already decoded at the same address are not decoded again.
-QPixmap fetch_picture(const std::string& url, int timeout_seconds, QSize fit = {});
 
 // `font` with the colour emoji font first, so that an emoji which the text font also
 // has is drawn in colour: Qt 6.4 takes each character from the first family that has

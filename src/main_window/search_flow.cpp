@@ -17,6 +17,8 @@
 #include "page/page_view.h"
 #include "page_links.h"
 #include "page_widgets.h"
+#include "picture_addresses.h"
+#include "pictures.h"
 #include "pokemon_record.h"
 #include "recent_pokemon.h"
 #include "search_requests.h"
@@ -64,16 +66,6 @@ private:
     bool was_visible_;
 };
 
-// The picture at `url`, scaled to fit `fit` when that is valid; absent when it could not
-// be had, so that its placeholder shows.
-std::optional<QPixmap> picture_at(const std::string& url, QSize fit = {}) {
-    try {
-        return fetch_picture(url, PICTURE_TIMEOUT_SECONDS, fit);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 }  // namespace
 
 void VelmoraApp::search_pokemon() {
@@ -99,6 +91,42 @@ void VelmoraApp::search_pokemon() {
         const QString next = std::exchange(replacing_query_, QString());
         run_search(next);
     }
+    // The switch was used while the search ran.
+    refetch_pictures();
+}
+
+void VelmoraApp::show_shiny(bool shiny) {
+    shiny_ = shiny;
+    if (!search_running_) {
+        refetch_pictures();
+    }
+}
+
+void VelmoraApp::refetch_pictures() {
+    if (!sources_.record || pictures_.shiny == shiny_) {
+        return;
+    }
+    const Page page = record_page(sources_, variant_);
+    const qreal ratio = devicePixelRatioF();
+    PagePictures pictures;
+    pictures.shiny = shiny_;
+    {
+        // The first sources start together, as in a search; none outlives this.
+        const SearchRequests requests({}, shiny_);
+        const std::vector<std::string>& head_urls = shown_picture_urls(page.head, shiny_);
+        if (!head_urls.empty()) {
+            start_http_get(head_urls.front(), PICTURE_TIMEOUT_SECONDS);
+        }
+        for (const EvolutionStage& stage : sources_.stages) {
+            start_http_get(stage_picture_urls(stage, shiny_).front(), PICTURE_TIMEOUT_SECONDS);
+        }
+        pictures.head = head_picture(page.head, shiny_, ratio);
+        for (const EvolutionStage& stage : sources_.stages) {
+            pictures.stages.push_back(stage_picture(stage, shiny_, ratio));
+        }
+    }
+    pictures_ = std::move(pictures);
+    show_page(page, pictures_);
 }
 
 void VelmoraApp::show_page(Page page, const PagePictures& pictures) {
@@ -147,13 +175,17 @@ void VelmoraApp::run_search(const QString& query) {
 
     // Requests start as soon as their addresses are known, the counters' types with the
     // record; those not taken when the search ends, however it ends, are abandoned.
-    std::optional<SearchRequests> requests(std::in_place, [](const PokemonInfo& record) {
-        for (const std::string& type : counter_types(record)) {
-            start_type_data(type);
-        }
-    });
+    std::optional<SearchRequests> requests(
+        std::in_place,
+        [](const PokemonInfo& record) {
+            for (const std::string& type : counter_types(record)) {
+                start_type_data(type);
+            }
+        },
+        shiny_);
     sources_ = PageSources{};
     pictures_ = PagePictures{};
+    pictures_.shiny = shiny_;
     QString failure;
     try {
         const std::shared_ptr<const PokemonInfo> record = fetch_pokemon_data(query.toStdString());
@@ -172,9 +204,7 @@ void VelmoraApp::run_search(const QString& query) {
         }
         sources_.record = record;
         const Page page = record_page(sources_, variant_);
-        if (page.head.picture_url) {
-            pictures_.head = picture_at(*page.head.picture_url, QSize(150, 150));
-        }
+        pictures_.head = head_picture(page.head, pictures_.shiny, devicePixelRatioF());
         show_page(page, pictures_);
         QApplication::processEvents();
         if (replaced()) {
@@ -226,7 +256,7 @@ void VelmoraApp::show_rest_of_page(const PokemonInfo& record) {
         sources_.names.merge(fetch_names(condition_name_urls(stages)));
         // The pictures are fetched in the chain's order.
         for (const EvolutionStage& stage : stages) {
-            pictures_.stages.push_back(picture_at(stage.sprite_url));
+            pictures_.stages.push_back(stage_picture(stage, pictures_.shiny, devicePixelRatioF()));
         }
         sources_.stages = std::move(stages);
     }

@@ -61,6 +61,12 @@ public:
     void set_spanish_variant(SpanishVariant variant);
     SpanishVariant spanish_variant() const { return variant_; }
 
+    // The "Variocolor" switch: the head and stage pictures in shiny colours, or not,
+    // fetched again for the page shown (at once, or when the running search ends), and
+    // for every search after, as long as the program runs.
+    void show_shiny(bool shiny);
+    bool shiny() const { return shiny_; }
+
     // Puts `query` in the search field and searches it, as if it had been typed: what
     // every link on the page does.
     void open_pokemon(const QString& query);
@@ -98,6 +104,9 @@ private:
     // requests are taken (match-ups with counters, entry, forms and chain, capture
     // places), and shows the page they make, also when one fails.
     void show_rest_of_page(const PokemonInfo& record);
+    // The pictures of the record shown again, in the colours asked for, when they are
+    // not in those yet.
+    void refetch_pictures();
     // Shows `page` as the page, and keeps it as the page shown.
     void show_page(Page page, const PagePictures& pictures);
     // Tab goes from the search row through the page to the footer.
@@ -113,6 +122,7 @@ private:
     std::vector<std::string> names_for_suggestions_;
     QString current_theme_;
     SpanishVariant variant_ = SpanishVariant::spain;
+    bool shiny_ = false;
     Page page_;
     // What the page shown was built from, and its pictures: a record's page is built
     // again from them in the other variant.

@@ -454,6 +454,77 @@ TEST_F(PokemonRecordTest, NullFrontPictureGivesAnAbsentSpriteUrl) {
     EXPECT_EQ(record->sprite_url, std::nullopt);
 }
 
+// The better pictures and the cry are extras: read where the answer has them, and
+// never a reason to fail the record, whatever their shape.
+TEST_F(PokemonRecordTest, PictureSourcesAndCryAreReadWhereTheAnswerHasThem) {
+    struct ExtrasCase {
+        std::string name;
+        json sprites_other;  // null: no member
+        json front_shiny;
+        json cries;  // null: no member
+        std::vector<std::string> artwork;
+        std::vector<std::string> shiny;
+        std::optional<std::string> cry;
+    };
+    const json artwork = {{"front_default", "http://a/25.png"},
+                          {"front_shiny", "http://a/s25.png"}};
+    const json home = {{"front_default", "http://h/25.png"},
+                       {"front_shiny", "http://h/s25.png"},
+                       {"front_female", nullptr}};
+    const std::vector<ExtrasCase> cases = {
+        {"Everything",
+         {{"official-artwork", artwork}, {"home", home}},
+         "http://s/s25.png",
+         {{"latest", "http://c/l25.ogg"}, {"legacy", "http://c/g25.ogg"}},
+         {"http://a/25.png", "http://h/25.png"},
+         {"http://a/s25.png", "http://h/s25.png", "http://s/s25.png"},
+         "http://c/l25.ogg"},
+        {"ArtworkAloneAndTheLegacyCry",
+         {{"official-artwork", {{"front_default", "http://a/10158.png"}, {"front_shiny", nullptr}}},
+          {"home", {{"front_default", nullptr}, {"front_shiny", nullptr}}}},
+         nullptr,
+         {{"latest", nullptr}, {"legacy", "http://c/g.ogg"}},
+         {"http://a/10158.png"},
+         {},
+         "http://c/g.ogg"},
+        {"EmptyTexts",
+         {{"official-artwork", {{"front_default", ""}}}},
+         "",
+         {{"latest", ""}, {"legacy", ""}},
+         {},
+         {},
+         std::nullopt},
+        {"OtherShapes", "pictures", 7, json::array({"http://c/l25.ogg"}), {}, {}, std::nullopt},
+        {"NestedShapes",
+         {{"official-artwork", json::array()}, {"home", {{"front_default", 3}}}},
+         json::object(),
+         {{"latest", {{"url", "x"}}}},
+         {},
+         {},
+         std::nullopt},
+        {"Missing", nullptr, nullptr, nullptr, {}, {}, std::nullopt},
+    };
+    for (const ExtrasCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CACHE.clear();
+        json answer = pikachu();
+        if (!c.sprites_other.is_null()) {
+            answer["sprites"]["other"] = c.sprites_other;
+        }
+        answer["sprites"]["front_shiny"] = c.front_shiny;
+        if (!c.cries.is_null()) {
+            answer["cries"] = c.cries;
+        }
+        serve_pikachu(answer);
+        const auto record = fetch_pokemon_data("pikachu");
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->artwork_urls, c.artwork);
+        EXPECT_EQ(record->shiny_picture_urls, c.shiny);
+        EXPECT_EQ(record->cry_url, c.cry);
+        EXPECT_EQ(record->sprite_url, expected_pikachu().sprite_url);
+    }
+}
+
 TEST_F(PokemonRecordTest, RepeatedStatKeepsItsFirstPositionAndItsLastValue) {
     json answer = pikachu();
     answer["stats"].push_back({{"base_stat", 40}, {"stat", {{"name", "hp"}}}});

@@ -358,7 +358,8 @@ TEST_F(MatchUpTest, TypeUselessWithSomeAbilitiesIsMarkedAndItsLinksReachedByTab)
               (std::vector<std::string>{"electric", "grass"}));
     EXPECT_EQ(chips_of(parts(w).counters), QStringList({"Planta", "Eléctrico"}));
     EXPECT_EQ(notes_of(parts(w).counters), QStringList{"Con Lightning Rod (Oculta): no le afecta"});
-    // Tab goes from the search button through both counters' links to the look button.
+    // Tab goes from the search button through the head's two buttons and both counters'
+    // links to the look button.
     QStringList stops;
     for (QWidget* at = parts(w).search_button->nextInFocusChain();
          at != parts(w).theme_button && at != parts(w).search_button; at = at->nextInFocusChain()) {
@@ -368,7 +369,7 @@ TEST_F(MatchUpTest, TypeUselessWithSomeAbilitiesIsMarkedAndItsLinksReachedByTab)
             }
         }
     }
-    EXPECT_EQ(stops, QStringList({"Oddish", "Pikachu"}));
+    EXPECT_EQ(stops, QStringList({"Variocolor", "▶ Grito", "Oddish", "Pikachu"}));
 }
 
 // --- Other forms ------------------------------------------------------------------

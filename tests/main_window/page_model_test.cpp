@@ -54,7 +54,7 @@ TEST(PageModelTest, EmptyPageShowsOnlyTheNameLine) {
     EXPECT_FALSE(empty.head.record);
     EXPECT_EQ(empty.head.name_line, "Pokémon:");
     EXPECT_TRUE(empty.head.types.empty());
-    EXPECT_FALSE(empty.head.picture_url);
+    EXPECT_TRUE(empty.head.picture_urls.empty());
     EXPECT_FALSE(empty.abilities.visible);
     EXPECT_FALSE(empty.stats.visible);
     EXPECT_FALSE(empty.entry);
@@ -84,8 +84,10 @@ TEST(PageModelTest, HeadEscapesTheNameAndNamesEveryType) {
     EXPECT_EQ(head_model(record, "x", LATIN_AMERICA).types,
               (std::vector<TypeChipModel>{{"fighting", "Pelea", "Tipo Pelea"},
                                           {"bug", "Insecto", "Tipo Insecto"}}));
-    EXPECT_EQ(head.picture_url, "http://pictures/122.png");
+    EXPECT_EQ(head.picture_urls, std::vector<std::string>{"http://pictures/122.png"});
     EXPECT_EQ(head.picture_accessible_name, "Imagen de <i>Mr-mime</i>&");
+    EXPECT_EQ(head.shiny_picture_accessible_name, "Imagen variocolor de <i>Mr-mime</i>&");
+    EXPECT_EQ(head.cry_accessible_name, "Reproducir el grito de <i>Mr-mime</i>&");
 }
 
 TEST(PageModelTest, HeadWithoutAPictureAddressAsksForNone) {
@@ -94,7 +96,41 @@ TEST(PageModelTest, HeadWithoutAPictureAddressAsksForNone) {
         PokemonInfo record;
         record.name = "Pikachu";
         record.sprite_url = address;
-        EXPECT_FALSE(head_model(record, "Pikachu", SPAIN).picture_url);
+        EXPECT_TRUE(head_model(record, "Pikachu", SPAIN).picture_urls.empty());
+    }
+}
+
+// The head picture's sources as shown, best first, with the switch off and on: the
+// artwork and the HOME render before the sprite; the shiny ones only when there are any.
+TEST(PageModelTest, HeadPictureSourcesInEachColour) {
+    struct Case {
+        std::vector<std::string> artwork;
+        std::optional<std::string> sprite;
+        std::vector<std::string> shiny;
+        std::vector<std::string> plain_shown;
+        std::vector<std::string> shiny_shown;
+    };
+    const std::vector<Case> cases = {
+        {{"art", "home"},
+         "sprite",
+         {"art*", "home*", "sprite*"},
+         {"art", "home", "sprite"},
+         {"art*", "home*", "sprite*"}},
+        // An artwork without a sprite (pikachu-starter), and no shiny picture at all: the
+        // switch changes nothing.
+        {{"art"}, std::nullopt, {}, {"art"}, {"art"}},
+        {{}, "sprite", {"sprite*"}, {"sprite"}, {"sprite*"}},
+        {{}, std::nullopt, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        PokemonInfo record;
+        record.artwork_urls = c.artwork;
+        record.sprite_url = c.sprite;
+        record.shiny_picture_urls = c.shiny;
+        const HeadModel head = head_model(record, "Pikachu", SPAIN);
+        EXPECT_EQ(shown_picture_urls(head, false), c.plain_shown);
+        EXPECT_EQ(shown_picture_urls(head, true), c.shiny_shown);
+        EXPECT_EQ(head.shiny_picture_urls.empty(), c.shiny.empty());
     }
 }
 

@@ -229,7 +229,7 @@ TEST_F(SearchTest, FillsTheHeadBlock) {
     // The chips sit at the left: a stretch closes the row.
     QLayout* chip_row = parts(w).pokemon_types_widget->layout();
     EXPECT_NE(chip_row->itemAt(chip_row->count() - 1)->spacerItem(), nullptr);
-    EXPECT_EQ(parts(w).pokemon_sprite_label->pixmap().size(), QSize(150, 150));
+    EXPECT_EQ(parts(w).pokemon_sprite_label->pixmap().size(), QSize(200, 200));
 }
 
 TEST_F(SearchTest, DrawsAbilityChipsWithTheirToolTips) {

@@ -71,8 +71,15 @@ inline json level_details(int level) {
     return json::array({{{"min_level", level}, {"trigger", {{"name", "level-up"}}}}});
 }
 
-inline std::string stage_picture_path(int id) {
-    return "/PokeAPI/sprites/master/sprites/pokemon/" + std::to_string(id) + ".png";
+// A stage's first picture source, the official artwork of its species number; its
+// sprite is the fallback.
+inline std::string stage_picture_path(int id, bool shiny = false) {
+    return std::string("/PokeAPI/sprites/master/sprites/pokemon/other/official-artwork/") +
+           (shiny ? "shiny/" : "") + std::to_string(id) + ".png";
+}
+inline std::string stage_sprite_path(int id, bool shiny = false) {
+    return std::string("/PokeAPI/sprites/master/sprites/pokemon/") + (shiny ? "shiny/" : "") +
+           std::to_string(id) + ".png";
 }
 
 // Bulbasaur: grass/poison, one ability and one hidden ability, six stats, three

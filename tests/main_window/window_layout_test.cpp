@@ -140,7 +140,8 @@ TEST_F(WindowTest, ResultPageSectionsInOrderWithTheirTextsAndHooks) {
         }
     }
 
-    EXPECT_EQ(p.pokemon_sprite_label->minimumSize(), QSize(120, 120));
+    EXPECT_EQ(p.pokemon_sprite_label->minimumSize(), QSize(200, 200));
+    EXPECT_EQ(p.pokemon_sprite_label->maximumSize(), QSize(200, 200));
     EXPECT_EQ(p.pokemon_sprite_label->alignment(), Qt::AlignCenter);
     EXPECT_EQ(p.pokemon_name_label->objectName(), "InfoLabel");
     EXPECT_TRUE(p.pokedex_entry_label->wordWrap());

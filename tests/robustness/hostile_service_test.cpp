@@ -15,13 +15,14 @@
 #include "../main_window/service_fixture.h"
 #include "../main_window/window_fixture.h"
 #include "compression.h"
+#include "cry_sound.h"
 #include "encounters.h"
 #include "evolution.h"
 #include "fake_server.h"
 #include "http_client.h"
 #include "modal_answerer.h"
 #include "move_details.h"
-#include "page_widgets.h"
+#include "pictures.h"
 #include "pokemon_list.h"
 #include "pokemon_record.h"
 #include "service_names.h"
@@ -33,6 +34,7 @@
 
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,28 @@ const std::vector<Call>& calls() {
                  return "failure";
              }
          }},
+        // The head picture at twice the pixels from its artwork alone: whatever the
+        // fault, the placeholder.
+        {"HeadArtwork", 3, "/sprites/other/official-artwork/1.png",
+         [](const std::string& base, Stopwatch&) {
+             HeadModel head;
+             head.picture_urls = {address(base, "/sprites/other/official-artwork/1.png")};
+             return head_picture(head, false, 2.0) ? "picture" : "placeholder";
+         }},
+        // The cry, fetched in the background: no answer or an error status fails it, a
+        // body that is no Ogg file is broken; the button says which.
+        {"Cry", CRY_TIMEOUT_SECONDS, "/cries/latest/1.ogg",
+         [](const std::string& base, Stopwatch&) {
+             std::optional<CryAnswer> answer;
+             const CryFetch fetch(address(base, "/cries/latest/1.ogg"),
+                                  [&answer](const CryAnswer& got) { answer = got; });
+             if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 120'000)) {
+                 return "never ended";
+             }
+             return answer->outcome == CryOutcome::sound    ? "sound"
+                    : answer->outcome == CryOutcome::broken ? "broken"
+                                                            : "failure";
+         }},
         {"UpdateCheck", 2, "/velmora/version.txt",
          [](const std::string&, Stopwatch& stopwatch) {
              // A window without names makes no check of its own once it shows.
@@ -207,6 +231,15 @@ Expected expected_for(const std::string& call) {
         // An error page is a failed picture; a body that is no picture decodes to none.
         // The page shows its placeholder for either.
         return {.content = "blank"};
+    }
+    if (call == "HeadArtwork") {
+        return {.transport = "placeholder",
+                .content = "placeholder",
+                .not_found = "placeholder",
+                .other_status = "placeholder"};
+    }
+    if (call == "Cry") {
+        return {.content = "broken"};
     }
     if (call == "UpdateCheck") {
         return {.not_found = "silent", .other_status = "silent"};
@@ -551,6 +584,7 @@ const std::vector<SearchRequest>& search_requests() {
          [](testing::PageContents& page) {
              page.capture_places.replaceInStrings(QStringLiteral("Rojo"), QStringLiteral("Red"));
          }},
+        // The stage's artwork, then its sprite (not served here): "?".
         {"StagePicture", testing::stage_picture_path(2), &PICTURE_TIMEOUT_SECONDS,
          [](testing::PageContents& page) {
              stage_box(page, QStringLiteral("Ivysaur"), QStringLiteral("?"));

@@ -1,15 +1,19 @@
 #include "head_section.h"
 
+#include "cry_button.h"
 #include "page_widgets.h"
+#include "pictures.h"
 #include "titled_section.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace velmoria {
 
-HeadSection::HeadSection(const OpenPokemon& open) {
+HeadSection::HeadSection(const OpenPokemon& open, ShowShiny show_shiny) {
     auto* h_info = new QHBoxLayout(this);
     h_info->setContentsMargins(0, 0, 0, 0);
     auto* v_info = new QVBoxLayout;
@@ -30,13 +34,25 @@ HeadSection::HeadSection(const OpenPokemon& open) {
     picture_ = new QLabel;
     picture_->setObjectName(QStringLiteral("PokemonPicture"));
     picture_->setAlignment(Qt::AlignCenter);
-    picture_->setMinimumSize(120, 120);
+    picture_->setFixedSize(HEAD_PICTURE_BOX);
+    shiny_switch_ = new QPushButton(QStringLiteral("Variocolor"));
+    shiny_switch_->setObjectName(QStringLiteral("ShinySwitch"));
+    shiny_switch_->setCheckable(true);
+    connect(shiny_switch_, &QPushButton::toggled, this,
+            [show_shiny = std::move(show_shiny)](bool on) { show_shiny(on); });
+    cry_ = new CryButton;
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(shiny_switch_);
+    buttons->addWidget(cry_);
+    auto* picture_column = new QVBoxLayout;
+    picture_column->addWidget(picture_, 0, Qt::AlignHCenter);
+    picture_column->addLayout(buttons);
     h_info->addLayout(v_info, 1);
-    h_info->addWidget(picture_);
+    h_info->addLayout(picture_column);
 }
 
 void HeadSection::show(const HeadModel& head, const NameRowModel& suggestions,
-                       const std::optional<QPixmap>& picture) {
+                       const std::optional<QPixmap>& picture, bool shiny) {
     name_->setText(head.name_line);
     show_rows(
         types_, types_layout_, head.types,
@@ -45,13 +61,34 @@ void HeadSection::show(const HeadModel& head, const NameRowModel& suggestions,
 
     suggestions_->show(suggestions);
 
-    picture_->setAccessibleName(head.picture_accessible_name);
+    const bool has_shiny = !head.shiny_picture_urls.empty();
+    picture_->setAccessibleName(shiny && has_shiny ? head.shiny_picture_accessible_name
+                                                   : head.picture_accessible_name);
     if (!head.record) {
         picture_->clear();
     } else if (picture && !picture->isNull()) {
         picture_->setPixmap(*picture);
     } else {
         picture_->setText(QStringLiteral("No img"));
+    }
+
+    {
+        // Showing what was asked for asks for nothing.
+        const QSignalBlocker quiet(shiny_switch_);
+        shiny_switch_->setChecked(shiny);
+    }
+    shiny_switch_->setVisible(head.record);
+    shiny_switch_->setEnabled(has_shiny);
+    shiny_switch_->setToolTip(has_shiny
+                                  ? QStringLiteral("Muestra los colores variocolor.")
+                                  : QStringLiteral("Este Pokémon no tiene imagen variocolor."));
+    shiny_switch_->setAccessibleName(
+        !has_shiny ? QStringLiteral("Variocolor: no hay imagen variocolor; se muestra la normal")
+        : shiny    ? QStringLiteral("Variocolor: se muestra la imagen variocolor")
+                   : QStringLiteral("Variocolor: se muestra la imagen normal"));
+    cry_->setVisible(head.record);
+    if (head.record) {
+        cry_->show_cry(head.cry_url, head.cry_accessible_name);
     }
 }
 

@@ -1,5 +1,6 @@
-// The head of the page: the name line, the type chips and the picture, and, under the
-// name line on the empty page of a search that found nothing, the close names.
+// The head of the page: the name line, the type chips and the picture, with the
+// "Variocolor" switch and the cry button under it; and, under the name line on the
+// empty page of a search that found nothing, the close names.
 #pragma once
 
 #include "name_row.h"
@@ -8,23 +9,31 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 
 namespace velmoria {
 
+class CryButton;
+
+// What the "Variocolor" switch asks for: the pictures in shiny colours, or not.
+using ShowShiny = std::function<void(bool shiny)>;
+
 class HeadSection : public QWidget {
 public:
-    explicit HeadSection(const OpenPokemon& open);
+    HeadSection(const OpenPokemon& open, ShowShiny show_shiny);
 
     using QWidget::show;
-    // `picture` is the picture fetched at the model's address; absent or null, the
-    // placeholder shows in its place (none on the empty page).
+    // `picture` is the picture fetched from the model's sources, in shiny colours when
+    // `shiny` and the head has any (else in plain ones); absent or null, the placeholder
+    // shows in its place (none on the empty page). The switch shows `shiny`.
     void show(const HeadModel& head, const NameRowModel& suggestions,
-              const std::optional<QPixmap>& picture);
+              const std::optional<QPixmap>& picture, bool shiny);
 
 private:
     QLabel* name_;
@@ -32,6 +41,8 @@ private:
     std::vector<QLabel*> types_;
     NameRow* suggestions_;
     QLabel* picture_;
+    QPushButton* shiny_switch_;
+    CryButton* cry_;
 };
 
 }  // namespace velmoria

@@ -3,6 +3,7 @@
 #include "ability_notes.h"
 #include "evolution_phrases.h"
 #include "name_suggestions.h"
+#include "picture_addresses.h"
 #include "qt_text.h"
 #include "text_rules.h"
 #include "type_chart.h"
@@ -81,6 +82,10 @@ QString shown_name(const PokemonInfo& record, const SpeciesInfo* species, Spanis
     return qs(record.name);
 }
 
+const std::vector<std::string>& shown_picture_urls(const HeadModel& head, bool shiny) {
+    return shiny && !head.shiny_picture_urls.empty() ? head.shiny_picture_urls : head.picture_urls;
+}
+
 HeadModel head_model(const PokemonInfo& record, const QString& name, SpanishVariant variant) {
     HeadModel head;
     head.record = true;
@@ -89,10 +94,14 @@ HeadModel head_model(const PokemonInfo& record, const QString& name, SpanishVari
     for (const std::string& type : record.types) {
         head.types.push_back(type_chip_model(type, variant));
     }
-    if (record.sprite_url && !record.sprite_url->empty()) {
-        head.picture_url = record.sprite_url;
+    head.picture_urls = head_picture_urls(record, false);
+    if (shows_shiny_pictures(record, true)) {
+        head.shiny_picture_urls = head_picture_urls(record, true);
     }
     head.picture_accessible_name = QStringLiteral("Imagen de %1").arg(name);
+    head.shiny_picture_accessible_name = QStringLiteral("Imagen variocolor de %1").arg(name);
+    head.cry_url = record.cry_url;
+    head.cry_accessible_name = QStringLiteral("Reproducir el grito de %1").arg(name);
     return head;
 }
 

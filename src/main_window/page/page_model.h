@@ -38,15 +38,21 @@ struct LinkModel {
     friend bool operator==(const LinkModel&, const LinkModel&) = default;
 };
 
-// The name line, the type chips and the picture.
+// The name line, the type chips, the picture with its colour switch, and the cry.
 struct HeadModel {
     // Whether the head shows a record, or is the empty page.
     bool record = false;
     QString name_line = QStringLiteral("Pokémon:");
     std::vector<TypeChipModel> types;
-    // Absent when the record has no picture address: the placeholder shows instead.
-    std::optional<std::string> picture_url;
+    // The picture's sources, best first, in plain and in shiny colours; each list empty
+    // when the record has none (the placeholder shows instead).
+    std::vector<std::string> picture_urls;
+    std::vector<std::string> shiny_picture_urls;
     QString picture_accessible_name;
+    QString shiny_picture_accessible_name;
+    // Absent when the record has none: the cry button says so.
+    std::optional<std::string> cry_url;
+    QString cry_accessible_name;
 
     friend bool operator==(const HeadModel&, const HeadModel&) = default;
 };
@@ -214,6 +220,9 @@ TypeChipModel type_chip_model(const std::string& type, SpanishVariant variant);
 // record is the species' default variety and the species answer (absent: not at
 // hand) has one, else the record's own name.
 QString shown_name(const PokemonInfo& record, const SpeciesInfo* species, SpanishVariant variant);
+
+// The head picture's sources as shown: the shiny ones when `shiny` and it has any.
+const std::vector<std::string>& shown_picture_urls(const HeadModel& head, bool shiny);
 
 // The sections that the record alone decides (the head's name comes from shown_name).
 HeadModel head_model(const PokemonInfo& record, const QString& name, SpanishVariant variant);

@@ -17,10 +17,10 @@
 
 namespace velmoria {
 
-PageView::PageView(const OpenPokemon& open, OpenMove open_move)
+PageView::PageView(const OpenPokemon& open, OpenMove open_move, ShowShiny show_shiny)
     : layout_(new QVBoxLayout(this)),
       start_(new StartSection(open)),
-      head_(new HeadSection(open)),
+      head_(new HeadSection(open, std::move(show_shiny))),
       forms_(new NameRow(forms_model({}, {}, SpanishVariant::spain), open)),
       entry_(new EntrySection),
       abilities_(new AbilitiesSection),
@@ -82,8 +82,8 @@ void PageView::show(const Page& page, const PagePictures& pictures) {
         head_->setVisible(!page.start.visible);
     }
     if (changed(page.head, before.head) || changed(page.suggestions, before.suggestions) ||
-        picture_key(pictures.head) != shown_head_picture_) {
-        head_->show(page.head, page.suggestions, pictures.head);
+        picture_key(pictures.head) != shown_head_picture_ || pictures.shiny != shown_shiny_) {
+        head_->show(page.head, page.suggestions, pictures.head, pictures.shiny);
     }
     show_changed(forms_, page.forms, before.forms);
     show_changed(entry_, page.entry, before.entry);
@@ -98,6 +98,7 @@ void PageView::show(const Page& page, const PagePictures& pictures) {
     show_changed(capture_, page.capture, before.capture);
     shown_ = page;
     shown_head_picture_ = picture_key(pictures.head);
+    shown_shiny_ = pictures.shiny;
 }
 
 }  // namespace velmoria

@@ -3,6 +3,7 @@
 // in place; showing the same page again changes nothing.
 #pragma once
 
+#include "head_section.h"
 #include "moves_section.h"
 #include "page_links.h"
 #include "page_model.h"
@@ -23,7 +24,6 @@ class CaptureSection;
 class CountersSection;
 class EntrySection;
 class EvolutionSection;
-class HeadSection;
 class MultiplierSection;
 class NameRow;
 class StartSection;
@@ -31,8 +31,9 @@ class StatsSection;
 
 class PageView : public QWidget {
 public:
-    // `open` opens a Pokémon from a link; `open_move` shows a move's details.
-    PageView(const OpenPokemon& open, OpenMove open_move);
+    // `open` opens a Pokémon from a link; `open_move` shows a move's details;
+    // `show_shiny` asks for the pictures in shiny colours, or not.
+    PageView(const OpenPokemon& open, OpenMove open_move, ShowShiny show_shiny);
 
     using QWidget::show;
     void show(const Page& page, const PagePictures& pictures);
@@ -57,6 +58,7 @@ private:
     // The page shown now, and its head picture's identity.
     std::optional<Page> shown_;
     qint64 shown_head_picture_ = 0;
+    bool shown_shiny_ = false;
 };
 
 }  // namespace velmoria

@@ -30,10 +30,12 @@ struct PageSources {
 };
 
 // The pictures a search fetched for its page: the head picture (absent or null: the
-// placeholder) and one per evolution stage, in the chain's order.
+// placeholder) and one per evolution stage, in the chain's order; `shiny` when they
+// are in shiny colours (the head's in plain ones when it has none in shiny).
 struct PagePictures {
     std::optional<QPixmap> head;
     std::vector<std::optional<QPixmap>> stages;
+    bool shiny = false;
 };
 
 // The page of `sources` in `variant`: the empty page without a record, and a section

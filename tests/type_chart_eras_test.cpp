@@ -17,9 +17,11 @@
 #include <string>
 
 namespace velmoria {
-
 void PrintTo(const TypeMultiplier& pair, std::ostream* out);
+}  // namespace velmoria
 
+// A namespace of its own: the program is compiled in batches of test files.
+namespace velmoria::type_chart_era_cases {
 namespace {
 
 using nlohmann::json;
@@ -270,4 +272,4 @@ TEST(TypeChartErasTest, AbilitiesChangeTheMatchUpsOfTheirEra) {
 }
 
 }  // namespace
-}  // namespace velmoria
+}  // namespace velmoria::type_chart_era_cases

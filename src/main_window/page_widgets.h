@@ -2,6 +2,8 @@
 // literally, pictures fetched from an address, and number formatting.
 #pragma once
 
+#include "qt_text.h"
+
 #include <QFont>
 #include <QLabel>
 #include <QPixmap>
@@ -87,11 +89,6 @@ private:
 // page is no picture). The answer may come from the disk cache like any other; bytes
 // already decoded at the same address are not decoded again.
 QPixmap fetch_picture(const std::string& url, int timeout_seconds, QSize fit = {});
-
-// A UTF-8 text from the data client, as a QString.
-inline QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // `font` with the colour emoji font first, so that an emoji which the text font also
 // has is drawn in colour: Qt 6.4 takes each character from the first family that has

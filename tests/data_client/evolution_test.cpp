@@ -393,13 +393,14 @@ TEST_F(EvolutionTest, PicturesAreUnderTheSpriteHost) {
               "https://pictures.example/PokeAPI/sprites/master/sprites/pokemon/172.png");
 }
 
-struct StatusCase {
+struct ChainStatusCase {
     int status;
     std::string body;
     std::size_t stages;
 };
 
-class ChainStatusTest : public EvolutionTest, public ::testing::WithParamInterface<StatusCase> {};
+class ChainStatusTest : public EvolutionTest,
+                        public ::testing::WithParamInterface<ChainStatusCase> {};
 
 // The status is never examined: only whether the body is a usable chain counts.
 TEST_P(ChainStatusTest, OnlyTheBodyCounts) {
@@ -408,10 +409,10 @@ TEST_P(ChainStatusTest, OnlyTheBodyCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, ChainStatusTest,
-                         ::testing::Values(StatusCase{404, "Not Found", 0},
-                                           StatusCase{500, "<html>", 0},
-                                           StatusCase{404, WURMPLE_CHAIN, 5},
-                                           StatusCase{500, WURMPLE_CHAIN, 5}));
+                         ::testing::Values(ChainStatusCase{404, "Not Found", 0},
+                                           ChainStatusCase{500, "<html>", 0},
+                                           ChainStatusCase{404, WURMPLE_CHAIN, 5},
+                                           ChainStatusCase{500, WURMPLE_CHAIN, 5}));
 
 struct BrokenChainCase {
     std::string label;

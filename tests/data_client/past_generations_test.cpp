@@ -16,11 +16,8 @@
 #include <functional>
 #include <map>
 
-namespace velmoria {
-
-void PrintTo(const PastTypes& past, std::ostream* out);
-void PrintTo(const PastAbilities& past, std::ostream* out);
-
+// A namespace of its own: the program is compiled in batches of test files.
+namespace velmoria::past_generations_cases {
 namespace {
 
 using testing::ServiceTest;
@@ -414,4 +411,4 @@ INSTANTIATE_TEST_SUITE_P(
             "25", NEWEST_GENERATION, {"electric"}, {"static", "lightning-rod (hidden)"}}));
 
 }  // namespace
-}  // namespace velmoria
+}  // namespace velmoria::past_generations_cases

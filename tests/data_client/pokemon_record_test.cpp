@@ -329,22 +329,22 @@ std::string pikachu_led_by(const std::string& member) {
     return "{" + member + "," + PIKACHU_ANSWER.substr(1);
 }
 
-struct FailureCase {
+struct RecordFailureCase {
     std::string label;
     int status = 200;
     std::function<void(json&)> change;  // applied to the Pikachu answer
     std::string body;                   // used instead of the answer when not empty
 };
 
-void PrintTo(const FailureCase& c, std::ostream* out) {
+void PrintTo(const RecordFailureCase& c, std::ostream* out) {
     *out << c.label;
 }
 
 class RecordFailureTest : public PokemonRecordTest,
-                          public ::testing::WithParamInterface<FailureCase> {};
+                          public ::testing::WithParamInterface<RecordFailureCase> {};
 
 TEST_P(RecordFailureTest, GivesNothingAndOneConsoleLine) {
-    const FailureCase& c = GetParam();
+    const RecordFailureCase& c = GetParam();
     if (c.body.empty()) {
         json answer = pikachu();
         if (c.change) {
@@ -363,39 +363,41 @@ TEST_P(RecordFailureTest, GivesNothingAndOneConsoleLine) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, RecordFailureTest,
     ::testing::Values(
-        FailureCase{"status 500 with a usable body", 500}, FailureCase{"status 403", 403},
-        FailureCase{"status 400", 400},
-        FailureCase{"body not JSON", 200, nullptr, "<html>Bad gateway</html>"},
-        FailureCase{"body an array", 200, nullptr, "[]"},
-        FailureCase{"body nested too deep", 200, nullptr, std::string(100000, '[')},
-        FailureCase{"name missing", 200, [](json& a) { a.erase("name"); }},
-        FailureCase{"id as text", 200, [](json& a) { a["id"] = "25"; }},
-        FailureCase{"id as a number with a fraction", 200, [](json& a) { a["id"] = 25.0; }},
-        FailureCase{"id beyond int", 200, [](json& a) { a["id"] = 4294967321LL; }},
-        FailureCase{"id given twice", 200, nullptr, pikachu_led_by(R"("id": 26)")},
-        FailureCase{"malformed member that nothing reads", 200, nullptr,
-                    pikachu_led_by(R"("held_items": [1,])")},
-        FailureCase{"number too large where nothing reads", 200, nullptr,
-                    pikachu_led_by(R"("weight": 1e999)")},
-        FailureCase{"type without name", 200, [](json& a) { a["types"][0]["type"].erase("name"); }},
-        FailureCase{"sprites missing", 200, [](json& a) { a.erase("sprites"); }},
-        FailureCase{"front picture missing", 200,
-                    [](json& a) { a["sprites"].erase("front_default"); }},
-        FailureCase{"base stat as text", 200, [](json& a) { a["stats"][1]["base_stat"] = "55"; }},
-        FailureCase{
+        RecordFailureCase{"status 500 with a usable body", 500},
+        RecordFailureCase{"status 403", 403}, RecordFailureCase{"status 400", 400},
+        RecordFailureCase{"body not JSON", 200, nullptr, "<html>Bad gateway</html>"},
+        RecordFailureCase{"body an array", 200, nullptr, "[]"},
+        RecordFailureCase{"body nested too deep", 200, nullptr, std::string(100000, '[')},
+        RecordFailureCase{"name missing", 200, [](json& a) { a.erase("name"); }},
+        RecordFailureCase{"id as text", 200, [](json& a) { a["id"] = "25"; }},
+        RecordFailureCase{"id as a number with a fraction", 200, [](json& a) { a["id"] = 25.0; }},
+        RecordFailureCase{"id beyond int", 200, [](json& a) { a["id"] = 4294967321LL; }},
+        RecordFailureCase{"id given twice", 200, nullptr, pikachu_led_by(R"("id": 26)")},
+        RecordFailureCase{"malformed member that nothing reads", 200, nullptr,
+                          pikachu_led_by(R"("held_items": [1,])")},
+        RecordFailureCase{"number too large where nothing reads", 200, nullptr,
+                          pikachu_led_by(R"("weight": 1e999)")},
+        RecordFailureCase{"type without name", 200,
+                          [](json& a) { a["types"][0]["type"].erase("name"); }},
+        RecordFailureCase{"sprites missing", 200, [](json& a) { a.erase("sprites"); }},
+        RecordFailureCase{"front picture missing", 200,
+                          [](json& a) { a["sprites"].erase("front_default"); }},
+        RecordFailureCase{"base stat as text", 200,
+                          [](json& a) { a["stats"][1]["base_stat"] = "55"; }},
+        RecordFailureCase{
             "level as a number with a fraction", 200,
             [](json& a) { a["moves"][0]["version_group_details"][0]["level_learned_at"] = 5.5; }},
-        FailureCase{"moves missing", 200, [](json& a) { a.erase("moves"); }},
-        FailureCase{
+        RecordFailureCase{"moves missing", 200, [](json& a) { a.erase("moves"); }},
+        RecordFailureCase{
             "level-up detail without level", 200,
             [](json& a) { a["moves"][0]["version_group_details"][0].erase("level_learned_at"); }},
-        FailureCase{"move without version group details", 200,
-                    [](json& a) { a["moves"][1].erase("version_group_details"); }},
-        FailureCase{"is_hidden as text", 200,
-                    [](json& a) { a["abilities"][0]["is_hidden"] = "no"; }},
-        FailureCase{"ability without url", 200,
-                    [](json& a) { a["abilities"][1]["ability"].erase("url"); }},
-        FailureCase{"species without url", 200, [](json& a) { a["species"].erase("url"); }}),
+        RecordFailureCase{"move without version group details", 200,
+                          [](json& a) { a["moves"][1].erase("version_group_details"); }},
+        RecordFailureCase{"is_hidden as text", 200,
+                          [](json& a) { a["abilities"][0]["is_hidden"] = "no"; }},
+        RecordFailureCase{"ability without url", 200,
+                          [](json& a) { a["abilities"][1]["ability"].erase("url"); }},
+        RecordFailureCase{"species without url", 200, [](json& a) { a["species"].erase("url"); }}),
     testing::LabelName());
 
 TEST_F(PokemonRecordTest, FailureMessageNamesTheStatus) {
@@ -524,7 +526,7 @@ TEST_P(AbilityDescriptionTest, ChoosesTheExpectedText) {
     EXPECT_EQ(console, "");
 }
 
-const std::string UNAVAILABLE(ABILITY_INFO_UNAVAILABLE);
+const std::string ABILITY_UNAVAILABLE(ABILITY_INFO_UNAVAILABLE);
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, AbilityDescriptionTest,
@@ -573,14 +575,14 @@ INSTANTIATE_TEST_SUITE_P(
             std::string(DESCRIPTION_UNAVAILABLE)},
         AbilityCase{"status 500",
                     R"({"effect_entries": [{"effect": "E.", "language": {"name": "es"}}]})",
-                    UNAVAILABLE, 500},
-        AbilityCase{"status 404", R"({"detail": "Not found."})", UNAVAILABLE, 404},
-        AbilityCase{"body not JSON", "<html>", UNAVAILABLE},
-        AbilityCase{"body not an object", R"(["effect_entries"])", UNAVAILABLE},
-        AbilityCase{"malformed effect entry", R"({"effect_entries": [7]})", UNAVAILABLE},
+                    ABILITY_UNAVAILABLE, 500},
+        AbilityCase{"status 404", R"({"detail": "Not found."})", ABILITY_UNAVAILABLE, 404},
+        AbilityCase{"body not JSON", "<html>", ABILITY_UNAVAILABLE},
+        AbilityCase{"body not an object", R"(["effect_entries"])", ABILITY_UNAVAILABLE},
+        AbilityCase{"malformed effect entry", R"({"effect_entries": [7]})", ABILITY_UNAVAILABLE},
         AbilityCase{"malformed flavour entry after an unusable effect list",
                     R"({"effect_entries": [], "flavor_text_entries": [{"language": "es"}]})",
-                    UNAVAILABLE}),
+                    ABILITY_UNAVAILABLE}),
     testing::LabelName());
 
 TEST_F(PokemonRecordTest, UnreachableAbilityGetsTheFixedTextAndNoName) {

@@ -19,9 +19,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr SpanishVariant SPAIN = SpanishVariant::spain;
-constexpr SpanishVariant LATIN_AMERICA = SpanishVariant::latin_america;
-
 ServiceRef ref(const std::string& name) {
     return {name, "u/" + name};
 }
@@ -42,8 +39,9 @@ class ConditionPhraseTest : public ::testing::TestWithParam<PhraseCase> {};
 
 TEST_P(ConditionPhraseTest, TellsTheWayInWords) {
     const PhraseCase& c = GetParam();
-    EXPECT_EQ(condition_phrase(c.condition, NAMES, SPAIN).toStdString(), c.spain.toStdString());
-    EXPECT_EQ(condition_phrase(c.condition, NAMES, LATIN_AMERICA).toStdString(),
+    EXPECT_EQ(condition_phrase(c.condition, NAMES, SpanishVariant::spain).toStdString(),
+              c.spain.toStdString());
+    EXPECT_EQ(condition_phrase(c.condition, NAMES, SpanishVariant::latin_america).toStdString(),
               (c.latin_america.isEmpty() ? c.spain : c.latin_america).toStdString());
 }
 
@@ -137,8 +135,8 @@ TEST(ConditionsPhraseTest, DistinctWaysAreJoinedByO) {
         {.trigger = "use-item", .item = ref("thunder-stone")},
         {.trigger = "level-up", .min_level = 16},
         {.trigger = "some-new-trigger"}};
-    EXPECT_EQ(conditions_phrase(ways, NAMES, SPAIN), "Nivel 16 o Piedra Trueno");
-    EXPECT_EQ(conditions_phrase({}, NAMES, SPAIN), "");
+    EXPECT_EQ(conditions_phrase(ways, NAMES, SpanishVariant::spain), "Nivel 16 o Piedra Trueno");
+    EXPECT_EQ(conditions_phrase({}, NAMES, SpanishVariant::spain), "");
 }
 
 // --- The service's chains, from the sample ---------------------------------------
@@ -177,7 +175,7 @@ protected:
 };
 
 TEST_F(SampleChainTest, EveryEeveeBranchIsToldApart) {
-    const std::map<std::string, QString> eevee = phrases(67, SPAIN);
+    const std::map<std::string, QString> eevee = phrases(67, SpanishVariant::spain);
     std::set<QString> distinct;
     for (const auto& [species, phrase] : eevee) {
         if (species != "Eevee") {
@@ -195,12 +193,13 @@ TEST_F(SampleChainTest, EveryEeveeBranchIsToldApart) {
 
 TEST_F(SampleChainTest, OtherFormsEntriesAreLeftOut) {
     // Raichu's sun-moon entry is Alolan Raichu's; Golem's is Alolan Golem's.
-    EXPECT_EQ(phrases(10, SPAIN).at("Raichu"), name_in(testing::sample_answer("item/83"), "es"));
-    EXPECT_EQ(phrases(31, SPAIN).at("Golem"), "Intercambio");
-    EXPECT_EQ(phrases(41, SPAIN).at("Steelix"),
+    EXPECT_EQ(phrases(10, SpanishVariant::spain).at("Raichu"),
+              name_in(testing::sample_answer("item/83"), "es"));
+    EXPECT_EQ(phrases(31, SpanishVariant::spain).at("Golem"), "Intercambio");
+    EXPECT_EQ(phrases(41, SpanishVariant::spain).at("Steelix"),
               "Intercambio llevando " + name_in(testing::sample_answer("item/210"), "es"));
     // Sirfetch'd comes from Galarian Farfetch'd alone: that entry is its way.
-    EXPECT_FALSE(phrases(35, SPAIN).at("Sirfetchd").isEmpty());
+    EXPECT_FALSE(phrases(35, SpanishVariant::spain).at("Sirfetchd").isEmpty());
 }
 
 }  // namespace

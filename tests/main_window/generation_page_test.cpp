@@ -8,7 +8,8 @@
 #include <climits>
 #include <ostream>
 
-namespace velmoria {
+// A namespace of its own: the program is compiled in batches of test files.
+namespace velmoria::generation_page_cases {
 namespace {
 
 constexpr SpanishVariant SPAIN = SpanishVariant::spain;
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                            {"Acero", "Veneno"}}),
     [](const auto& test_case) { return test_case.param.label; });
 
-TEST(GenerationPageTest, ByDefaultThePageIsThatOfTheNewestGamesAsToday) {
+TEST(DefaultGenerationPageTest, IsThatOfTheNewestGamesAsToday) {
     for (const PokemonInfo& record : {mime(), gengar()}) {
         const PageSources sources = sources_of(record);
         const Page page = record_page(sources, SPAIN);
@@ -206,4 +207,4 @@ TEST(GenerationPageTest, ByDefaultThePageIsThatOfTheNewestGamesAsToday) {
 }
 
 }  // namespace
-}  // namespace velmoria
+}  // namespace velmoria::generation_page_cases

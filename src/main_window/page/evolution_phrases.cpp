@@ -1,5 +1,6 @@
 #include "evolution_phrases.h"
 
+#include "qt_text.h"
 #include "text_rules.h"
 #include "type_names.h"
 
@@ -11,10 +12,6 @@
 
 namespace velmoria {
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::string title_case_name(std::string_view identifier) {
     return title_cased(dehyphenated(identifier));

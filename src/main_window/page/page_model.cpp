@@ -3,6 +3,7 @@
 #include "ability_notes.h"
 #include "evolution_phrases.h"
 #include "name_suggestions.h"
+#include "qt_text.h"
 #include "text_rules.h"
 #include "type_chart.h"
 #include "type_names.h"
@@ -16,10 +17,6 @@
 
 namespace velmoria {
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 struct StatStyle {
     std::string_view identifier;

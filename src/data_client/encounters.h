@@ -4,14 +4,13 @@
 
 #include "json_reading.h"
 #include "records.h"
+#include "request_timeouts.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace velmoria {
-
-inline constexpr int ENCOUNTERS_TIMEOUT_SECONDS = 10;
 
 // The address of Pokémon `pid`'s capture places.
 std::string encounters_url(int pid);

@@ -5,6 +5,7 @@
 
 #include "json_reading.h"
 #include "records.h"
+#include "request_timeouts.h"
 
 #include <optional>
 #include <string>
@@ -15,9 +16,6 @@ namespace velmoria {
 // A chain with more stages than this along one branch (the root counting as the
 // first) is treated as broken: the empty list.
 inline constexpr int MAX_EVOLUTION_DEPTH = 64;
-
-inline constexpr int SPECIES_TIMEOUT_SECONDS = 8;
-inline constexpr int CHAIN_TIMEOUT_SECONDS = 8;
 
 // What the species answer gives: both texts absent on any failure. The entry text,
 // when present, is never empty in either variant; the chain address is absent also

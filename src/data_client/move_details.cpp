@@ -2,11 +2,10 @@
 
 #include "flavor_text.h"
 #include "lookup.h"
+#include "request_timeouts.h"
 
 namespace velmoria {
 namespace {
-
-constexpr int MOVE_TIMEOUT_SECONDS = 4;
 
 // A member whose absence gives null, like its presence as null.
 std::optional<int> optional_number(JsonValue answer, std::string_view key) {

@@ -8,6 +8,7 @@
 
 #include "http_client.h"
 #include "json_reading.h"
+#include "request_timeouts.h"
 
 #include <optional>
 #include <string>
@@ -18,9 +19,6 @@ namespace velmoria {
 
 // Largest cache file read; a bigger one is treated as unusable.
 inline constexpr std::size_t MAX_NAME_CACHE_BYTES = 32u * 1024u * 1024u;
-
-// The time-out of the listing request.
-inline constexpr int LISTING_TIMEOUT_SECONDS = 5;
 
 // The names from the cache file when it is usable, else from the service (sorted by
 // code point and written to the file). Empty when neither gives names. Never throws.

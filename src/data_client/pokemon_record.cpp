@@ -4,6 +4,7 @@
 #include "http_client.h"
 #include "lookup.h"
 #include "past_generations.h"
+#include "request_timeouts.h"
 #include "search_requests.h"
 #include "settings.h"
 #include "text_rules.h"
@@ -18,8 +19,6 @@
 
 namespace velmoria {
 namespace {
-
-constexpr int POKEMON_TIMEOUT_SECONDS = 8;
 
 // A stat that occurs twice keeps the position of its first occurrence and the value
 // of its last.

@@ -6,6 +6,7 @@
 
 #include "json_reading.h"
 #include "records.h"
+#include "request_timeouts.h"
 
 #include <functional>
 #include <map>
@@ -30,8 +31,6 @@ struct AbilityText {
 
 // The description of an ability whose look-up failed.
 inline constexpr std::string_view ABILITY_INFO_UNAVAILABLE = "Info no disponible.";
-
-inline constexpr int ABILITY_TIMEOUT_SECONDS = 3;
 
 // The record for `name_or_id`, or null for an empty query, an unknown Pokémon (404)
 // and every failure (which also writes "Error data: {message}" to standard output).

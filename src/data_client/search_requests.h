@@ -11,15 +11,13 @@
 #pragma once
 
 #include "records.h"
+#include "request_timeouts.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace velmoria {
-
-// The time-out of a picture request, in the head block and in the evolution strip.
-inline constexpr int PICTURE_TIMEOUT_SECONDS = 3;
 
 // What else a search will ask for knowing the record alone, started with the requests
 // that follow from the record (after its picture, before its encounters).

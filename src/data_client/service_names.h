@@ -5,14 +5,12 @@
 #pragma once
 
 #include "records.h"
+#include "request_timeouts.h"
 
 #include <string>
 #include <vector>
 
 namespace velmoria {
-
-// Short: a name never keeps its section waiting longer than the section's pictures.
-inline constexpr int NAME_TIMEOUT_SECONDS = 3;
 
 // The names of the resources at `urls` (their `names` lists), by address. A request
 // that fails in any way, or an answer without names, gives no entry. Never throws.

@@ -1,13 +1,12 @@
 #include "type_members.h"
 
 #include "lookup.h"
+#include "request_timeouts.h"
 #include "settings.h"
 #include "text_rules.h"
 
 namespace velmoria {
 namespace {
-
-constexpr int TYPE_TIMEOUT_SECONDS = 5;
 
 std::string type_url(const std::string& t_name) {
     return POKEAPI_BASE_URL + "type/" + encode_path_segment(t_name) + "/";

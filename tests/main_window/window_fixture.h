@@ -6,6 +6,7 @@
 #include "fake_server.h"
 #include "modal_answerer.h"
 #include "pokemon_record.h"
+#include "request_timeouts.h"
 #include "server_test.h"
 #include "settings.h"
 #include "test_files.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <ostream>
 
@@ -40,6 +42,35 @@ inline void let_links_open() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// While it lives, every request's time-out is long, but for `kept` (that of a request
+// a test breaks, if any): the healthy answers of a test's fake service then always
+// arrive in time, however loaded the machine, and what the test compares stays the
+// same. Then they are as they were.
+class LongTimeouts {
+public:
+    explicit LongTimeouts(const int* kept = nullptr) {
+        for (std::size_t i = 0; i < timeouts_.size(); ++i) {
+            saved_[i] = *timeouts_[i];
+            if (timeouts_[i] != kept) {
+                *timeouts_[i] = LONG_SECONDS;
+            }
+        }
+    }
+    ~LongTimeouts() {
+        for (std::size_t i = 0; i < timeouts_.size(); ++i) {
+            *timeouts_[i] = saved_[i];
+        }
+    }
+    LongTimeouts(const LongTimeouts&) = delete;
+    LongTimeouts& operator=(const LongTimeouts&) = delete;
+
+    static constexpr int LONG_SECONDS = 120;
+
+private:
+    decltype(all_request_timeouts()) timeouts_ = all_request_timeouts();
+    std::array<int, std::tuple_size_v<decltype(all_request_timeouts())>> saved_{};
+};
 
 // The window makes its start requests (the names list, the update check) from the
 // event loop: this runs it until they have ended, however slow the machine.
@@ -94,6 +125,7 @@ protected:
         return w;
     }
 
+    LongTimeouts long_timeouts_;
     TempWorkingDir cwd_;
     QTemporaryDir data_;
     QTemporaryDir config_;

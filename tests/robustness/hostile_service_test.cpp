@@ -500,7 +500,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, HostileServiceTest,
 struct SearchRequest {
     std::string name;
     std::string path;
-    int timeout_seconds;
+    // The request's time-out (shared with the others of its kind).
+    int* timeout_seconds;
     // Turns the page of a search without faults into the page with this request
     // failed, whatever the fault.
     std::function<void(testing::PageContents&)> show_failure;
@@ -520,37 +521,37 @@ const std::vector<SearchRequest>& search_requests() {
         page.evolution[at - 1] = QStringLiteral("no picture");
     };
     static const std::vector<SearchRequest> all = {
-        {"Ability", "/api/v2/ability/65/", 3,
+        {"Ability", "/api/v2/ability/65/", &ABILITY_TIMEOUT_SECONDS,
          [](testing::PageContents& page) {
              page.abilities[1] = QStringLiteral("Overgrow:\nInfo no disponible.");
          }},
         // A picture that could not be had, whatever the fault (no answer, an error
         // page, a body that is no picture), shows its placeholder.
-        {"HeadPicture", "/sprites/pokemon/1.png", 3,
+        {"HeadPicture", "/sprites/pokemon/1.png", &PICTURE_TIMEOUT_SECONDS,
          [](testing::PageContents& page) {
              page.head[1] = QStringLiteral("No img");
              page.head[2] = QStringLiteral("no picture");
          }},
-        {"Species", "/api/v2/pokemon-species/1/", 8,
+        {"Species", "/api/v2/pokemon-species/1/", &SPECIES_TIMEOUT_SECONDS,
          [](testing::PageContents& page) {
              page.entry.clear();
              page.evolution.clear();
          }},
-        {"Encounters", "/api/v2/pokemon/1/encounters", 10,
+        {"Encounters", "/api/v2/pokemon/1/encounters", &ENCOUNTERS_TIMEOUT_SECONDS,
          [](testing::PageContents& page) { page.capture_places.clear(); }},
-        {"EvolutionChain", "/api/v2/evolution-chain/1/", 8,
+        {"EvolutionChain", "/api/v2/evolution-chain/1/", &CHAIN_TIMEOUT_SECONDS,
          [](testing::PageContents& page) { page.evolution.clear(); }},
         // A name that could not be had is written as its identifier.
-        {"ItemName", "/api/v2/item/85/", 3,
+        {"ItemName", "/api/v2/item/85/", &NAME_TIMEOUT_SECONDS,
          [](testing::PageContents& page) {
              page.evolution.replaceInStrings(QStringLiteral("Piedra Hoja"),
                                              QStringLiteral("Leaf Stone"));
          }},
-        {"VersionName", "/api/v2/version/1/", 3,
+        {"VersionName", "/api/v2/version/1/", &NAME_TIMEOUT_SECONDS,
          [](testing::PageContents& page) {
              page.capture_places.replaceInStrings(QStringLiteral("Rojo"), QStringLiteral("Red"));
          }},
-        {"StagePicture", testing::stage_picture_path(2), 3,
+        {"StagePicture", testing::stage_picture_path(2), &PICTURE_TIMEOUT_SECONDS,
          [](testing::PageContents& page) {
              stage_box(page, QStringLiteral("Ivysaur"), QStringLiteral("?"));
          }},
@@ -569,6 +570,10 @@ TEST_P(HostileSearchTest, FailsOnlyItsOwnSectionInItsOwnTime) {
     testing::serve_bulbasaur(*server_);
     testing::TempWorkingDir cwd;
     CACHE.clear();
+    // The healthy requests never run out of time, however loaded the machine; the
+    // broken one gets its own time-out back where the fault makes it wait that out.
+    const int timeout_seconds = *request.timeout_seconds;
+    const testing::LongTimeouts long_timeouts;
     // No names: the service has no listing here, so no update check either.
     VelmoraApp window;
     ASSERT_TRUE(testing::settle(window));
@@ -582,6 +587,9 @@ TEST_P(HostileSearchTest, FailsOnlyItsOwnSectionInItsOwnTime) {
 
     CACHE.clear();
     fault.install(*server_, request.path);
+    if (fault.pace == Pace::stalled || fault.pace == Pace::trickling) {
+        *request.timeout_seconds = timeout_seconds;
+    }
     read_before = http_counters().body_bytes_received;
     const auto start = Clock::now();
     window.search_pokemon();
@@ -590,7 +598,7 @@ TEST_P(HostileSearchTest, FailsOnlyItsOwnSectionInItsOwnTime) {
     EXPECT_EQ(testing::page_contents(window), expected);
     // Room for the rest of the search, which reads what it reads unbroken.
     expect_bounded(fault, http_counters().body_bytes_received - read_before, search_bytes, seconds,
-                   request.timeout_seconds, 10.0);
+                   timeout_seconds, 10.0);
     EXPECT_EQ(started_http_requests(), 0u);
 }
 

@@ -79,17 +79,17 @@ const AbilityEffect* ability_effect(std::string_view ability) {
 
 double calculate_damage_multiplier(std::string_view attack_type,
                                    const std::vector<std::string>& defend_types,
-                                   std::string_view ability) {
-    const double chart = calculate_damage_multiplier(attack_type, defend_types);
+                                   std::string_view ability, const TypeChart& chart) {
+    const double by_types = calculate_damage_multiplier(attack_type, defend_types, chart);
     const AbilityEffect* effect = ability_effect(ability);
     if (effect == nullptr) {
-        return chart;
+        return by_types;
     }
-    const bool super_effective = chart > 1.0;
+    const bool super_effective = by_types > 1.0;
     if (effect->only_super_effective && !super_effective) {
         return 0.0;
     }
-    double multiplier = super_effective ? chart * effect->super_effective_factor : chart;
+    double multiplier = super_effective ? by_types * effect->super_effective_factor : by_types;
     for (const auto& [type, factor] : effect->type_factors) {
         if (type == attack_type) {
             multiplier *= factor;
@@ -99,14 +99,14 @@ double calculate_damage_multiplier(std::string_view attack_type,
 }
 
 std::vector<AbilityChange> ability_changes(const std::vector<std::string>& defend_types,
-                                           std::string_view ability) {
+                                           std::string_view ability, const TypeChart& chart) {
     std::vector<AbilityChange> changes;
     if (ability_effect(ability) == nullptr) {
         return changes;
     }
-    for (const std::string_view attack_type : ALL_TYPES) {
-        const double without = calculate_damage_multiplier(attack_type, defend_types);
-        const double with = calculate_damage_multiplier(attack_type, defend_types, ability);
+    for (const std::string_view attack_type : chart.types) {
+        const double without = calculate_damage_multiplier(attack_type, defend_types, chart);
+        const double with = calculate_damage_multiplier(attack_type, defend_types, ability, chart);
         if (with != without) {
             changes.push_back({std::string(attack_type), without, with});
         }

@@ -4,6 +4,8 @@
 // nothing here.
 #pragma once
 
+#include "type_chart.h"
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,7 +35,8 @@ const AbilityEffect* ability_effect(std::string_view ability);
 // the ability is not in the table.
 double calculate_damage_multiplier(std::string_view attack_type,
                                    const std::vector<std::string>& defend_types,
-                                   std::string_view ability);
+                                   std::string_view ability,
+                                   const TypeChart& chart = NEWEST_TYPE_CHART);
 
 // An attacking type whose multiplier an ability changes: the chart's and the new one.
 struct AbilityChange {
@@ -44,9 +47,10 @@ struct AbilityChange {
     friend bool operator==(const AbilityChange&, const AbilityChange&) = default;
 };
 
-// Every attacking type whose multiplier against `defend_types` `ability` changes, in
-// the order of ALL_TYPES; none for an ability outside the table.
+// Every attacking type of `chart` whose multiplier against `defend_types` `ability`
+// changes, in the chart's order; none for an ability outside the table.
 std::vector<AbilityChange> ability_changes(const std::vector<std::string>& defend_types,
-                                           std::string_view ability);
+                                           std::string_view ability,
+                                           const TypeChart& chart = NEWEST_TYPE_CHART);
 
 }  // namespace velmoria

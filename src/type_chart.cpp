@@ -22,11 +22,12 @@ TypeChartRow row(std::string_view attacking_type,
     return result;
 }
 
-const TypeChartRow* row_of(std::string_view attack_type) {
-    const auto found = std::find_if(
-        TYPE_EFFECTIVENESS.begin(), TYPE_EFFECTIVENESS.end(),
-        [attack_type](const TypeChartRow& r) { return r.attacking_type == attack_type; });
-    return found != TYPE_EFFECTIVENESS.end() ? &*found : nullptr;
+template <typename Rows>
+auto* row_of(Rows& rows, std::string_view attack_type) {
+    const auto found = std::find_if(rows.begin(), rows.end(), [attack_type](const auto& r) {
+        return r.attacking_type == attack_type;
+    });
+    return found != rows.end() ? &*found : nullptr;
 }
 
 double factor_against(const TypeChartRow& attacking, std::string_view defend_type) {
@@ -38,13 +39,45 @@ double factor_against(const TypeChartRow& attacking, std::string_view defend_typ
     return 1.0;
 }
 
-std::vector<TypeMultiplier> all_multipliers(const std::vector<std::string>& defend_types) {
+std::vector<TypeMultiplier> all_multipliers(const std::vector<std::string>& defend_types,
+                                            const TypeChart& chart) {
     std::vector<TypeMultiplier> result;
-    for (const std::string_view attack_type : ALL_TYPES) {
-        result.push_back(
-            {std::string(attack_type), calculate_damage_multiplier(attack_type, defend_types)});
+    for (const std::string_view attack_type : chart.types) {
+        result.push_back({std::string(attack_type),
+                          calculate_damage_multiplier(attack_type, defend_types, chart)});
     }
     return result;
+}
+
+// One cell as it was before the era of the chart it is applied to; a factor 1 is a
+// cell that the row does not list.
+struct OlderCell {
+    std::string_view attacking_type;
+    std::string_view defending_type;
+    double factor;
+};
+
+// The chart of the era before `later`: without `newer_types`, which did not exist yet,
+// and with `cells` as they were then.
+TypeChart earlier_chart(const TypeChart& later, std::initializer_list<std::string_view> newer_types,
+                        std::initializer_list<OlderCell> cells) {
+    const auto newer = [newer_types](std::string_view type) {
+        return std::find(newer_types.begin(), newer_types.end(), type) != newer_types.end();
+    };
+    TypeChart chart = later;
+    std::erase_if(chart.types, newer);
+    std::erase_if(chart.rows, [&newer](const TypeChartRow& r) { return newer(r.attacking_type); });
+    for (TypeChartRow& r : chart.rows) {
+        std::erase_if(r.factors, [&newer](const auto& cell) { return newer(cell.first); });
+    }
+    for (const OlderCell& cell : cells) {
+        auto& factors = row_of(chart.rows, cell.attacking_type)->factors;
+        std::erase_if(factors, [&cell](const auto& f) { return f.first == cell.defending_type; });
+        if (cell.factor != 1.0) {
+            factors.emplace_back(cell.defending_type, cell.factor);
+        }
+    }
+    return chart;
 }
 
 }  // namespace
@@ -77,10 +110,32 @@ const std::vector<TypeChartRow> TYPE_EFFECTIVENESS = {
     row("fairy", {"fighting", "dragon", "dark"}, {"fire", "poison", "steel"}, {}),
 };
 
+const TypeChart NEWEST_TYPE_CHART = {
+    std::vector<std::string_view>(ALL_TYPES.begin(), ALL_TYPES.end()), TYPE_EFFECTIVENESS};
+
+// Defined after the chart each one starts from, which is thus made first.
+const TypeChart GENERATIONS_II_TO_V_TYPE_CHART =
+    earlier_chart(NEWEST_TYPE_CHART, {"fairy"}, {{"ghost", "steel", 0.5}, {"dark", "steel", 0.5}});
+
+const TypeChart GENERATION_I_TYPE_CHART =
+    earlier_chart(GENERATIONS_II_TO_V_TYPE_CHART, {"dark", "steel"},
+                  {{"bug", "poison", 2.0},
+                   {"poison", "bug", 2.0},
+                   {"ghost", "psychic", 0.0},
+                   {"ice", "fire", 1.0}});
+
+const TypeChart& type_chart_of_generation(int generation) {
+    if (generation <= 1) {
+        return GENERATION_I_TYPE_CHART;
+    }
+    return generation <= 5 ? GENERATIONS_II_TO_V_TYPE_CHART : NEWEST_TYPE_CHART;
+}
+
 double calculate_damage_multiplier(std::string_view attack_type,
-                                   const std::vector<std::string>& defend_types) {
+                                   const std::vector<std::string>& defend_types,
+                                   const TypeChart& chart) {
     double multiplier = 1.0;
-    const TypeChartRow* attacking = row_of(attack_type);
+    const TypeChartRow* attacking = row_of(chart.rows, attack_type);
     if (attacking == nullptr) {
         return multiplier;
     }
@@ -90,8 +145,9 @@ double calculate_damage_multiplier(std::string_view attack_type,
     return multiplier;
 }
 
-std::vector<TypeMultiplier> get_weaknesses(const std::vector<std::string>& defend_types) {
-    std::vector<TypeMultiplier> kept = all_multipliers(defend_types);
+std::vector<TypeMultiplier> get_weaknesses(const std::vector<std::string>& defend_types,
+                                           const TypeChart& chart) {
+    std::vector<TypeMultiplier> kept = all_multipliers(defend_types, chart);
     std::erase_if(kept, [](const TypeMultiplier& pair) { return pair.multiplier < 2.0; });
     std::sort(kept.begin(), kept.end(), [](const TypeMultiplier& a, const TypeMultiplier& b) {
         return std::tie(a.multiplier, a.type) > std::tie(b.multiplier, b.type);
@@ -100,8 +156,8 @@ std::vector<TypeMultiplier> get_weaknesses(const std::vector<std::string>& defen
 }
 
 std::vector<TypeMultiplier> get_resistances_and_immunities(
-    const std::vector<std::string>& defend_types) {
-    std::vector<TypeMultiplier> kept = all_multipliers(defend_types);
+    const std::vector<std::string>& defend_types, const TypeChart& chart) {
+    std::vector<TypeMultiplier> kept = all_multipliers(defend_types, chart);
     std::erase_if(kept, [](const TypeMultiplier& pair) { return pair.multiplier >= 1.0; });
     std::sort(kept.begin(), kept.end(), [](const TypeMultiplier& a, const TypeMultiplier& b) {
         return std::tie(a.multiplier, a.type) < std::tie(b.multiplier, b.type);

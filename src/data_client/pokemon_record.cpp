@@ -4,6 +4,7 @@
 #include "flavor_text.h"
 #include "http_client.h"
 #include "lookup.h"
+#include "past_generations.h"
 #include "picture_addresses.h"
 #include "request_timeouts.h"
 #include "search_requests.h"
@@ -71,7 +72,8 @@ std::vector<AbilityInfo> shape_abilities(JsonValue abilities, const AbilityDescr
         result.push_back(AbilityInfo{.name = std::move(name),
                                      .is_hidden = is_hidden,
                                      .description = std::move(text.description),
-                                     .local_name = std::move(text.local_name)});
+                                     .local_name = std::move(text.local_name),
+                                     .slot = ability_slot(entry)});
     }
     return result;
 }
@@ -145,6 +147,7 @@ PokemonInfo shape_pokemon(JsonValue answer, const AbilityDescriber& describe) {
     StatMap stats = shape_stats(member(answer, "stats"));
     std::vector<LevelUpMove> moves = shape_level_up_moves(member(answer, "moves"));
     std::vector<AbilityInfo> abilities = shape_abilities(member(answer, "abilities"), describe);
+    std::vector<PastAbilities> past_abilities = shape_past_abilities(answer, describe);
 
     PokemonInfo record;
     record.name = capitalised(as_text(member(answer, "name")));
@@ -158,6 +161,8 @@ PokemonInfo shape_pokemon(JsonValue answer, const AbilityDescriber& describe) {
     record.moves = std::move(moves);
     record.abilities_full = std::move(abilities);
     record.species_url = as_text(member(member(answer, "species"), "url"));
+    record.past_types = shape_past_types(answer);
+    record.past_abilities = std::move(past_abilities);
     return record;
 }
 
@@ -219,6 +224,9 @@ std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_i
             shape_failure = std::current_exception();
         }
         start_record_requests(ability_urls, shape_failure ? nullptr : &record);
+        // One for each address, in the same order, when the whole record was read.
+        const std::vector<AbilityInfo*> described =
+            shape_failure ? std::vector<AbilityInfo*>() : described_abilities(record);
         for (std::size_t i = 0; i < ability_urls.size(); ++i) {
             // Keeps the window painted during the look-ups; input dispatched here may
             // replace this search, which then stops here.
@@ -228,8 +236,8 @@ std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_i
             }
             AbilityText text = fetch_ability_text(ability_urls[i]);
             if (!shape_failure) {
-                record.abilities_full[i].description = std::move(text.description);
-                record.abilities_full[i].local_name = std::move(text.local_name);
+                described[i]->description = std::move(text.description);
+                described[i]->local_name = std::move(text.local_name);
             }
         }
         if (shape_failure) {

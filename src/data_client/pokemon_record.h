@@ -50,10 +50,12 @@ std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_i
 AbilityText fetch_ability_text(const std::string& url);
 
 // Shaping without the network, shared with fuzzing and benchmarks.
-// `describe` is called once per ability, in answer order, with the ability's address.
+// `describe` is called once per ability, in answer order, with the ability's address:
+// those of `abilities`, then those of `past_abilities` (past_generations.h).
 using AbilityDescriber = std::function<AbilityText(const std::string& url)>;
 // Builds the record from a parsed Pokémon answer; throws on a missing member or one
-// of the wrong kind. `stats` and `moves` are read before any ability is described,
+// of the wrong kind, but never for `past_types` and `past_abilities`, which are read
+// leniently. `stats` and `moves` are read before any ability is described,
 // `name`, `id`, `types`, `sprites`, `cries` and `species` only after every one of them.
 PokemonInfo shape_pokemon(JsonValue answer, const AbilityDescriber& describe);
 // The same from the answer's text; also throws on text that is not JSON.

@@ -24,14 +24,43 @@ struct LevelUpMove {
 };
 
 // One ability; `description` is never empty (it falls back to a fixed text);
-// `local_name` is the service's name for it, empty when it has none.
+// `local_name` is the service's name for it, empty when it has none. `slot` is the
+// service's number for its place (3 for the hidden one), 0 when the answer gives none.
 struct AbilityInfo {
     std::string name;
     bool is_hidden = false;
     SpanishText description;
     SpanishText local_name;
+    int slot = 0;
 
     friend bool operator==(const AbilityInfo&, const AbilityInfo&) = default;
+};
+
+// Types a Pokémon had in older games: `types` in every generation up to and including
+// `generation` (1 is generation I) and after any earlier entry's.
+struct PastTypes {
+    int generation = 0;
+    std::vector<std::string> types;
+
+    friend bool operator==(const PastTypes&, const PastTypes&) = default;
+};
+
+// One ability slot as it was in older games; without an ability, the slot did not exist.
+struct PastAbilitySlot {
+    int slot = 0;
+    std::optional<AbilityInfo> ability;
+
+    friend bool operator==(const PastAbilitySlot&, const PastAbilitySlot&) = default;
+};
+
+// The ability slots that were otherwise in every generation up to and including
+// `generation`, and after any earlier entry's that names them; the slots it does not
+// name were as in the next entry, or as today.
+struct PastAbilities {
+    int generation = 0;
+    std::vector<PastAbilitySlot> abilities;
+
+    friend bool operator==(const PastAbilities&, const PastAbilities&) = default;
 };
 
 // Stat identifier -> base value, in the order of the service's answer.
@@ -42,6 +71,8 @@ using StatMap = std::vector<std::pair<std::string, int>>;
 // `artwork_urls` are the better pictures tried before it (the official artwork, the
 // HOME render), `shiny_picture_urls` the three in shiny colours (picture_addresses.h);
 // `cry_url` is the cry's address, absent when it has none (cry_sound.h).
+// `types` and `abilities_full` are today's; `past_types` and `past_abilities` say how
+// they were in older games (past_generations.h), in the answer's order.
 struct PokemonInfo {
     std::string name;
     int id = 0;
@@ -54,6 +85,8 @@ struct PokemonInfo {
     std::vector<LevelUpMove> moves;
     std::vector<AbilityInfo> abilities_full;
     std::string species_url;
+    std::vector<PastTypes> past_types;
+    std::vector<PastAbilities> past_abilities;
 
     friend bool operator==(const PokemonInfo&, const PokemonInfo&) = default;
 };

@@ -102,8 +102,9 @@ protected:
                       {"thunder-shock", 1, api_url("move/84/")},
                       {"quick-attack", 5, api_url("move/98/")},
                       {"growl", 5, api_url("move/45/")}};
-        info.abilities_full = {{"static", false, "Puede paralizar.", "Electricidad Estática"},
-                               {"lightning-rod", true, "Atrae movimientos de tipo Eléctrico."}};
+        info.abilities_full = {
+            {"static", false, "Puede paralizar.", "Electricidad Estática", 1},
+            {"lightning-rod", true, "Atrae movimientos de tipo Eléctrico.", {}, 3}};
         info.species_url = api_url("pokemon-species/25/");
         return info;
     }

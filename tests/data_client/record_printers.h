@@ -64,7 +64,29 @@ inline void PrintTo(const LevelUpMove& move, std::ostream* out) {
 
 inline void PrintTo(const AbilityInfo& ability, std::ostream* out) {
     *out << "{" << ability.name << ", " << (ability.is_hidden ? "hidden" : "shown") << ", \""
-         << ability.description << "\", name \"" << ability.local_name << "\"}";
+         << ability.description << "\", name \"" << ability.local_name << "\", slot "
+         << ability.slot << "}";
+}
+
+inline void PrintTo(const PastTypes& past, std::ostream* out) {
+    *out << "{up to " << past.generation << ":";
+    for (const auto& type : past.types) {
+        *out << " " << type;
+    }
+    *out << "}";
+}
+
+inline void PrintTo(const PastAbilities& past, std::ostream* out) {
+    *out << "{up to " << past.generation << ":";
+    for (const auto& slot : past.abilities) {
+        *out << " " << slot.slot << "=";
+        if (slot.ability) {
+            PrintTo(*slot.ability, out);
+        } else {
+            *out << "none";
+        }
+    }
+    *out << "}";
 }
 
 inline void PrintTo(const MoveDetails& details, std::ostream* out) {
@@ -102,7 +124,17 @@ inline void PrintTo(const PokemonInfo& info, std::ostream* out) {
         *out << " ";
         PrintTo(ability, out);
     }
-    *out << ", species_url: " << info.species_url << "}";
+    *out << ", species_url: " << info.species_url << ", past_types:";
+    for (const auto& past : info.past_types) {
+        *out << " ";
+        PrintTo(past, out);
+    }
+    *out << ", past_abilities:";
+    for (const auto& past : info.past_abilities) {
+        *out << " ";
+        PrintTo(past, out);
+    }
+    *out << "}";
 }
 
 }  // namespace velmoria

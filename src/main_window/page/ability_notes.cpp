@@ -60,9 +60,10 @@ QString changes_text(const std::vector<AbilityChange>& changes, SpanishVariant v
     return parts.join(QStringLiteral("; "));
 }
 
-QString only_super_effective_text(const std::vector<std::string>& types, SpanishVariant variant) {
+QString only_super_effective_text(const std::vector<std::string>& types, SpanishVariant variant,
+                                  const TypeChart& chart) {
     QStringList weak;
-    for (const TypeMultiplier& weakness : get_weaknesses(types)) {
+    for (const TypeMultiplier& weakness : get_weaknesses(types, chart)) {
         weak << type_text(weakness.type, variant);
     }
     if (weak.isEmpty()) {
@@ -89,7 +90,8 @@ QString ability_text(const AbilityInfo& ability, SpanishVariant variant) {
 }
 
 AbilityNotes ability_notes(const std::vector<std::string>& types,
-                           const std::vector<AbilityInfo>& abilities, SpanishVariant variant) {
+                           const std::vector<AbilityInfo>& abilities, SpanishVariant variant,
+                           const TypeChart& chart) {
     AbilityNotes notes;
     for (const AbilityInfo& ability : abilities) {
         const AbilityEffect* effect = ability_effect(ability.name);
@@ -100,7 +102,7 @@ AbilityNotes ability_notes(const std::vector<std::string>& types,
         // (strongest first); the others with the resistances, weakest hits first.
         std::vector<AbilityChange> weak;
         std::vector<AbilityChange> resisted;
-        for (const AbilityChange& change : ability_changes(types, ability.name)) {
+        for (const AbilityChange& change : ability_changes(types, ability.name, chart)) {
             (change.without > 1.0 || change.with > 1.0 ? weak : resisted).push_back(change);
         }
         std::sort(weak.begin(), weak.end(), [](const AbilityChange& a, const AbilityChange& b) {
@@ -115,7 +117,7 @@ AbilityNotes ability_notes(const std::vector<std::string>& types,
         }
         if (effect->only_super_effective) {
             notes.resistances.push_back(
-                note(ability, only_super_effective_text(types, variant), variant));
+                note(ability, only_super_effective_text(types, variant, chart), variant));
         } else if (!resisted.empty()) {
             notes.resistances.push_back(note(ability, changes_text(resisted, variant), variant));
         }
@@ -133,11 +135,13 @@ bool only_super_effective_hits(const std::vector<AbilityInfo>& abilities) {
 
 std::vector<AbilityInfo> abilities_immune_to(const std::string& attack_type,
                                              const std::vector<std::string>& types,
-                                             const std::vector<AbilityInfo>& abilities) {
+                                             const std::vector<AbilityInfo>& abilities,
+                                             const TypeChart& chart) {
     std::vector<AbilityInfo> immune;
     std::copy_if(abilities.begin(), abilities.end(), std::back_inserter(immune),
                  [&](const AbilityInfo& ability) {
-                     return calculate_damage_multiplier(attack_type, types, ability.name) == 0.0;
+                     return calculate_damage_multiplier(attack_type, types, ability.name, chart) ==
+                            0.0;
                  });
     return immune;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "records.h"
+#include "type_chart.h"
 
 #include <QString>
 
@@ -19,14 +20,15 @@ namespace velmoria {
 QString ability_text(const AbilityInfo& ability, SpanishVariant variant);
 
 // One line per ability of `abilities` that changes a multiplier shown (or not shown)
-// in that section, in the abilities' order: "Con Pararrayos (Oculta): inmune a
+// in that section under `chart`, in the abilities' order: "Con Pararrayos (Oculta): inmune a
 // Eléctrico", "Con Filtro: Acero, Veneno y Fantasma hacen x1.5 en vez de x2.0".
 struct AbilityNotes {
     std::vector<QString> weaknesses;
     std::vector<QString> resistances;
 };
 AbilityNotes ability_notes(const std::vector<std::string>& types,
-                           const std::vector<AbilityInfo>& abilities, SpanishVariant variant);
+                           const std::vector<AbilityInfo>& abilities, SpanishVariant variant,
+                           const TypeChart& chart = NEWEST_TYPE_CHART);
 
 // Whether every ability the Pokémon can have (at least one) lets only super-effective
 // hits land: its resistances then mean nothing.
@@ -36,7 +38,8 @@ bool only_super_effective_hits(const std::vector<AbilityInfo>& abilities);
 // Pokémon of `types`.
 std::vector<AbilityInfo> abilities_immune_to(const std::string& attack_type,
                                              const std::vector<std::string>& types,
-                                             const std::vector<AbilityInfo>& abilities);
+                                             const std::vector<AbilityInfo>& abilities,
+                                             const TypeChart& chart = NEWEST_TYPE_CHART);
 
 // The mark on a counter row whose type `immune` (some of the abilities) make useless:
 // "Con Pararrayos (Oculta): no le afecta"; empty when there are none.

@@ -158,23 +158,25 @@ MultiplierListModel multiplier_list_model(const std::vector<TypeMultiplier>& mul
     return model;
 }
 
-MultiplierListModel weaknesses_model(const PokemonInfo& record, SpanishVariant variant) {
-    MultiplierListModel model = multiplier_list_model(get_weaknesses(record.types), variant);
-    model.notes = ability_notes(record.types, record.abilities_full, variant).weaknesses;
+MultiplierListModel weaknesses_model(const PokemonInfo& record, SpanishVariant variant,
+                                     const TypeChart& chart) {
+    MultiplierListModel model = multiplier_list_model(get_weaknesses(record.types, chart), variant);
+    model.notes = ability_notes(record.types, record.abilities_full, variant, chart).weaknesses;
     return model;
 }
 
-MultiplierListModel resistances_model(const PokemonInfo& record, SpanishVariant variant) {
+MultiplierListModel resistances_model(const PokemonInfo& record, SpanishVariant variant,
+                                      const TypeChart& chart) {
     MultiplierListModel model;
     if (!only_super_effective_hits(record.abilities_full)) {
-        model = multiplier_list_model(get_resistances_and_immunities(record.types), variant);
+        model = multiplier_list_model(get_resistances_and_immunities(record.types, chart), variant);
     }
-    model.notes = ability_notes(record.types, record.abilities_full, variant).resistances;
+    model.notes = ability_notes(record.types, record.abilities_full, variant, chart).resistances;
     return model;
 }
 
-std::vector<std::string> counter_types(const PokemonInfo& record) {
-    const std::vector<TypeMultiplier> weaknesses = get_weaknesses(record.types);
+std::vector<std::string> counter_types(const PokemonInfo& record, const TypeChart& chart) {
+    const std::vector<TypeMultiplier> weaknesses = get_weaknesses(record.types, chart);
     std::vector<std::string> types;
     for (std::size_t i = 0; i < std::min(weaknesses.size(), MAX_COUNTER_TYPES); ++i) {
         const std::string& type = weaknesses[i].type;
@@ -182,7 +184,7 @@ std::vector<std::string> counter_types(const PokemonInfo& record) {
         // nothing with only some abilities is, marked (counters_model).
         const bool useless =
             !record.abilities_full.empty() &&
-            abilities_immune_to(type, record.types, record.abilities_full).size() ==
+            abilities_immune_to(type, record.types, record.abilities_full, chart).size() ==
                 record.abilities_full.size();
         if (!useless) {
             types.push_back(type);
@@ -193,10 +195,10 @@ std::vector<std::string> counter_types(const PokemonInfo& record) {
 
 CountersModel counters_model(const PokemonInfo& record,
                              const std::map<std::string, std::vector<std::string>>& members,
-                             SpanishVariant variant) {
+                             SpanishVariant variant, const TypeChart& chart) {
     CountersModel model;
-    model.separator = !get_weaknesses(record.types).empty();
-    for (const std::string& type : counter_types(record)) {
+    model.separator = !get_weaknesses(record.types, chart).empty();
+    for (const std::string& type : counter_types(record, chart)) {
         const auto found = members.find(type);
         if (found == members.end()) {
             continue;
@@ -211,7 +213,7 @@ CountersModel counters_model(const PokemonInfo& record,
         if (!names.empty()) {
             model.rows.push_back(
                 {type_chip_model(type, variant), std::move(names), COUNTER_COLUMNS,
-                 counter_note(abilities_immune_to(type, record.types, record.abilities_full),
+                 counter_note(abilities_immune_to(type, record.types, record.abilities_full, chart),
                               variant)});
         }
     }

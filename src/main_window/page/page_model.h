@@ -6,6 +6,7 @@
 
 #include "evolution.h"
 #include "records.h"
+#include "type_chart.h"
 
 #include <QString>
 #include <QStringList>
@@ -238,19 +239,23 @@ QString format_multiplier(double multiplier);
 MultiplierListModel multiplier_list_model(const std::vector<TypeMultiplier>& multipliers,
                                           SpanishVariant variant);
 // The weaknesses (x2 and x4, strongest first) and the resistances and immunities of the
-// record's types, each with what its abilities change. When every ability it can have
-// lets only super-effective hits land, that line stands for the resistances' rows.
-MultiplierListModel weaknesses_model(const PokemonInfo& record, SpanishVariant variant);
-MultiplierListModel resistances_model(const PokemonInfo& record, SpanishVariant variant);
-// The types whose Pokémon are suggested as counters: the strongest weaknesses, less
-// any that every ability the record can have makes useless.
-std::vector<std::string> counter_types(const PokemonInfo& record);
+// record's types under `chart`, each with what its abilities change. When every ability
+// it can have lets only super-effective hits land, that line stands for the
+// resistances' rows.
+MultiplierListModel weaknesses_model(const PokemonInfo& record, SpanishVariant variant,
+                                     const TypeChart& chart = NEWEST_TYPE_CHART);
+MultiplierListModel resistances_model(const PokemonInfo& record, SpanishVariant variant,
+                                      const TypeChart& chart = NEWEST_TYPE_CHART);
+// The types whose Pokémon are suggested as counters: the strongest weaknesses under
+// `chart`, less any that every ability the record can have makes useless.
+std::vector<std::string> counter_types(const PokemonInfo& record,
+                                       const TypeChart& chart = NEWEST_TYPE_CHART);
 // A row for each counter type with members other than the record's, in the order of
-// `counter_types(record)`, marked when some of its abilities make the type useless;
-// `members` holds each type's Pokémon names.
+// `counter_types(record, chart)`, marked when some of its abilities make the type
+// useless; `members` holds each type's Pokémon names.
 CountersModel counters_model(const PokemonInfo& record,
                              const std::map<std::string, std::vector<std::string>>& members,
-                             SpanishVariant variant);
+                             SpanishVariant variant, const TypeChart& chart = NEWEST_TYPE_CHART);
 
 // "Formas:" when the species has more than one variety; the record's is marked, and
 // the default one shows the species' name in `variant` when it has one.

@@ -2,22 +2,25 @@
 
 namespace velmoria {
 
-Page record_page(const PageSources& sources, SpanishVariant variant) {
+Page record_page(const PageSources& sources, SpanishVariant variant, int generation) {
     Page page;
     if (!sources.record) {
         return page;
     }
-    const PokemonInfo& record = *sources.record;
+    const PokemonInfo record = record_in_generation(*sources.record, generation);
+    const TypeChart& chart = type_chart_of_generation(generation);
     const SpeciesInfo* species = sources.species ? &*sources.species : nullptr;
     const QString name = shown_name(record, species, variant);
     page.head = head_model(record, name, variant);
-    page.abilities = abilities_model(record.abilities_full, variant);
+    if (generation >= FIRST_ABILITY_GENERATION) {
+        page.abilities = abilities_model(record.abilities_full, variant);
+    }
     page.stats = stats_model(record.stats);
     page.moves = moves_model(record.moves);
     if (sources.counter_members) {
-        page.weaknesses = weaknesses_model(record, variant);
-        page.counters = counters_model(record, *sources.counter_members, variant);
-        page.resistances = resistances_model(record, variant);
+        page.weaknesses = weaknesses_model(record, variant, chart);
+        page.counters = counters_model(record, *sources.counter_members, variant, chart);
+        page.resistances = resistances_model(record, variant, chart);
     }
     if (species != nullptr) {
         page.forms = forms_model(*species, record, variant);

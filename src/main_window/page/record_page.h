@@ -5,6 +5,7 @@
 #pragma once
 
 #include "page_model.h"
+#include "past_generations.h"
 
 #include <QPixmap>
 
@@ -39,7 +40,10 @@ struct PagePictures {
 };
 
 // The page of `sources` in `variant`: the empty page without a record, and a section
-// only for what its answers hold.
-Page record_page(const PageSources& sources, SpanishVariant variant);
+// only for what its answers hold. The record is shown as in the games of `generation`:
+// its types and abilities then (no abilities section before generation III) and the
+// match-ups under that generation's type chart.
+Page record_page(const PageSources& sources, SpanishVariant variant,
+                 int generation = NEWEST_GENERATION);
 
 }  // namespace velmoria

@@ -5,6 +5,7 @@
 
 #include "spanish_text.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,36 @@ struct LevelUpMove {
     friend bool operator==(const LevelUpMove&, const LevelUpMove&) = default;
 };
 
+// One way a move is learned: in which version group, by which method, at which level
+// (0 for methods without one); the group and the method as positions in the
+// Learnset's lists, so that a large learnset stays small in memory.
+struct MoveLearning {
+    std::uint16_t version_group = 0;
+    std::uint8_t method = 0;
+    std::uint8_t level = 0;
+
+    friend bool operator==(const MoveLearning&, const MoveLearning&) = default;
+};
+
+// One move of a learnset, with every way it is learned, in the answer's order.
+struct LearnedMove {
+    std::string name;
+    std::string url;
+    std::vector<MoveLearning> ways;
+
+    friend bool operator==(const LearnedMove&, const LearnedMove&) = default;
+};
+
+// Every move a Pokémon learns, in any game and by any method: the version groups and
+// methods named (identifiers, in the order they first occur), and the moves.
+struct Learnset {
+    std::vector<std::string> version_groups;
+    std::vector<std::string> methods;
+    std::vector<LearnedMove> moves;
+
+    friend bool operator==(const Learnset&, const Learnset&) = default;
+};
+
 // One ability; `description` is never empty (it falls back to a fixed text);
 // `local_name` is the service's name for it, empty when it has none.
 struct AbilityInfo {
@@ -39,6 +70,8 @@ using StatMap = std::vector<std::pair<std::string, int>>;
 
 // A Pokémon as the result page shows it. `name` is already capitalised; `moves` are
 // sorted by level (stable); `sprite_url` is absent when the service has no picture.
+// `learnset` holds every move by every method and game; `moves` only those learned by
+// level, each at the level of its first level-up detail in the answer.
 struct PokemonInfo {
     std::string name;
     int id = 0;
@@ -48,6 +81,7 @@ struct PokemonInfo {
     std::vector<LevelUpMove> moves;
     std::vector<AbilityInfo> abilities_full;
     std::string species_url;
+    Learnset learnset;
 
     friend bool operator==(const PokemonInfo&, const PokemonInfo&) = default;
 };
@@ -125,6 +159,9 @@ struct MoveDetails {
     std::string damage_class;
     SpanishText description;
     SpanishText local_name;
+    int priority = 0;
+    // The Spanish descriptions by version group identifier, in the answer's order.
+    std::vector<std::pair<std::string, SpanishText>> game_descriptions;
 
     friend bool operator==(const MoveDetails&, const MoveDetails&) = default;
 };

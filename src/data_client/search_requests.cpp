@@ -62,12 +62,14 @@ void start_chain(const HttpResponse& species_answer) {
 SearchRequests::SearchRequests(RecordFollowUps follow_ups) {
     state = SearchState::running;
     record_follow_ups = std::move(follow_ups);
+    set_search_running(true);
 }
 
 SearchRequests::~SearchRequests() {
     abandon_http_requests();
     state = SearchState::none;
     record_follow_ups = nullptr;
+    set_search_running(false);
 }
 
 void abandon_search() {

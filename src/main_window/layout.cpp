@@ -52,6 +52,11 @@ void VelmoraApp::init_ui() {
     scroll_area->setWidgetResizable(true);
     page_view_ = new PageView([this](const QString& query) { open_pokemon(query); },
                               [this](const MoveRowModel& move) { on_move_clicked(move); });
+    page_view_->moves_section()->set_tab_shown([this](MoveTab tab) {
+        if (sources_.record) {
+            ask_moves(tab, sources_.record->learnset);
+        }
+    });
     scroll_area->setWidget(page_view_);
     main_layout->addWidget(scroll_area, 1);
 

@@ -28,7 +28,9 @@ class QHBoxLayout;
 namespace velmoria {
 
 class BackgroundGet;
+class MoveRequests;
 class PageView;
+class VersionGroupsFetch;
 class UpdateBar;
 struct HttpResponse;
 
@@ -103,6 +105,13 @@ private:
     // Tab goes from the search row through the page to the footer.
     void chain_page_tab_order();
     void on_move_clicked(const MoveRowModel& move);
+    // The move table (move_table.cpp): the version groups asked for at start, the moves
+    // of a tab asked for once it shows (the level tab's with the search), each answer
+    // taken as it comes, and the table shown again with what came.
+    void start_version_groups();
+    void ask_moves(MoveTab tab, const Learnset& learnset);
+    void take_move(const std::string& url, const std::optional<MoveDetails>& details);
+    void show_moves_later();
     // Shows the offline note when saved answers stood in for the network since the
     // count was `stale_answers_before`, and hides it otherwise.
     void update_offline_note(long stale_answers_before);
@@ -121,6 +130,11 @@ private:
     bool background_requests_begun_ = false;
     std::unique_ptr<BackgroundGet> names_fetch_;
     std::unique_ptr<BackgroundGet> update_check_;
+    std::unique_ptr<VersionGroupsFetch> version_groups_fetch_;
+    std::shared_ptr<const std::vector<VersionGroup>> version_groups_;
+    // The page's move requests; replaced with each search, which abandons the old ones.
+    std::unique_ptr<MoveRequests> move_requests_;
+    bool moves_show_due_ = false;
 
     UpdateBar* update_bar_ = nullptr;
     QLabel* banner_ = nullptr;

@@ -100,4 +100,11 @@ void PageView::show(const Page& page, const PagePictures& pictures) {
     shown_head_picture_ = picture_key(pictures.head);
 }
 
+void PageView::show_moves(const MovesModel& moves) {
+    moves_->show(moves);
+    if (shown_) {
+        shown_->moves = moves;
+    }
+}
+
 }  // namespace velmoria

@@ -83,6 +83,10 @@ Learnset shape_learnset(JsonValue moves) {
                             .url = std::string(as_text(member(move, "url"))),
                             .ways = {}};
         for (const JsonValue detail : as_array(member(entry, "version_group_details"))) {
+            // A way in no game belongs to none shown.
+            if (!find_member(detail, "version_group")) {
+                continue;
+            }
             const int level = as_int(member(detail, "level_learned_at"));
             learned.ways.push_back(MoveLearning{
                 .version_group = position_of<std::uint16_t>(

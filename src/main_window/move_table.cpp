@@ -11,6 +11,17 @@
 #include <QTimer>
 
 namespace velmoria {
+namespace {
+
+// More than the service has moves: the bound only stops an odd service from filling
+// memory.
+constexpr std::size_t MAX_KNOWN_MOVES = 2000;
+
+}  // namespace
+
+bool VelmoraApp::move_requests_finished() const {
+    return (!move_requests_ || move_requests_->pending() == 0) && !moves_show_due_;
+}
 
 void VelmoraApp::start_version_groups() {
     version_groups_fetch_ =
@@ -43,12 +54,24 @@ void VelmoraApp::ask_moves(MoveTab tab, const Learnset& learnset) {
     const std::vector<VersionGroup>& groups = version_groups_ ? *version_groups_ : none;
     const MovesModel moves = moves_model(learnset, shown_version_group(learnset, groups),
                                          sources_.move_details, sources_.asked_move_tabs, variant_);
-    move_requests_->ask(move_urls(moves, tab));
+    // A move seen on an earlier page is at hand: no request.
+    std::vector<std::string> urls;
+    for (std::string& url : move_urls(moves, tab)) {
+        if (const auto known = known_moves_.find(url); known != known_moves_.end()) {
+            sources_.move_details.insert_or_assign(url, known->second);
+        } else {
+            urls.push_back(std::move(url));
+        }
+    }
+    move_requests_->ask(urls);
     show_moves_later();
 }
 
 void VelmoraApp::take_move(const std::string& url, const std::optional<MoveDetails>& details) {
     sources_.move_details.insert_or_assign(url, details);
+    if (details && known_moves_.size() < MAX_KNOWN_MOVES) {
+        known_moves_.insert_or_assign(url, *details);
+    }
     show_moves_later();
 }
 

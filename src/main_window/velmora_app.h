@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     // The requests made at start have ended (the names list and the update check, as
     // far as each is made).
     bool start_requests_finished() const;
+
+    // Every move asked for on the page shown has had its answer shown (or none was).
+    bool move_requests_finished() const;
 
     // Runs a search for the field's text. A search asked for while one runs (at one
     // of its event pumps) replaces it: the running one stops at that pump.
@@ -135,6 +139,8 @@ private:
     // The page's move requests; replaced with each search, which abandons the old ones.
     std::unique_ptr<MoveRequests> move_requests_;
     bool moves_show_due_ = false;
+    // Every move whose answer came, by address, for the life of the window.
+    std::map<std::string, MoveDetails> known_moves_;
 
     UpdateBar* update_bar_ = nullptr;
     QLabel* banner_ = nullptr;

@@ -505,5 +505,109 @@ TEST_F(RequestOverlapTest, BackgroundRequestThatBypassesTheDiskCacheAlwaysAsks) 
     ANSWER_CACHE_FOLDER.clear();
 }
 
+// --- Requests that follow from the page shown (the move table's) ---------------------
+
+std::shared_ptr<std::optional<BackgroundResult>> start_follow_up(const std::string& url) {
+    auto done = std::make_shared<std::optional<BackgroundResult>>();
+    start_follow_up_http_get(url, 5, [done](const BackgroundResult& r) {
+        EXPECT_FALSE(done->has_value()) << "reported twice";
+        *done = r;
+    });
+    return done;
+}
+
+TEST_F(RequestOverlapTest, FollowUpRequestsWaitBehindEveryOtherRequestForAConnection) {
+    // Four held requests fill the host's connections; two follow-ups wait, and then two
+    // requests of the search, started after them, go first as connections free up.
+    FakeServer s;
+    std::vector<std::shared_ptr<std::atomic<bool>>> releases;
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = "/held" + std::to_string(i);
+        releases.push_back(answer_first_when_released(path, path, path, s));
+        start_http_get(s.url(path.substr(1)), 5);
+    }
+    for (int i = 0; i < 4; ++i) {
+        run_until_received("/held" + std::to_string(i), 1, s);
+    }
+    std::vector<std::shared_ptr<std::optional<BackgroundResult>>> moves;
+    for (const char* path : {"move1", "move2"}) {
+        s.answer(std::string("/") + path, Reply{.body = path});
+        moves.push_back(start_follow_up(s.url(path)));
+    }
+    for (const char* path : {"page1", "page2"}) {
+        s.answer(std::string("/") + path, Reply{.body = path});
+        start_http_get(s.url(path), 5);
+    }
+    EXPECT_EQ(follow_up_http_requests(), 2u);
+    *releases[0] = true;
+    EXPECT_EQ(http_get(s.url("held0"), 5).body, "/held0");
+    EXPECT_EQ(http_get(s.url("page1"), 5).body, "page1");
+    EXPECT_EQ(http_get(s.url("page2"), 5).body, "page2");
+    for (const auto& release : releases) {
+        *release = true;
+    }
+    for (int i = 1; i < 4; ++i) {
+        http_get(s.url("held" + std::to_string(i)), 5);
+    }
+    for (const auto& move : moves) {
+        run_until(move);
+        ASSERT_TRUE(move->has_value() && (*move)->answer);
+    }
+    EXPECT_EQ(follow_up_http_requests(), 0u);
+    const auto requests = s.requests();
+    for (const char* move : {"/move1", "/move2"}) {
+        ASSERT_NE(request_to(requests, move), nullptr);
+        for (const char* page : {"/page1", "/page2"}) {
+            ASSERT_NE(request_to(requests, page), nullptr);
+            EXPECT_LT(request_to(requests, page)->arrived, request_to(requests, move)->arrived)
+                << page << " after " << move;
+        }
+    }
+}
+
+TEST_F(RequestOverlapTest, WhileASearchRunsFollowUpsLeaveItAConnection) {
+    // Four follow-ups whose answers wait for the search's request: were all four
+    // under way, that request would find no connection until they ended.
+    FakeServer s;
+    set_search_running(true);
+    s.answer("/page", Reply{.body = "page"});
+    std::vector<std::shared_ptr<std::optional<BackgroundResult>>> moves;
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = "/move" + std::to_string(i);
+        s.answer(path, Reply{.body = path});
+        s.answer_when(path, [&s] { return s.has_answered("/page"); });
+        moves.push_back(start_follow_up(s.url(path.substr(1))));
+    }
+    for (int i = 0; i < 3; ++i) {
+        run_until_received("/move" + std::to_string(i), 1, s);
+    }
+    EXPECT_EQ(http_get(s.url("page"), 5).body, "page");
+    set_search_running(false);
+    for (const auto& move : moves) {
+        run_until(move);
+        ASSERT_TRUE(move->has_value() && (*move)->answer);
+    }
+    const auto requests = s.requests();
+    EXPECT_LT(request_to(requests, "/page")->arrived, request_to(requests, "/move3")->arrived);
+}
+
+TEST_F(RequestOverlapTest, AbandonedFollowUpsReportNothingAndOthersGoOn) {
+    const auto release = answer_first_when_released("/names", "the names", "again");
+    const auto names = start_background(server().url("names"), 5, DiskCache::use);
+    const auto move_release = answer_first_when_released("/move", "move", "move");
+    const auto move = start_follow_up(server().url("move"));
+    run_until_received("/names");
+    run_until_received("/move");
+    abandon_follow_up_requests();
+    EXPECT_EQ(follow_up_http_requests(), 0u);
+    *move_release = true;
+    *release = true;
+    run_until(names);
+    ASSERT_TRUE(names->has_value());
+    // The abandoned one had all the time the other needed to end, and said nothing.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(move->has_value());
+}
+
 }  // namespace
 }  // namespace velmoria

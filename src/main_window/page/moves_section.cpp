@@ -51,12 +51,13 @@ MovesSection::MovesSection(OpenMove open)
     proxy_->setFilterCaseSensitivity(Qt::CaseInsensitive);
     proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
     view_->setModel(proxy_);
-    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The name takes the room the other columns leave.
+    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view_->horizontalHeader()->setSortIndicatorShown(true);
     view_->horizontalHeader()->setSectionsClickable(true);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view_->setMinimumHeight(200);
+    view_->setMinimumHeight(320);
     view_->verticalHeader()->hide();
     // Within the table Tab would walk its cells; it goes on through the page.
     view_->setTabKeyNavigation(false);
@@ -112,6 +113,7 @@ void MovesSection::show(const MovesModel& moves) {
     if (any && current >= 0) {
         const bool changed_tab = moves_->levels() != (current == 0) || new_page;
         moves_->show(moves.tabs[static_cast<std::size_t>(current)], current == 0);
+        fit_columns();
         if (changed_tab) {
             const int column = current == 0 ? 0 : moves_->name_column();
             proxy_->sort(column, Qt::AscendingOrder);
@@ -126,6 +128,7 @@ void MovesSection::show_tab(int tab) {
         return;
     }
     moves_->show(shown_.tabs[static_cast<std::size_t>(tab)], tab == 0);
+    fit_columns();
     const int column = tab == 0 ? 0 : moves_->name_column();
     proxy_->sort(column, Qt::AscendingOrder);
     view_->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
@@ -147,6 +150,17 @@ void MovesSection::sort_by(int column) {
     }
     proxy_->sort(column, order);
     view_->horizontalHeader()->setSortIndicator(column, order);
+}
+
+void MovesSection::fit_columns() {
+    // The filter reads the names, wherever their column is.
+    proxy_->setFilterKeyColumn(moves_->name_column());
+    QHeaderView* header = view_->horizontalHeader();
+    for (int column = 0; column < moves_->columnCount(); ++column) {
+        header->setSectionResizeMode(column, column == moves_->name_column()
+                                                 ? QHeaderView::Stretch
+                                                 : QHeaderView::ResizeToContents);
+    }
 }
 
 void MovesSection::step_tab(int step) {

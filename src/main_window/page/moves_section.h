@@ -50,6 +50,8 @@ private:
     void show_tab(int tab);
     void sort_by(int column);
     void step_tab(int step);
+    // The name column stretches and holds the filter; the others fit their cells.
+    void fit_columns();
 
     OpenMove open_;
     MoveTabShown tab_shown_;

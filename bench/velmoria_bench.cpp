@@ -1,6 +1,7 @@
 // Velmoria's benchmarks, in one run: shaping a large answer, the program's own time in
-// a search, a search answered from the disk cache, start-up and peak memory against a
-// bare Qt program, and a search at 20 and 80 ms of latency against two curl floors.
+// a search, sorting and filtering the move table, a search answered from the disk
+// cache, start-up and peak memory against a bare Qt program, and a search (and its move
+// table) at 20 and 80 ms of latency against curl floors.
 // Prints medians beside their targets.
 #include "bench_fixtures.h"
 #include "failure_report.h"

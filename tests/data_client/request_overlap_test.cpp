@@ -7,6 +7,7 @@
 
 #include "server_test.h"
 #include "settings.h"
+#include "version_groups.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace velmoria {
 namespace {
@@ -607,6 +609,54 @@ TEST_F(RequestOverlapTest, AbandonedFollowUpsReportNothingAndOthersGoOn) {
     // The abandoned one had all the time the other needed to end, and said nothing.
     QCoreApplication::processEvents();
     EXPECT_FALSE(move->has_value());
+}
+
+// --- The version groups, asked once at start -----------------------------------------
+
+TEST_F(RequestOverlapTest, VersionGroupsComeFromTheListingAndEachGroupAndThenFromDisk) {
+    const QTemporaryDir cache_dir;
+    ANSWER_CACHE_FOLDER = cache_dir.path().toStdString();
+    const std::string base_before = std::exchange(POKEAPI_BASE_URL, server().url("api/v2/"));
+    server().send_caching_headers("public, max-age=86400");
+    server().answer("/api/v2/version-group/",
+                    Reply{.body = R"({"results": [
+                        {"name": "scarlet-violet", "url": ")" +
+                                  server().url("api/v2/version-group/25/") + R"("},
+                        {"name": "broken", "url": ")" +
+                                  server().url("api/v2/version-group/99/") + R"("}]})"});
+    server().answer("/api/v2/version-group/25/",
+                    Reply{.body = R"({"name": "scarlet-violet", "order": 27,
+                        "generation": {"name": "generation-ix"},
+                        "versions": [{"name": "scarlet", "url": "v/40"},
+                                     {"name": "violet", "url": "v/41"}]})"});
+    server().answer("/api/v2/version-group/99/", Reply{.status = 500});
+    for (int time = 0; time < 2; ++time) {
+        std::optional<std::vector<VersionGroup>> groups;
+        const VersionGroupsFetch fetch([&groups](std::vector<VersionGroup> got) {
+            EXPECT_FALSE(groups.has_value()) << "reported twice";
+            groups = std::move(got);
+        });
+        QElapsedTimer waited;
+        waited.start();
+        while (!groups && waited.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        ASSERT_TRUE(fetch.finished());
+        ASSERT_TRUE(groups.has_value());
+        // The broken group is left out; the other is whole.
+        EXPECT_EQ(*groups,
+                  (std::vector<VersionGroup>{{"scarlet-violet",
+                                              server().url("api/v2/version-group/25/"),
+                                              27,
+                                              "generation-ix",
+                                              {{"scarlet", "v/40"}, {"violet", "v/41"}}}}));
+    }
+    // The second time, only the group that could not be had is asked again.
+    EXPECT_EQ(received("/api/v2/version-group/?limit=1000"), 1u);
+    EXPECT_EQ(received("/api/v2/version-group/25/"), 1u);
+    EXPECT_EQ(received("/api/v2/version-group/99/"), 2u);
+    ANSWER_CACHE_FOLDER.clear();
+    POKEAPI_BASE_URL = base_before;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QHeaderView>
 #include <QTabBar>
+#include <QWheelEvent>
 
 namespace velmoria {
 namespace {
@@ -257,6 +258,16 @@ TEST_F(MoveTableTest, CtrlTabGoesToTheNextTabWithMoves) {
     // The tutor tab has no moves: the next is the first again.
     QTest::keyClick(parts(w).moves_table, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(parts(w).moves_tabs->currentIndex(), 0);
+}
+
+TEST_F(MoveTableTest, TheMouseWheelScrollsThePagePastTheTabs) {
+    VelmoraApp& w = search_eevee();
+    rows(w);
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(parts(w).moves_tabs, &wheel);
+    EXPECT_EQ(parts(w).moves_tabs->currentIndex(), 0);
+    EXPECT_FALSE(asked(85));
 }
 
 TEST_F(MoveTableTest, ANewSearchAbandonsTheMovesOfTheOldOne) {

@@ -32,7 +32,8 @@ PokemonInfo sample_pokemon(int id) {
 
 std::vector<VersionGroup> sample_groups() {
     std::vector<VersionGroup> groups;
-    for (const nlohmann::json& listed : sample_answer("version-group")["results"]) {
+    const nlohmann::json listing = sample_answer("version-group");
+    for (const nlohmann::json& listed : listing["results"]) {
         const std::string url = listed["url"];
         // "/api/v2/version-group/25/" -> "version-group/25"
         const std::string path = url.substr(8, url.size() - 9);
@@ -50,8 +51,8 @@ MoveDetails sample_move(int id) {
 std::vector<std::pair<std::string, int>> sample_moves(int pokemon, const std::string& game,
                                                       const std::string& method) {
     std::vector<std::pair<std::string, int>> moves;
-    for (const nlohmann::json& move :
-         sample_answer("pokemon/" + std::to_string(pokemon))["moves"]) {
+    const nlohmann::json answer = sample_answer("pokemon/" + std::to_string(pokemon));
+    for (const nlohmann::json& move : answer["moves"]) {
         bool listed = false;
         for (const nlohmann::json& way : move["version_group_details"]) {
             if (way["version_group"]["name"] == game &&
@@ -156,7 +157,8 @@ TEST(MovesModelTest, RowsFillFromTheirAnswersWithDashesWhereNoneIs) {
     EXPECT_EQ((QStringList{quick.category, quick.power, quick.accuracy, quick.pp}),
               (QStringList{"—", "—", "—", "—"}));
     // Tabs asked for count what came; one not asked for only its size.
-    EXPECT_EQ(model.tabs[0].title, "Nivel (2/20)");
+    // Thunderbolt is learned by level too.
+    EXPECT_EQ(model.tabs[0].title, "Nivel (3/20)");
     EXPECT_EQ(model.tabs[1].title, QStringLiteral("MT (1/%1)").arg(model.tabs[1].rows.size()));
     EXPECT_EQ(model.tabs[3].title, QStringLiteral("Tutor (%1)").arg(model.tabs[3].rows.size()));
 }

@@ -110,6 +110,7 @@ protected:
         VelmoraApp& w = make_window();
         parts(w).search_input->setText(QString::fromStdString(query));
         w.search_pokemon();
+        EXPECT_TRUE(settle_moves(w));
         return w;
     }
 

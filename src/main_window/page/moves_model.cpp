@@ -161,6 +161,10 @@ MovesModel moves_model(const Learnset& learnset, const std::string& game,
             }
         }
     }
+    if (std::all_of(tabs.begin(), tabs.end(),
+                    [](const MoveTabModel& tab) { return tab.rows.empty(); })) {
+        return model;  // no move: no table
+    }
     auto& level_rows = tabs[static_cast<std::size_t>(MoveTab::level)].rows;
     std::stable_sort(
         level_rows.begin(), level_rows.end(),

@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QShortcut>
-#include <QTabBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace velmoria {
 
@@ -21,12 +21,16 @@ void MovesTableView::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
+void MovesTabBar::wheelEvent(QWheelEvent* event) {
+    event->ignore();
+}
+
 MovesSection::MovesSection(OpenMove open)
     : TitledSection(QStringLiteral("Movimientos (haz clic para detalles):"),
                     QStringLiteral("ResultTitleLabel"), new QWidget, true),
       open_(std::move(open)),
       filter_(new QLineEdit),
-      tabs_(new QTabBar),
+      tabs_(new MovesTabBar),
       moves_(new MovesTableModel(this)),
       proxy_(new MovesSortProxy(this)),
       view_(new MovesTableView) {
@@ -110,7 +114,9 @@ void MovesSection::show(const MovesModel& moves) {
     tabs_->setCurrentIndex(current);
     showing_ = false;
     const bool any = !moves.tabs.empty();
-    if (any && current >= 0) {
+    if (!any) {
+        moves_->show({}, true);
+    } else if (current >= 0) {
         const bool changed_tab = moves_->levels() != (current == 0) || new_page;
         moves_->show(moves.tabs[static_cast<std::size_t>(current)], current == 0);
         fit_columns();

@@ -10,12 +10,12 @@
 #include "moves_table_model.h"
 #include "titled_section.h"
 
+#include <QTabBar>
 #include <QTableView>
 
 #include <functional>
 
 class QLineEdit;
-class QTabBar;
 
 namespace velmoria {
 
@@ -31,6 +31,16 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The tabs leave the mouse wheel to the page: scrolling the page past them changes no
+// tab.
+class MovesTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 class MovesSection : public TitledSection {

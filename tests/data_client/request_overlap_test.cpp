@@ -63,6 +63,21 @@ protected:
         return found == requests.end() ? nullptr : &*found;
     }
 
+    // Four requests to "/held0" to "/held3" on `s`, each answered (with its path) once
+    // its flag is set: they fill the host's connections. Returns once all four are in.
+    static std::vector<std::shared_ptr<std::atomic<bool>>> fill_connections(FakeServer& s) {
+        std::vector<std::shared_ptr<std::atomic<bool>>> releases;
+        for (int i = 0; i < 4; ++i) {
+            const std::string path = "/held" + std::to_string(i);
+            releases.push_back(answer_first_when_released(path, path, path, s));
+            start_http_get(s.url(path.substr(1)), 5);
+        }
+        for (int i = 0; i < 4; ++i) {
+            run_until_received("/held" + std::to_string(i), 1, s);
+        }
+        return releases;
+    }
+
     // Answers `first` to the first request to `path` once the returned flag is set, and
     // `later` at once to every other.
     static auto answer_first_when_released(const std::string& path, std::string first,
@@ -297,19 +312,11 @@ TEST_F(RequestOverlapTest, RequestLeadingToOthersGetsTheNextFreeConnection) {
     // Four held requests fill the host's connections; then a plain request and one
     // with a continuation wait for a connection, the plain one started first.
     FakeServer s;
-    std::vector<std::shared_ptr<std::atomic<bool>>> releases;
-    for (int i = 0; i < 4; ++i) {
-        const std::string path = "/held" + std::to_string(i);
-        releases.push_back(answer_first_when_released(path, path, path, s));
-        start_http_get(s.url(path.substr(1)), 5);
-    }
+    const auto releases = fill_connections(s);
     s.answer("/plain", Reply{.body = "plain"});
     s.answer("/leading", Reply{.body = "leading"});
     start_http_get(s.url("plain"), 5);
     start_http_get(s.url("leading"), 5, [](const HttpResponse&) {});
-    for (int i = 0; i < 4; ++i) {
-        run_until_received("/held" + std::to_string(i), 1, s);
-    }
     *releases[0] = true;
     EXPECT_EQ(http_get(s.url("held0"), 5).body, "/held0");
     EXPECT_EQ(http_get(s.url("leading"), 5).body, "leading");
@@ -522,15 +529,7 @@ TEST_F(RequestOverlapTest, FollowUpRequestsWaitBehindEveryOtherRequestForAConnec
     // Four held requests fill the host's connections; two follow-ups wait, and then two
     // requests of the search, started after them, go first as connections free up.
     FakeServer s;
-    std::vector<std::shared_ptr<std::atomic<bool>>> releases;
-    for (int i = 0; i < 4; ++i) {
-        const std::string path = "/held" + std::to_string(i);
-        releases.push_back(answer_first_when_released(path, path, path, s));
-        start_http_get(s.url(path.substr(1)), 5);
-    }
-    for (int i = 0; i < 4; ++i) {
-        run_until_received("/held" + std::to_string(i), 1, s);
-    }
+    const auto releases = fill_connections(s);
     std::vector<std::shared_ptr<std::optional<BackgroundResult>>> moves;
     for (const char* path : {"move1", "move2"}) {
         s.answer(std::string("/") + path, Reply{.body = path});

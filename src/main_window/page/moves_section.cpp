@@ -1,11 +1,13 @@
 #include "moves_section.h"
 
 #include <QHeaderView>
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace velmoria {
 
@@ -161,11 +163,22 @@ void MovesSection::sort_by(int column) {
 void MovesSection::fit_columns() {
     // The filter reads the names, wherever their column is.
     proxy_->setFilterKeyColumn(moves_->name_column());
+    // The others are as wide as their widest cell or header, measured once: a column
+    // sized to its contents would measure every row again at each sort.
     QHeaderView* header = view_->horizontalHeader();
+    constexpr int CELL_MARGIN = 16;
+    constexpr int SORT_MARK = 24;
     for (int column = 0; column < moves_->columnCount(); ++column) {
-        header->setSectionResizeMode(column, column == moves_->name_column()
-                                                 ? QHeaderView::Stretch
-                                                 : QHeaderView::ResizeToContents);
+        if (column == moves_->name_column()) {
+            header->setSectionResizeMode(column, QHeaderView::Stretch);
+            continue;
+        }
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        const QString title = moves_->headerData(column, Qt::Horizontal).toString();
+        header->resizeSection(
+            column, std::max(view_->fontMetrics().horizontalAdvance(moves_->widest_cell(column)) +
+                                 CELL_MARGIN,
+                             header->fontMetrics().horizontalAdvance(title) + SORT_MARK));
     }
 }
 

@@ -60,7 +60,7 @@ private:
     void show_tab(int tab);
     void sort_by(int column);
     void step_tab(int step);
-    // The name column stretches and holds the filter; the others fit their cells.
+    // The name column stretches and holds the filter; the others fit their widest cell.
     void fit_columns();
 
     OpenMove open_;

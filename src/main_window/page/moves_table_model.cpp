@@ -12,6 +12,8 @@ namespace {
 struct MoveColumn {
     const char* header;
     const char* spoken;
+    // The widest text its cells show (none for the name, which takes what is left).
+    const char* widest;
     QString MoveRowModel::*text;
     std::optional<int> MoveRowModel::*number;
     bool centred;
@@ -22,13 +24,13 @@ std::optional<int> MoveRowModel::*const NO_NUMBER = nullptr;
 
 // The level is shown from its number; the type from its chip.
 const std::array<MoveColumn, 7> MOVE_COLUMNS = {{
-    {"Nv.", "Nivel", NO_TEXT, &MoveRowModel::level, true},
-    {"Movimiento", "Movimiento", &MoveRowModel::name, NO_NUMBER, false},
-    {"Tipo", "Tipo", NO_TEXT, NO_NUMBER, true},
-    {"Categoría", "Categoría", &MoveRowModel::category, NO_NUMBER, false},
-    {"Potencia", "Potencia", &MoveRowModel::power, &MoveRowModel::power_value, true},
-    {"Precisión", "Precisión", &MoveRowModel::accuracy, &MoveRowModel::accuracy_value, true},
-    {"PP", "Puntos de poder", &MoveRowModel::pp, &MoveRowModel::pp_value, true},
+    {"Nv.", "Nivel", "100", NO_TEXT, &MoveRowModel::level, true},
+    {"Movimiento", "Movimiento", "", &MoveRowModel::name, NO_NUMBER, false},
+    {"Tipo", "Tipo", "Eléctrico", NO_TEXT, NO_NUMBER, true},
+    {"Categoría", "Categoría", "Especial", &MoveRowModel::category, NO_NUMBER, false},
+    {"Potencia", "Potencia", "250", &MoveRowModel::power, &MoveRowModel::power_value, true},
+    {"Precisión", "Precisión", "100", &MoveRowModel::accuracy, &MoveRowModel::accuracy_value, true},
+    {"PP", "Puntos de poder", "40", &MoveRowModel::pp, &MoveRowModel::pp_value, true},
 }};
 constexpr std::size_t LEVEL = 0;
 constexpr std::size_t TYPE = 2;
@@ -97,6 +99,12 @@ int MovesTableModel::name_column() const {
 bool MovesTableModel::number_column(int column) const {
     return column >= 0 && column < columnCount() &&
            MOVE_COLUMNS[column_at(column)].number != NO_NUMBER;
+}
+
+QString MovesTableModel::widest_cell(int column) const {
+    return column >= 0 && column < columnCount()
+               ? QString::fromUtf8(MOVE_COLUMNS[column_at(column)].widest)
+               : QString();
 }
 
 int MovesTableModel::rowCount(const QModelIndex& parent) const {

@@ -28,6 +28,8 @@ public:
     // The column of the move's name, and whether `column` holds numbers.
     int name_column() const;
     bool number_column(int column) const;
+    // The widest text a cell of `column` shows; empty for the name's.
+    QString widest_cell(int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -196,7 +196,8 @@ std::map<std::string, Answer> move_answers(const std::string& record_answer) {
     // The generated Pokémon share their moves: each answer is made once.
     static std::map<std::string, Answer> made;
     std::map<std::string, Answer> answers;
-    for (const json& entry : json::parse(record_answer)["moves"]) {
+    const json record = json::parse(record_answer);
+    for (const json& entry : record["moves"]) {
         const std::string url = entry["move"]["url"];
         const std::string path = url.substr(url.find("/api/v2/"));
         if (const auto known = made.find(path); known != made.end()) {
@@ -237,7 +238,8 @@ std::map<std::string, Answer> move_answers(const std::string& record_answer) {
 std::vector<std::string> level_move_paths(const std::string& record_answer) {
     const std::string newest = "version-group-" + std::to_string(VERSION_GROUPS - 1);
     std::vector<std::string> paths;
-    for (const json& entry : json::parse(record_answer)["moves"]) {
+    const json record = json::parse(record_answer);
+    for (const json& entry : record["moves"]) {
         for (const json& way : entry["version_group_details"]) {
             if (way["version_group"]["name"] == newest &&
                 way["move_learn_method"]["name"] == "level-up") {

@@ -606,6 +606,11 @@ void bench_network(VelmoraApp& window, std::chrono::milliseconds latency, int ru
             SearchTimes before;
             CACHE.clear();
             timed_search(window, "bulbasaur", before);
+            // The search before has ended, its move table too: a new search would close
+            // the connections of the moves still asked for.
+            while (!window.move_requests_finished()) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }
             server.take_connection_count();
         }
         CACHE.clear();

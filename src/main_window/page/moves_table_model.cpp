@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -71,13 +72,19 @@ void MovesTableModel::show(const MoveTabModel& tab, bool levels) {
         endResetModel();
         return;
     }
-    // The answers that came in fill their rows; the rows stay where the view put them.
+    // The answers that came in fill their rows, told to the views at once: the proxy
+    // then sorts and filters once for all of them.
+    int first = rowCount();
+    int last = -1;
     for (std::size_t row = 0; row < tab.rows.size(); ++row) {
         if (!(tab.rows[row] == tab_.rows[row])) {
             tab_.rows[row] = tab.rows[row];
-            emit dataChanged(index(static_cast<int>(row), 0),
-                             index(static_cast<int>(row), columnCount() - 1));
+            first = std::min(first, static_cast<int>(row));
+            last = static_cast<int>(row);
         }
+    }
+    if (last >= 0) {
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
     }
     tab_.name = tab.name;
     tab_.title = tab.title;

@@ -63,21 +63,6 @@ protected:
         return found == requests.end() ? nullptr : &*found;
     }
 
-    // Four requests to "/held0" to "/held3" on `s`, each answered (with its path) once
-    // its flag is set: they fill the host's connections. Returns once all four are in.
-    static std::vector<std::shared_ptr<std::atomic<bool>>> fill_connections(FakeServer& s) {
-        std::vector<std::shared_ptr<std::atomic<bool>>> releases;
-        for (int i = 0; i < 4; ++i) {
-            const std::string path = "/held" + std::to_string(i);
-            releases.push_back(answer_first_when_released(path, path, path, s));
-            start_http_get(s.url(path.substr(1)), 5);
-        }
-        for (int i = 0; i < 4; ++i) {
-            run_until_received("/held" + std::to_string(i), 1, s);
-        }
-        return releases;
-    }
-
     // Answers `first` to the first request to `path` once the returned flag is set, and
     // `later` at once to every other.
     static auto answer_first_when_released(const std::string& path, std::string first,
@@ -96,6 +81,21 @@ protected:
             }
         });
         return release;
+    }
+
+    // Four requests to "/held0" to "/held3" on `s`, each answered (with its path) once
+    // its flag is set: they fill the host's connections. Returns once all four are in.
+    static std::vector<std::shared_ptr<std::atomic<bool>>> fill_connections(FakeServer& s) {
+        std::vector<std::shared_ptr<std::atomic<bool>>> releases;
+        for (int i = 0; i < 4; ++i) {
+            const std::string path = "/held" + std::to_string(i);
+            releases.push_back(answer_first_when_released(path, path, path, s));
+            start_http_get(s.url(path.substr(1)), 5);
+        }
+        for (int i = 0; i < 4; ++i) {
+            run_until_received("/held" + std::to_string(i), 1, s);
+        }
+        return releases;
     }
 };
 

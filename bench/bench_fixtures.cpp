@@ -82,6 +82,9 @@ json flavor(const std::string& text, const std::string& language) {
         {"flavor_text", text}, {"language", named(language, "")}, {"version", named("red", "")}};
 }
 
+// The version groups the generated answers name, ordered as numbered.
+constexpr int VERSION_GROUPS = 18;
+
 }  // namespace
 
 std::string large_pokemon_answer(const std::string& base, const std::string& name, int id,
@@ -125,7 +128,7 @@ std::string large_pokemon_answer(const std::string& base, const std::string& nam
     std::size_t size = record.dump().size();
     for (int move = 1; size < target_bytes; ++move) {
         json details = json::array();
-        for (int group = 0; group < 18; ++group) {
+        for (int group = 0; group < VERSION_GROUPS; ++group) {
             const char* method = methods[(move + group) % 4];
             details.push_back(
                 {{"level_learned_at", (move * 3 + group) % 100},
@@ -147,8 +150,9 @@ std::map<std::string, Answer> search_answers(const std::string& base, const std:
                                              int id, std::size_t record_bytes) {
     const std::string api = base + "api/v2/";
     const std::string sid = std::to_string(id);
-    std::map<std::string, Answer> answers;
+    std::map<std::string, Answer> answers = version_group_answers(base);
     answers["/api/v2/pokemon/" + name + "/"] = {large_pokemon_answer(base, name, id, record_bytes)};
+    answers.merge(move_answers(answers["/api/v2/pokemon/" + name + "/"].body));
     const json effects = {
         {"effect_entries",
          json::array({{{"effect", "Sube el ataque."}, {"language", named("es", "")}}})},
@@ -210,6 +214,83 @@ std::map<std::string, Answer> search_answers(const std::string& base, const std:
         answers["/api/v2/type/" + type + "/"] = {json{{"name", type}, {"pokemon", members}}.dump()};
     }
     return answers;
+}
+
+std::map<std::string, Answer> version_group_answers(const std::string& base) {
+    const std::string api = base + "api/v2/";
+    std::map<std::string, Answer> answers;
+    json listing = json::array();
+    for (int group = 0; group < VERSION_GROUPS; ++group) {
+        const std::string path = "version-group/" + std::to_string(group) + "/";
+        listing.push_back(named("version-group-" + std::to_string(group), api + path));
+        answers["/api/v2/" + path] = {json{{"name", "version-group-" + std::to_string(group)},
+                                           {"order", group + 1},
+                                           {"generation", named("generation-ix", "")},
+                                           {"versions", json::array({named("red", "")})}}
+                                          .dump()};
+    }
+    answers["/api/v2/version-group/"] = {json{{"results", listing}}.dump()};
+    return answers;
+}
+
+std::map<std::string, Answer> move_answers(const std::string& record_answer) {
+    // The generated Pokémon share their moves: each answer is made once.
+    static std::map<std::string, Answer> made;
+    std::map<std::string, Answer> answers;
+    const json record = json::parse(record_answer);
+    for (const json& entry : record["moves"]) {
+        const std::string url = entry["move"]["url"];
+        const std::string path = url.substr(url.find("/api/v2/"));
+        if (const auto known = made.find(path); known != made.end()) {
+            answers[path] = known->second;
+            continue;
+        }
+        json learned_by = json::array();
+        for (int pokemon = 1; pokemon <= 500; ++pokemon) {
+            learned_by.push_back(
+                named("pokemon-" + std::to_string(pokemon),
+                      "https://pokeapi.co/api/v2/pokemon/" + std::to_string(pokemon) + "/"));
+        }
+        json texts = json::array();
+        for (int group = 0; group < VERSION_GROUPS; ++group) {
+            for (const char* language : {"es", "en"}) {
+                json text = flavor("Un ataque que puede dejar al objetivo paralizado.", language);
+                text["version_group"] = named("version-group-" + std::to_string(group), "");
+                texts.push_back(text);
+            }
+        }
+        answers[path] = {json{
+            {"name", entry["move"]["name"]},
+            {"names", json::array({{{"name", "Movimiento"}, {"language", named("es", "")}}})},
+            {"accuracy", 100},
+            {"power", 90},
+            {"pp", 15},
+            {"priority", 0},
+            {"type", named("electric", "")},
+            {"damage_class", named("special", "")},
+            {"flavor_text_entries", texts},
+            {"learned_by_pokemon",
+             learned_by}}.dump()};
+        made[path] = answers[path];
+    }
+    return answers;
+}
+
+std::vector<std::string> level_move_paths(const std::string& record_answer) {
+    const std::string newest = "version-group-" + std::to_string(VERSION_GROUPS - 1);
+    std::vector<std::string> paths;
+    const json record = json::parse(record_answer);
+    for (const json& entry : record["moves"]) {
+        for (const json& way : entry["version_group_details"]) {
+            if (way["version_group"]["name"] == newest &&
+                way["move_learn_method"]["name"] == "level-up") {
+                const std::string url = entry["move"]["url"];
+                paths.push_back(url.substr(url.find("/api/v2/")));
+                break;
+            }
+        }
+    }
+    return paths;
 }
 
 std::vector<std::string> search_paths(const std::string& name, int id) {

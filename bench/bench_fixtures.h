@@ -39,6 +39,16 @@ std::string artwork_png(int size);
 std::map<std::string, Answer> search_answers(const std::string& base, const std::string& name,
                                              int id, std::size_t record_bytes);
 
+// The version groups "version-group-0" to "-17" of the generated answers, ordered by
+// their number, with the listing; and an answer for every move of `record_answer` (each
+// about 35 KB, as the real ones with their long list of Pokémon that learn them).
+std::map<std::string, Answer> version_group_answers(const std::string& base);
+std::map<std::string, Answer> move_answers(const std::string& record_answer);
+
+// The paths of the moves that the move table's first tab shows for `record_answer`:
+// those learned by level in its newest version group, in the answer's order.
+std::vector<std::string> level_move_paths(const std::string& record_answer);
+
 // The paths of a whole uncached search, in the order the search flow asks for them.
 std::vector<std::string> search_paths(const std::string& name, int id);
 // The same paths in dependency waves: each wave's addresses are known once the wave

@@ -1,10 +1,12 @@
 // Velmoria's benchmarks, in one run: shaping a large answer, the program's own time in
-// a search, a search answered from the disk cache, start-up and peak memory against a
-// bare Qt program, and a search at 20 and 80 ms of latency against two curl floors.
+// a search, sorting and filtering the move table, a search answered from the disk
+// cache, start-up and peak memory against a bare Qt program, and a search (and its move
+// table) at 20 and 80 ms of latency against curl floors.
 // Prints medians beside their targets.
 #include "bench_fixtures.h"
 #include "failure_report.h"
 #include "http_client.h"
+#include "page/moves_section.h"
 #include "pictures.h"
 #include "pokemon_record.h"
 #include "probe_common.h"
@@ -13,7 +15,9 @@
 #include "velmora_app.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <curl/curl.h>
@@ -27,6 +31,8 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
+#include <set>
 #include <sstream>
 
 extern char** environ;
@@ -199,6 +205,74 @@ void bench_search(VelmoraApp& window) {
            fixed(own_anew) + " ms (network wait " + fixed(median(made_anew.network_ms)) +
                " ms; then painting " + fixed(median(made_anew.after_ms)) + " ms)",
            "<= 10 ms", own_anew <= 10.0);
+}
+
+// --- 2c. The move table: sorting and filtering 250 rows ----------------------------
+
+// A level tab of 250 moves with every cell filled, some without power or accuracy.
+MovesModel table_of_250_moves() {
+    MovesModel model;
+    model.game = "version-group-17";
+    MoveTabModel tab;
+    tab.name = QStringLiteral("Nivel");
+    for (int row = 0; row < 250; ++row) {
+        MoveRowModel move;
+        move.level = row % 100;
+        move.identifier = "move-number-" + std::to_string(row);
+        move.url = "http://127.0.0.1/api/v2/move/" + std::to_string(row) + "/";
+        move.name = QStringLiteral("Movimiento %1").arg((row * 37) % 250);
+        move.type = {QStringLiteral("electric"), QStringLiteral("Eléctrico"), {}};
+        move.category = QStringLiteral("Especial");
+        if (row % 5 != 0) {
+            move.power_value = (row * 13) % 150 + 10;
+            move.accuracy_value = 100 - row % 30;
+        }
+        move.pp_value = 5 + row % 35;
+        const auto cell = [](const std::optional<int>& value) {
+            return value ? QString::number(*value) : QStringLiteral("—");
+        };
+        move.power = cell(move.power_value);
+        move.accuracy = cell(move.accuracy_value);
+        move.pp = cell(move.pp_value);
+        tab.rows.push_back(move);
+    }
+    tab.filled = tab.rows.size();
+    tab.title = QStringLiteral("Nivel (250)");
+    model.tabs.push_back(tab);
+    for (const char* name : {"MT", "Huevo", "Tutor"}) {
+        model.tabs.push_back({QString::fromUtf8(name), QString::fromUtf8(name), {}, 0});
+    }
+    return model;
+}
+
+void bench_move_table() {
+    MovesSection section([](const MoveRowModel&) {});
+    section.resize(800, 600);
+    section.show(table_of_250_moves());
+    section.QWidget::show();
+    QCoreApplication::processEvents();
+    QHeaderView* header = section.table()->horizontalHeader();
+    std::vector<double> sort_ms;
+    std::vector<double> filter_ms;
+    for (int run = 0; run < 40; ++run) {
+        // Power, then name, then level: each click sorts the whole tab.
+        for (const int column : {4, 1, 0}) {
+            const auto start = Clock::now();
+            emit header->sectionClicked(column);
+            QCoreApplication::processEvents();
+            sort_ms.push_back(ms_since(start));
+        }
+        for (const char* text : {"mov", "movimiento 1", ""}) {
+            const auto start = Clock::now();
+            section.filter()->setText(QString::fromUtf8(text));
+            QCoreApplication::processEvents();
+            filter_ms.push_back(ms_since(start));
+        }
+    }
+    report("sorting the 250 rows of a move tab by a header click, then painting, median",
+           fixed(median(sort_ms)) + " ms", "<= 5 ms", median(sort_ms) <= 5.0);
+    report("filtering the 250 rows of a move tab by name, then painting, median",
+           fixed(median(filter_ms)) + " ms", "<= 5 ms", median(filter_ms) <= 5.0);
 }
 
 // --- 2b. A search answered wholly from the disk cache ------------------------------
@@ -473,8 +547,73 @@ double critical_path_floor_ms(const std::string& base,
     return elapsed;
 }
 
+// The level tab's floor: libcurl with at most four connections to the host, each
+// request added the moment the answer that gives its address is in: the record; then
+// the page's next wave and the level tab's moves (the page's first, in libcurl's queue);
+// the chain after the species; the stage pictures after the chain. Until the last of
+// the moves is in.
+double level_tab_floor_ms(const std::string& base,
+                          const std::vector<std::vector<std::string>>& waves,
+                          const std::vector<std::string>& moves, Connections connections) {
+    CURLM* multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 4L);
+    if (connections == Connections::warm) {
+        fetch_together(multi, base, std::vector<std::string>(4, waves.front().front()));
+    }
+    std::map<CURL*, std::string> under_way;
+    const auto add = [&](const std::vector<std::string>& paths) {
+        for (const std::string& path : paths) {
+            CURL* handle = floor_handle(base + path.substr(1));
+            curl_multi_add_handle(multi, handle);
+            under_way[handle] = path;
+        }
+    };
+    const std::string species = waves[1][5];
+    const std::string chain = waves[2].front();
+    std::set<std::string> moves_left(moves.begin(), moves.end());
+    const auto start = Clock::now();
+    add(waves.front());
+    while (!moves_left.empty() && !under_way.empty()) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) {
+                continue;
+            }
+            CURL* handle = message->easy_handle;
+            const std::string path = under_way[handle];
+            under_way.erase(handle);
+            curl_multi_remove_handle(multi, handle);
+            curl_easy_cleanup(handle);
+            moves_left.erase(path);
+            if (path == waves.front().front()) {
+                std::vector<std::string> next = waves[1];
+                next.insert(next.end(), moves.begin(), moves.end());
+                add(next);
+            } else if (path == species) {
+                add(waves[2]);
+            } else if (path == chain) {
+                add(waves[3]);
+            }
+        }
+        if (!moves_left.empty()) {
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+    }
+    const double elapsed = ms_since(start);
+    for (const auto& [handle, path] : under_way) {
+        curl_multi_remove_handle(multi, handle);
+        curl_easy_cleanup(handle);
+    }
+    curl_multi_cleanup(multi);
+    return elapsed;
+}
+
 void bench_network(VelmoraApp& window, std::chrono::milliseconds latency, int runs,
                    Connections connections) {
+    std::vector<double> level_ms;
+    std::vector<double> level_floor_ms;
     std::vector<double> search_ms;
     std::vector<double> critical_ms;
     std::vector<double> serial_ms;
@@ -491,13 +630,24 @@ void bench_network(VelmoraApp& window, std::chrono::milliseconds latency, int ru
             SearchTimes before;
             CACHE.clear();
             timed_search(window, "bulbasaur", before);
+            // The search before has ended, its move table too: a new search would close
+            // the connections of the moves still asked for.
+            while (!window.move_requests_finished()) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }
             server.take_connection_count();
         }
         CACHE.clear();
         clear_page(window);
         const long connections_before = http_counters().new_connections;
+        const auto search_start = Clock::now();
         timed_search(window, "bulbasaur", times);
         search_ms.push_back(times.total_ms.back() + times.after_ms.back());
+        // The level tab fills after the search has shown the rest of the page.
+        while (!window.move_requests_finished()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        level_ms.push_back(ms_since(search_start));
         most_new_connections =
             std::max(most_new_connections, http_counters().new_connections - connections_before);
         most_connections = std::max(most_connections, server.take_connection_count());
@@ -506,6 +656,10 @@ void bench_network(VelmoraApp& window, std::chrono::milliseconds latency, int ru
             critical_path_floor_ms(server.base(), search_waves("bulbasaur", 1), connections));
         serial_ms.push_back(
             serial_floor_ms(server.base(), search_paths("bulbasaur", 1), connections));
+        level_floor_ms.push_back(level_tab_floor_ms(
+            server.base(), search_waves("bulbasaur", 1),
+            level_move_paths(large_pokemon_answer(server.base(), "bulbasaur", 1, 600 * 1024)),
+            connections));
     }
     const std::string at = std::to_string(latency.count()) + " ms, " +
                            (connections == Connections::cold ? "new" : "kept") + " connections";
@@ -520,6 +674,11 @@ void bench_network(VelmoraApp& window, std::chrono::milliseconds latency, int ru
            fixed(search, 1) + " ms vs " + fixed(median(serial_ms), 1) + " ms, ratio " +
                fixed(to_serial),
            "ratio <= 0.5", to_serial <= 0.5);
+    const double to_level_floor = median(level_ms) / median(level_floor_ms);
+    report("level tab complete at " + at + " vs its floor, medians",
+           fixed(median(level_ms), 1) + " ms vs " + fixed(median(level_floor_ms), 1) +
+               " ms, ratio " + fixed(to_level_floor),
+           "ratio <= 1.15", to_level_floor <= 1.15);
     if (connections == Connections::cold) {
         report("connections per search at " + at, std::to_string(most_connections),
                "<= 4 to the one host", most_connections <= 4);
@@ -537,6 +696,7 @@ int main(int argc, char** argv) {
     using namespace velmoria;
     using namespace velmoria::bench;
     // One part alone (shaping, pictures, search, disk-cache, network, start-up) when named, e.g. to
+    // One part alone (shaping, search, moves, disk-cache, network, start-up) when named, e.g. to
     // profile it.
     const std::string only = argc > 1 ? argv[1] : "";
     const auto wanted = [&only](const char* part) { return only.empty() || only == part; };
@@ -571,7 +731,7 @@ int main(int argc, char** argv) {
         names << names_cache(1351);
     }
 
-    if (wanted("search") || wanted("disk-cache") || wanted("network") ||
+    if (wanted("search") || wanted("disk-cache") || wanted("network") || wanted("moves") ||
         only.starts_with("profile-")) {
         int qt_argc = 1;
         VelmoriaApplication app(qt_argc, argv);
@@ -584,6 +744,9 @@ int main(int argc, char** argv) {
         }
         if (wanted("search")) {
             bench_search(window);
+        }
+        if (wanted("moves")) {
+            bench_move_table();
         }
         if (wanted("search") || wanted("disk-cache")) {
             bench_disk_cache(window, server);

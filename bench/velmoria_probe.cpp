@@ -1,8 +1,8 @@
 // Starts exactly as the program does (handler, data files, application object, light
 // look, window; the names list and the update check follow in the background) against
 // the service address given as the first argument, prints when the window was shown,
-// then optionally runs searches for the names that follow and prints the peak
-// resident size.
+// then optionally runs searches for the names that follow, each with its move table
+// filled, and prints the peak resident size.
 #include "failure_report.h"
 #include "probe_common.h"
 #include "resources.h"
@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
         window->search_pokemon();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
+        // The move table fills before the next search.
+        while (!window->move_requests_finished()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
     }
     std::cout << "peak_kb " << velmoria::bench::peak_resident_kb() << std::endl;
     return 0;

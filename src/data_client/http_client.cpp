@@ -63,6 +63,32 @@ void start_background_http_get(const std::string& url, int timeout_seconds, Disk
     }
 }
 
+void start_follow_up_http_get(const std::string& url, int timeout_seconds, BackgroundDone done) {
+    Engine& requests = engine();
+    if (!requests.ready()) {
+        done({std::nullopt, "libcurl could not be initialised"});
+        return;
+    }
+    try {
+        requests.start_background(url, bounded_timeout(timeout_seconds), DiskCache::use,
+                                  std::move(done), true);
+    } catch (const std::exception& failure) {
+        done({std::nullopt, failure.what()});
+    }
+}
+
+void abandon_follow_up_requests() {
+    engine().abandon_follow_ups();
+}
+
+std::size_t follow_up_http_requests() {
+    return engine().follow_up_count();
+}
+
+void set_search_running(bool running) {
+    engine().set_search_running(running);
+}
+
 void abandon_http_requests() {
     engine().abandon_all();
 }

@@ -100,6 +100,21 @@ using BackgroundDone = std::function<void(const BackgroundResult& result)>;
 void start_background_http_get(const std::string& url, int timeout_seconds, DiskCache disk_cache,
                                BackgroundDone done);
 
+// Starts a GET that follows from the page shown (a move's details): made and reported
+// as start_background_http_get makes and reports its requests, through the disk cache,
+// but never ahead of any other request: while some other request waits for a
+// connection it waits too, and while a search runs it leaves one of a host's
+// connections free for the search's requests still to come. Dropped, unreported, by
+// abandon_follow_up_requests().
+void start_follow_up_http_get(const std::string& url, int timeout_seconds, BackgroundDone done);
+void abandon_follow_up_requests();
+// Follow-up requests neither ended nor abandoned.
+std::size_t follow_up_http_requests();
+
+// Whether a search is running: while it is, follow-up requests keep one connection
+// per host free (see start_follow_up_http_get).
+void set_search_running(bool running);
+
 // Drops every request started ahead and not yet taken: transfers under way are closed,
 // and no answer of theirs is delivered or continued.
 void abandon_http_requests();

@@ -99,15 +99,40 @@ void Engine::start(const std::string& url, int timeout_seconds, AnswerContinuati
 }
 
 void Engine::start_background(const std::string& url, int timeout_seconds, DiskCache disk_cache,
-                              BackgroundDone done) {
+                              BackgroundDone done, bool follow_up) {
     background_.push_back(
-        {make_transfer(share_, url, timeout_seconds, disk_cache), std::move(done)});
+        {make_transfer(share_, url, timeout_seconds, disk_cache), std::move(done), follow_up});
     Transfer& started = *background_.back().transfer;
     if (started.ended) {
         report_background_later();  // a fresh stored answer
-    } else if (!held_back(started)) {
+    } else if (!held_back(started, follow_up)) {
         hand_over(started);
         drive();
+    }
+}
+
+void Engine::abandon_follow_ups() {
+    for (auto request = background_.begin(); request != background_.end();) {
+        if (request->follow_up) {
+            drop(*request->transfer);
+            request = background_.erase(request);
+        } else {
+            ++request;
+        }
+    }
+    keep_moving();
+}
+
+std::size_t Engine::follow_up_count() const {
+    return static_cast<std::size_t>(
+        std::count_if(background_.begin(), background_.end(),
+                      [](const Background& request) { return request.follow_up; }));
+}
+
+void Engine::set_search_running(bool running) {
+    search_running_ = running;
+    if (!running && ready_) {
+        drive();  // the connection kept free goes to the follow-ups
     }
 }
 
@@ -190,12 +215,27 @@ void Engine::abandon_all() {
 // Every request waits while its host (not known to multiplex) has its full share of
 // transfers. Handed to libcurl, it would wait in libcurl's own queue with its time-outs
 // already running, and could fail on a good network only for having waited.
-bool Engine::held_back(const Transfer& transfer) const {
+// A follow-up also waits while any other request to its host waits, and while a search
+// runs it leaves one connection free for that search's next request.
+bool Engine::held_back(const Transfer& transfer, bool follow_up) const {
     if (transfer.host.empty() || multiplexing_hosts_.contains(transfer.host)) {
         return false;
     }
     const auto under_way = under_way_.find(transfer.host);
-    return under_way != under_way_.end() && under_way->second >= MAX_HOST_CONNECTIONS;
+    const int busy = under_way == under_way_.end() ? 0 : under_way->second;
+    if (!follow_up) {
+        return busy >= MAX_HOST_CONNECTIONS;
+    }
+    const long limit = search_running_ ? MAX_HOST_CONNECTIONS - 1 : MAX_HOST_CONNECTIONS;
+    const auto waiting = [&transfer](const Transfer& other) {
+        return !other.handed_over && !other.ended && other.host == transfer.host;
+    };
+    return busy >= limit || (waited_ != nullptr && waiting(*waited_)) ||
+           std::any_of(started_.begin(), started_.end(),
+                       [&](const auto& other) { return waiting(*other); }) ||
+           std::any_of(background_.begin(), background_.end(), [&](const Background& other) {
+               return !other.follow_up && waiting(*other.transfer);
+           });
 }
 
 void Engine::hand_over(Transfer& transfer) {
@@ -229,8 +269,14 @@ bool Engine::hand_over_free() {
             }
         }
     }
-    for (const Background& request : background_) {
-        offer(*request.transfer);
+    for (const bool follow_up : {false, true}) {
+        for (const Background& request : background_) {
+            if (request.follow_up == follow_up && !request.transfer->handed_over &&
+                !held_back(*request.transfer, follow_up)) {
+                hand_over(*request.transfer);
+                handed = true;
+            }
+        }
     }
     return handed;
 }

@@ -50,15 +50,20 @@ public:
     std::unique_ptr<Transfer> take(const std::string& url, int timeout_seconds,
                                    DiskCache disk_cache);
     void start(const std::string& url, int timeout_seconds, AnswerContinuation continuation);
+    // A follow-up (`follow_up`) goes after every other request and is dropped by
+    // abandon_follow_ups().
     void start_background(const std::string& url, int timeout_seconds, DiskCache disk_cache,
-                          BackgroundDone done);
+                          BackgroundDone done, bool follow_up = false);
+    void abandon_follow_ups();
+    std::size_t follow_up_count() const;
+    void set_search_running(bool running);
     void wait_for(Transfer& transfer);
     // Drops the requests started ahead; those made in the background go on.
     void abandon_all();
     std::size_t started_count() const { return started_.size(); }
 
 private:
-    bool held_back(const Transfer& transfer) const;
+    bool held_back(const Transfer& transfer, bool follow_up = false) const;
     void hand_over(Transfer& transfer);
     bool hand_over_free();
     void leave_host(const std::string& host);
@@ -77,9 +82,11 @@ private:
     struct Background {
         std::unique_ptr<Transfer> transfer;
         BackgroundDone done;
+        bool follow_up = false;
     };
     std::list<Background> background_;  // belonging to no search, in start order
     bool background_report_due_ = false;
+    bool search_running_ = false;
     std::map<std::string, int> under_way_;  // per host: handed over, not ended
     std::set<std::string> multiplexing_hosts_;
     Transfer* waited_ = nullptr;  // the one a call waits for, when there is one

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,46 @@ std::vector<LevelUpMove> shape_level_up_moves(JsonValue moves) {
     }
     std::stable_sort(result.begin(), result.end(),
                      [](const LevelUpMove& a, const LevelUpMove& b) { return a.level < b.level; });
+    return result;
+}
+
+// The position of `name` in `names`, added at the end when new.
+template <typename Index>
+Index position_of(std::vector<std::string>& names, std::string_view name) {
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end()) {
+        return static_cast<Index>(found - names.begin());
+    }
+    if (names.size() > std::numeric_limits<Index>::max()) {
+        throw JsonShapeError("too many version groups or learn methods");
+    }
+    names.emplace_back(name);
+    return static_cast<Index>(names.size() - 1);
+}
+
+Learnset shape_learnset(JsonValue moves) {
+    Learnset result;
+    for (const JsonValue entry : as_array(moves)) {
+        const JsonValue move = member(entry, "move");
+        LearnedMove learned{.name = std::string(as_text(member(move, "name"))),
+                            .url = std::string(as_text(member(move, "url"))),
+                            .ways = {}};
+        for (const JsonValue detail : as_array(member(entry, "version_group_details"))) {
+            // A way in no game belongs to none shown.
+            if (!find_member(detail, "version_group")) {
+                continue;
+            }
+            const int level = as_int(member(detail, "level_learned_at"));
+            learned.ways.push_back(MoveLearning{
+                .version_group = position_of<std::uint16_t>(
+                    result.version_groups,
+                    as_text(member(member(detail, "version_group"), "name"))),
+                .method = position_of<std::uint8_t>(
+                    result.methods, as_text(member(member(detail, "move_learn_method"), "name"))),
+                .level = static_cast<std::uint8_t>(std::clamp(level, 0, 255))});
+        }
+        result.moves.push_back(std::move(learned));
+    }
     return result;
 }
 
@@ -146,6 +187,7 @@ PokemonInfo shape_pokemon(JsonValue answer, const AbilityDescriber& describe) {
     // fails before any ability request, a broken `species` only after all of them.
     StatMap stats = shape_stats(member(answer, "stats"));
     std::vector<LevelUpMove> moves = shape_level_up_moves(member(answer, "moves"));
+    Learnset learnset = shape_learnset(member(answer, "moves"));
     std::vector<AbilityInfo> abilities = shape_abilities(member(answer, "abilities"), describe);
     std::vector<PastAbilities> past_abilities = shape_past_abilities(answer, describe);
 
@@ -163,6 +205,7 @@ PokemonInfo shape_pokemon(JsonValue answer, const AbilityDescriber& describe) {
     record.species_url = as_text(member(member(answer, "species"), "url"));
     record.past_types = shape_past_types(answer);
     record.past_abilities = std::move(past_abilities);
+    record.learnset = std::move(learnset);
     return record;
 }
 

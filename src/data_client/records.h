@@ -5,6 +5,7 @@
 
 #include "spanish_text.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,36 @@ struct LevelUpMove {
     std::string url;
 
     friend bool operator==(const LevelUpMove&, const LevelUpMove&) = default;
+};
+
+// One way a move is learned: in which version group, by which method, at which level
+// (0 for methods without one); the group and the method as positions in the
+// Learnset's lists, so that a large learnset stays small in memory.
+struct MoveLearning {
+    std::uint16_t version_group = 0;
+    std::uint8_t method = 0;
+    std::uint8_t level = 0;
+
+    friend bool operator==(const MoveLearning&, const MoveLearning&) = default;
+};
+
+// One move of a learnset, with every way it is learned, in the answer's order.
+struct LearnedMove {
+    std::string name;
+    std::string url;
+    std::vector<MoveLearning> ways;
+
+    friend bool operator==(const LearnedMove&, const LearnedMove&) = default;
+};
+
+// Every move a Pokémon learns, in any game and by any method: the version groups and
+// methods named (identifiers, in the order they first occur), and the moves.
+struct Learnset {
+    std::vector<std::string> version_groups;
+    std::vector<std::string> methods;
+    std::vector<LearnedMove> moves;
+
+    friend bool operator==(const Learnset&, const Learnset&) = default;
 };
 
 // One ability; `description` is never empty (it falls back to a fixed text);
@@ -73,6 +104,8 @@ using StatMap = std::vector<std::pair<std::string, int>>;
 // `cry_url` is the cry's address, absent when it has none (cry_sound.h).
 // `types` and `abilities_full` are today's; `past_types` and `past_abilities` say how
 // they were in older games (past_generations.h), in the answer's order.
+// `learnset` holds every move by every method and game; `moves` only those learned by
+// level, each at the level of its first level-up detail in the answer.
 struct PokemonInfo {
     std::string name;
     int id = 0;
@@ -87,6 +120,7 @@ struct PokemonInfo {
     std::string species_url;
     std::vector<PastTypes> past_types;
     std::vector<PastAbilities> past_abilities;
+    Learnset learnset;
 
     friend bool operator==(const PokemonInfo&, const PokemonInfo&) = default;
 };
@@ -164,6 +198,9 @@ struct MoveDetails {
     std::string damage_class;
     SpanishText description;
     SpanishText local_name;
+    int priority = 0;
+    // The Spanish descriptions by version group identifier, in the answer's order.
+    std::vector<std::pair<std::string, SpanishText>> game_descriptions;
 
     friend bool operator==(const MoveDetails&, const MoveDetails&) = default;
 };

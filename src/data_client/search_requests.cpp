@@ -66,12 +66,14 @@ SearchRequests::SearchRequests(RecordFollowUps follow_ups, bool shiny) {
     state = SearchState::running;
     record_follow_ups = std::move(follow_ups);
     shiny_pictures = shiny;
+    set_search_running(true);
 }
 
 SearchRequests::~SearchRequests() {
     abandon_http_requests();
     state = SearchState::none;
     record_follow_ups = nullptr;
+    set_search_running(false);
 }
 
 void abandon_search() {

@@ -53,6 +53,11 @@ void VelmoraApp::init_ui() {
     page_view_ = new PageView([this](const QString& query) { open_pokemon(query); },
                               [this](const MoveRowModel& move) { on_move_clicked(move); },
                               [this](bool shiny) { show_shiny(shiny); });
+    page_view_->moves_section()->set_tab_shown([this](MoveTab tab) {
+        if (sources_.record) {
+            ask_moves(tab, sources_.record->learnset);
+        }
+    });
     scroll_area->setWidget(page_view_);
     main_layout->addWidget(scroll_area, 1);
 

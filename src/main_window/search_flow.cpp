@@ -175,15 +175,19 @@ void VelmoraApp::run_search(const QString& query) {
 
     // Requests start as soon as their addresses are known, the counters' types with the
     // record; those not taken when the search ends, however it ends, are abandoned.
+    // The moves of the level tab are asked for with them, and queue behind them.
+    move_requests_.reset();
     std::optional<SearchRequests> requests(
         std::in_place,
-        [](const PokemonInfo& record) {
+        [this](const PokemonInfo& record) {
             for (const std::string& type : counter_types(record)) {
                 start_type_data(type);
             }
+            ask_moves(MoveTab::level, record.learnset);
         },
         shiny_);
     sources_ = PageSources{};
+    sources_.version_groups = version_groups_;
     pictures_ = PagePictures{};
     pictures_.shiny = shiny_;
     QString failure;

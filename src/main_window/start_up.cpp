@@ -10,6 +10,7 @@
 #include "recent_pokemon.h"
 #include "spanish_variant_choice.h"
 #include "velmora_app.h"
+#include "version_groups.h"
 
 #include <QCompleter>
 #include <QLineEdit>
@@ -37,11 +38,13 @@ VelmoraApp::~VelmoraApp() = default;
 
 bool VelmoraApp::start_requests_finished() const {
     return background_requests_begun_ && (!names_fetch_ || names_fetch_->finished()) &&
-           (!update_check_ || update_check_->finished());
+           (!update_check_ || update_check_->finished()) &&
+           (!version_groups_fetch_ || version_groups_fetch_->finished());
 }
 
 void VelmoraApp::start_background_requests() {
     background_requests_begun_ = true;
+    start_version_groups();
     if (!pokemon_names_.isEmpty()) {
         check_for_updates();
         return;

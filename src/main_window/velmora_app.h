@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ class QHBoxLayout;
 namespace velmoria {
 
 class BackgroundGet;
+class MoveRequests;
 class PageView;
+class VersionGroupsFetch;
 class UpdateBar;
 struct HttpResponse;
 
@@ -47,6 +50,9 @@ public:
     // The requests made at start have ended (the names list and the update check, as
     // far as each is made).
     bool start_requests_finished() const;
+
+    // Every move asked for on the page shown has had its answer shown (or none was).
+    bool move_requests_finished() const;
 
     // Runs a search for the field's text. A search asked for while one runs (at one
     // of its event pumps) replaces it: the running one stops at that pump.
@@ -112,6 +118,13 @@ private:
     // Tab goes from the search row through the page to the footer.
     void chain_page_tab_order();
     void on_move_clicked(const MoveRowModel& move);
+    // The move table (move_table.cpp): the version groups asked for at start, the moves
+    // of a tab asked for once it shows (the level tab's with the search), each answer
+    // taken as it comes, and the table shown again with what came.
+    void start_version_groups();
+    void ask_moves(MoveTab tab, const Learnset& learnset);
+    void take_move(const std::string& url, const std::optional<MoveDetails>& details);
+    void show_moves_later();
     // Shows the offline note when saved answers stood in for the network since the
     // count was `stale_answers_before`, and hides it otherwise.
     void update_offline_note(long stale_answers_before);
@@ -131,6 +144,13 @@ private:
     bool background_requests_begun_ = false;
     std::unique_ptr<BackgroundGet> names_fetch_;
     std::unique_ptr<BackgroundGet> update_check_;
+    std::unique_ptr<VersionGroupsFetch> version_groups_fetch_;
+    std::shared_ptr<const std::vector<VersionGroup>> version_groups_;
+    // The page's move requests; replaced with each search, which abandons the old ones.
+    std::unique_ptr<MoveRequests> move_requests_;
+    bool moves_show_due_ = false;
+    // Every move whose answer came, by address, for the life of the window.
+    std::map<std::string, MoveDetails> known_moves_;
 
     UpdateBar* update_bar_ = nullptr;
     QLabel* banner_ = nullptr;

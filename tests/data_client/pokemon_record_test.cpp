@@ -106,6 +106,15 @@ protected:
             {"static", false, "Puede paralizar.", "Electricidad Estática", 1},
             {"lightning-rod", true, "Atrae movimientos de tipo Eléctrico.", {}, 3}};
         info.species_url = api_url("pokemon-species/25/");
+        // Every way each move is learned, the games and methods by first mention.
+        info.learnset = {
+            .version_groups = {"red-blue", "yellow", "x-y", "sun-moon"},
+            .methods = {"level-up", "machine", "egg"},
+            .moves = {{"quick-attack", api_url("move/98/"), {{0, 0, 5}}},
+                      {"thunderbolt", api_url("move/85/"), {{0, 1, 0}}},
+                      {"growl", api_url("move/45/"), {{0, 1, 0}, {1, 0, 5}, {0, 0, 1}}},
+                      {"thunder-shock", api_url("move/84/"), {{0, 0, 1}}},
+                      {"nuzzle", api_url("move/609/"), {{2, 2, 0}, {3, 0, 0}}}}};
         return info;
     }
 

@@ -7,6 +7,7 @@
 
 #include "server_test.h"
 #include "settings.h"
+#include "version_groups.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace velmoria {
 namespace {
@@ -79,6 +81,21 @@ protected:
             }
         });
         return release;
+    }
+
+    // Four requests to "/held0" to "/held3" on `s`, each answered (with its path) once
+    // its flag is set: they fill the host's connections. Returns once all four are in.
+    static std::vector<std::shared_ptr<std::atomic<bool>>> fill_connections(FakeServer& s) {
+        std::vector<std::shared_ptr<std::atomic<bool>>> releases;
+        for (int i = 0; i < 4; ++i) {
+            const std::string path = "/held" + std::to_string(i);
+            releases.push_back(answer_first_when_released(path, path, path, s));
+            start_http_get(s.url(path.substr(1)), 5);
+        }
+        for (int i = 0; i < 4; ++i) {
+            run_until_received("/held" + std::to_string(i), 1, s);
+        }
+        return releases;
     }
 };
 
@@ -295,19 +312,11 @@ TEST_F(RequestOverlapTest, RequestLeadingToOthersGetsTheNextFreeConnection) {
     // Four held requests fill the host's connections; then a plain request and one
     // with a continuation wait for a connection, the plain one started first.
     FakeServer s;
-    std::vector<std::shared_ptr<std::atomic<bool>>> releases;
-    for (int i = 0; i < 4; ++i) {
-        const std::string path = "/held" + std::to_string(i);
-        releases.push_back(answer_first_when_released(path, path, path, s));
-        start_http_get(s.url(path.substr(1)), 5);
-    }
+    const auto releases = fill_connections(s);
     s.answer("/plain", Reply{.body = "plain"});
     s.answer("/leading", Reply{.body = "leading"});
     start_http_get(s.url("plain"), 5);
     start_http_get(s.url("leading"), 5, [](const HttpResponse&) {});
-    for (int i = 0; i < 4; ++i) {
-        run_until_received("/held" + std::to_string(i), 1, s);
-    }
     *releases[0] = true;
     EXPECT_EQ(http_get(s.url("held0"), 5).body, "/held0");
     EXPECT_EQ(http_get(s.url("leading"), 5).body, "leading");
@@ -503,6 +512,150 @@ TEST_F(RequestOverlapTest, BackgroundRequestThatBypassesTheDiskCacheAlwaysAsks) 
     }
     EXPECT_EQ(received("/version"), 2u);
     ANSWER_CACHE_FOLDER.clear();
+}
+
+// --- Requests that follow from the page shown (the move table's) ---------------------
+
+std::shared_ptr<std::optional<BackgroundResult>> start_follow_up(const std::string& url) {
+    auto done = std::make_shared<std::optional<BackgroundResult>>();
+    start_follow_up_http_get(url, 5, [done](const BackgroundResult& r) {
+        EXPECT_FALSE(done->has_value()) << "reported twice";
+        *done = r;
+    });
+    return done;
+}
+
+TEST_F(RequestOverlapTest, FollowUpRequestsWaitBehindEveryOtherRequestForAConnection) {
+    // Four held requests fill the host's connections; two follow-ups wait, and then two
+    // requests of the search, started after them, go first as connections free up.
+    FakeServer s;
+    const auto releases = fill_connections(s);
+    std::vector<std::shared_ptr<std::optional<BackgroundResult>>> moves;
+    for (const char* path : {"move1", "move2"}) {
+        s.answer(std::string("/") + path, Reply{.body = path});
+        moves.push_back(start_follow_up(s.url(path)));
+    }
+    for (const char* path : {"page1", "page2"}) {
+        s.answer(std::string("/") + path, Reply{.body = path});
+        start_http_get(s.url(path), 5);
+    }
+    EXPECT_EQ(follow_up_http_requests(), 2u);
+    *releases[0] = true;
+    EXPECT_EQ(http_get(s.url("held0"), 5).body, "/held0");
+    EXPECT_EQ(http_get(s.url("page1"), 5).body, "page1");
+    EXPECT_EQ(http_get(s.url("page2"), 5).body, "page2");
+    for (const auto& release : releases) {
+        *release = true;
+    }
+    for (int i = 1; i < 4; ++i) {
+        http_get(s.url("held" + std::to_string(i)), 5);
+    }
+    for (const auto& move : moves) {
+        run_until(move);
+        ASSERT_TRUE(move->has_value() && (*move)->answer);
+    }
+    EXPECT_EQ(follow_up_http_requests(), 0u);
+    const auto requests = s.requests();
+    for (const char* move : {"/move1", "/move2"}) {
+        ASSERT_NE(request_to(requests, move), nullptr);
+        for (const char* page : {"/page1", "/page2"}) {
+            ASSERT_NE(request_to(requests, page), nullptr);
+            EXPECT_LT(request_to(requests, page)->arrived, request_to(requests, move)->arrived)
+                << page << " after " << move;
+        }
+    }
+}
+
+TEST_F(RequestOverlapTest, WhileASearchRunsFollowUpsLeaveItAConnection) {
+    // Four follow-ups whose answers wait for the search's request: were all four
+    // under way, that request would find no connection until they ended.
+    FakeServer s;
+    set_search_running(true);
+    s.answer("/page", Reply{.body = "page"});
+    std::vector<std::shared_ptr<std::optional<BackgroundResult>>> moves;
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = "/move" + std::to_string(i);
+        s.answer(path, Reply{.body = path});
+        s.answer_when(path, [&s] { return s.has_answered("/page"); });
+        moves.push_back(start_follow_up(s.url(path.substr(1))));
+    }
+    for (int i = 0; i < 3; ++i) {
+        run_until_received("/move" + std::to_string(i), 1, s);
+    }
+    EXPECT_EQ(http_get(s.url("page"), 5).body, "page");
+    set_search_running(false);
+    for (const auto& move : moves) {
+        run_until(move);
+        ASSERT_TRUE(move->has_value() && (*move)->answer);
+    }
+    const auto requests = s.requests();
+    EXPECT_LT(request_to(requests, "/page")->arrived, request_to(requests, "/move3")->arrived);
+}
+
+TEST_F(RequestOverlapTest, AbandonedFollowUpsReportNothingAndOthersGoOn) {
+    const auto release = answer_first_when_released("/names", "the names", "again");
+    const auto names = start_background(server().url("names"), 5, DiskCache::use);
+    const auto move_release = answer_first_when_released("/move", "move", "move");
+    const auto move = start_follow_up(server().url("move"));
+    run_until_received("/names");
+    run_until_received("/move");
+    abandon_follow_up_requests();
+    EXPECT_EQ(follow_up_http_requests(), 0u);
+    *move_release = true;
+    *release = true;
+    run_until(names);
+    ASSERT_TRUE(names->has_value());
+    // The abandoned one had all the time the other needed to end, and said nothing.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(move->has_value());
+}
+
+// --- The version groups, asked once at start -----------------------------------------
+
+TEST_F(RequestOverlapTest, VersionGroupsComeFromTheListingAndEachGroupAndThenFromDisk) {
+    const QTemporaryDir cache_dir;
+    ANSWER_CACHE_FOLDER = cache_dir.path().toStdString();
+    const std::string base_before = std::exchange(POKEAPI_BASE_URL, server().url("api/v2/"));
+    server().send_caching_headers("public, max-age=86400");
+    server().answer("/api/v2/version-group/",
+                    Reply{.body = R"({"results": [
+                        {"name": "scarlet-violet", "url": ")" +
+                                  server().url("api/v2/version-group/25/") + R"("},
+                        {"name": "broken", "url": ")" +
+                                  server().url("api/v2/version-group/99/") + R"("}]})"});
+    server().answer("/api/v2/version-group/25/",
+                    Reply{.body = R"({"name": "scarlet-violet", "order": 27,
+                        "generation": {"name": "generation-ix"},
+                        "versions": [{"name": "scarlet", "url": "v/40"},
+                                     {"name": "violet", "url": "v/41"}]})"});
+    server().answer("/api/v2/version-group/99/", Reply{.status = 500});
+    for (int time = 0; time < 2; ++time) {
+        std::optional<std::vector<VersionGroup>> groups;
+        const VersionGroupsFetch fetch([&groups](std::vector<VersionGroup> got) {
+            EXPECT_FALSE(groups.has_value()) << "reported twice";
+            groups = std::move(got);
+        });
+        QElapsedTimer waited;
+        waited.start();
+        while (!groups && waited.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        ASSERT_TRUE(fetch.finished());
+        ASSERT_TRUE(groups.has_value());
+        // The broken group is left out; the other is whole.
+        EXPECT_EQ(*groups,
+                  (std::vector<VersionGroup>{{"scarlet-violet",
+                                              server().url("api/v2/version-group/25/"),
+                                              27,
+                                              "generation-ix",
+                                              {{"scarlet", "v/40"}, {"violet", "v/41"}}}}));
+    }
+    // The second time, only the group that could not be had is asked again.
+    EXPECT_EQ(received("/api/v2/version-group/?limit=1000"), 1u);
+    EXPECT_EQ(received("/api/v2/version-group/25/"), 1u);
+    EXPECT_EQ(received("/api/v2/version-group/99/"), 2u);
+    ANSWER_CACHE_FOLDER.clear();
+    POKEAPI_BASE_URL = base_before;
 }
 
 }  // namespace

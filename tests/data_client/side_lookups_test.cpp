@@ -167,7 +167,8 @@ MoveDetails thunderbolt_details() {
                        .pp = 15,
                        .type = "electric",
                        .damage_class = "special",
-                       .description = "Un fuerte ataque eléctrico."};
+                       .description = "Un fuerte ataque eléctrico.",
+                       .game_descriptions = {{"x-y", "Un fuerte ataque eléctrico."}}};
 }
 
 struct MoveCase {
@@ -220,6 +221,28 @@ INSTANTIATE_TEST_SUITE_P(
                  [](MoveDetails& m) { m.name = std::nullopt; }},
         MoveCase{"missing name", [](json& a) { a.erase("name"); },
                  [](MoveDetails& m) { m.name = "???"; }},
+        MoveCase{"priority", [](json& a) { a["priority"] = -6; },
+                 [](MoveDetails& m) { m.priority = -6; }},
+        // Per game, each variant's own text first; an entry of another shape is none.
+        MoveCase{
+            "descriptions per game",
+            [](json& a) {
+                a["flavor_text_entries"].push_back({{"flavor_text", "Descarga\nfuerte."},
+                                                    {"language", {{"name", "es-419"}}},
+                                                    {"version_group", {{"name", "sun-moon"}}}});
+                a["flavor_text_entries"].push_back({{"flavor_text", "Otro texto."},
+                                                    {"language", {{"name", "es-419"}}},
+                                                    {"version_group", {{"name", "x-y"}}}});
+                a["flavor_text_entries"].push_back({{"flavor_text", 5},
+                                                    {"language", {{"name", "es"}}},
+                                                    {"version_group", {{"name", "sword-shield"}}}});
+            },
+            [](MoveDetails& m) {
+                m.game_descriptions = {{"x-y", {"Un fuerte ataque eléctrico.", "Otro texto."}},
+                                       {"sun-moon", "Descarga fuerte."}};
+                // Without regard to the game, the first text of each variant.
+                m.description = {"Un fuerte ataque eléctrico.", "Descarga fuerte."};
+            }},
         MoveCase{"missing type", [](json& a) { a.erase("type"); },
                  [](MoveDetails& m) { m.type = "normal"; }},
         MoveCase{"type without name", [](json& a) { a["type"].erase("name"); },
@@ -229,9 +252,15 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"damage class without name", [](json& a) { a["damage_class"].erase("name"); },
                  [](MoveDetails& m) { m.damage_class = "???"; }},
         MoveCase{"missing entry list", [](json& a) { a.erase("flavor_text_entries"); },
-                 [](MoveDetails& m) { m.description = std::string(NO_DESCRIPTION); }},
+                 [](MoveDetails& m) {
+                     m.description = std::string(NO_DESCRIPTION);
+                     m.game_descriptions.clear();
+                 }},
         MoveCase{"English entry only", [](json& a) { a["flavor_text_entries"].erase(1); },
-                 [](MoveDetails& m) { m.description = "A strong electric blast."; }},
+                 [](MoveDetails& m) {
+                     m.description = "A strong electric blast.";
+                     m.game_descriptions.clear();
+                 }},
         MoveCase{"a Latin American entry for its variant",
                  [](json& a) {
                      a["flavor_text_entries"].push_back({{"flavor_text", "Un ataque\neléctrico."},

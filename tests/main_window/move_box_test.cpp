@@ -1,6 +1,6 @@
-// The move details box: a click on a move row fetches the move and shows its details,
-// with "-" where a value is missing, and its name, type and description in the chosen
-// Spanish.
+// The move details box: a click on a move row shows the move's details from the answer
+// the table took (or fetches it when the table has none), with "-" where a value is
+// missing, and its name, type and description in the chosen Spanish.
 #include "service_fixture.h"
 #include "window_fixture.h"
 
@@ -73,7 +73,8 @@ TEST_P(MoveValuesTest, BoxShowsTheDetailsWithDashesForMissingValues) {
                   GetParam().shown_power + "<br><b>Precisión:</b> " + GetParam().shown_accuracy +
                   "%<br><b>PP:</b> " + GetParam().shown_pp +
                   "</p><hr><p>Un placaje temerario.</p>");
-    EXPECT_EQ(w.statusBar()->currentMessage(), "Listo.");
+    // From the answer the table took: nothing to load, the status line as it was.
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Tauros");
 }
 
 const json MISSING = json(json::value_t::discarded);
@@ -88,17 +89,18 @@ INSTANTIATE_TEST_SUITE_P(Values, MoveValuesTest,
                                                     "-", "-", "-"}),
                          [](const auto& test_case) { return test_case.param.name; });
 
-TEST_F(MoveBoxTest, EveryCellOfARowOpensItsMoveAndEveryClickFetchesAgain) {
+TEST_F(MoveBoxTest, EveryCellOfARowOpensItsMoveFromTheAnswerTheTableTook) {
     answer_json(server(), MOVE_PATH,
                 {{"power", 120}, {"accuracy", 100}, {"pp", 15}, {"type", {{"name", "normal"}}}});
     VelmoraApp& w = window_with_one_move();
+    ASSERT_TRUE(testing::settle_moves(w));
     ModalAnswerer answerer;
     server().reset_requests();
     click_cell(parts(w).moves_table, 0, 0);
     click_cell(parts(w).moves_table, 0, 1);
     ASSERT_EQ(answerer.boxes().size(), 2u);
     EXPECT_EQ(answerer.boxes()[0].text, answerer.boxes()[1].text);
-    EXPECT_EQ(server().request_targets(), std::vector<std::string>(2, MOVE_PATH));
+    EXPECT_TRUE(server().requests().empty());
 }
 
 TEST_F(MoveBoxTest, FailedLookUpShowsNoBoxAndEndsReady) {

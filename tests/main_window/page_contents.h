@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTest>
 #include <QTextDocument>
 
 #include <ostream>
@@ -24,7 +25,7 @@ struct PageContents {
     QStringList weaknesses;      // each row's labels
     QString entry;               // empty while hidden
     QStringList evolution;       // every label of the strip: its text, whether a picture
-    QStringList moves;           // level and name of each row
+    QStringList moves;           // each row of the tab shown, its cells joined by " | "
     QStringList capture_places;  // each line as given to its label
     QString status;
 
@@ -54,8 +55,10 @@ inline QString picture_of(const QLabel* label) {
 
 }  // namespace page_reading
 
+// Read once the move table has taken the answers it asked for.
 inline PageContents page_contents(VelmoraApp& w) {
     using page_reading::widgets_of;
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.move_requests_finished(); }, 120'000));
     PageContents page;
     page.head << parts(w).pokemon_name_label->text() << parts(w).pokemon_sprite_label->text()
               << page_reading::picture_of(parts(w).pokemon_sprite_label);
@@ -82,8 +85,13 @@ inline PageContents page_contents(VelmoraApp& w) {
             page.evolution << label->text() << page_reading::picture_of(label);
         }
     }
-    for (int row = 0; row < row_count(parts(w).moves_table); ++row) {
-        page.moves << cell(parts(w).moves_table, row, 0) << cell(parts(w).moves_table, row, 1);
+    const QTableView* table = parts(w).moves_table;
+    for (int row = 0; row < row_count(table); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+            cells << cell(table, row, column);
+        }
+        page.moves << cells.join(QStringLiteral(" | "));
     }
     for (QWidget* line : widgets_of(parts(w).capture.body)) {
         page.capture_places << qobject_cast<QLabel*>(line)->text();

@@ -63,7 +63,7 @@ TEST(PageModelTest, EmptyPageShowsOnlyTheNameLine) {
     EXPECT_TRUE(empty.weaknesses.rows.empty());
     EXPECT_FALSE(empty.counters.separator);
     EXPECT_TRUE(empty.evolution.stages.empty());
-    EXPECT_TRUE(empty.moves.rows.empty());
+    EXPECT_TRUE(empty.moves.tabs.empty());
     EXPECT_TRUE(empty.capture.lines.empty());
 }
 
@@ -444,14 +444,6 @@ TEST(PageModelTest, EvolutionMarksTheShownStageWithItsNameAndTellsEachCondition)
     EXPECT_EQ(chain.conditions, (std::vector<QString>{"", "Amistad alta", "Piedra Trueno"}));
     // Without the item's names, its identifier.
     EXPECT_EQ(evolution_model(stages, record, "Pikachu", {}, SPAIN).conditions[2], "Thunder Stone");
-}
-
-TEST(PageModelTest, MovesKeepTheirOrderAndAddress) {
-    const MovesModel moves =
-        moves_model({{"thunder-shock", 1, "http://x/move/84/"}, {"quick-attack", 6, ""}});
-    ASSERT_EQ(moves.rows.size(), 2u);
-    EXPECT_EQ(moves.rows[0], (MoveRowModel{"1", "Thunder shock", "http://x/move/84/"}));
-    EXPECT_EQ(moves.rows[1], (MoveRowModel{"6", "Quick attack", ""}));
 }
 
 std::vector<ServiceRef> versions(const std::vector<std::string>& identifiers) {

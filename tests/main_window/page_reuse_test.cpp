@@ -151,6 +151,7 @@ protected:
     void search(VelmoraApp& w, const QString& text) {
         parts(w).search_input->setText(text);
         w.search_pokemon();
+        EXPECT_TRUE(testing::settle_moves(w));
     }
 };
 

@@ -20,7 +20,8 @@ using testing::WindowTest;
 
 // What the page shows, read back from its widgets: every label on it in order (a
 // picture as its size), and the move table's rows.
-QStringList page_digest(const VelmoraApp& w) {
+QStringList page_digest(VelmoraApp& w) {
+    EXPECT_TRUE(testing::settle_moves(w));
     QStringList digest;
     for (const QLabel* label : parts(w).results_widget->findChildren<QLabel*>()) {
         if (!label->isVisibleTo(parts(w).results_widget)) {
@@ -93,7 +94,7 @@ protected:
 
 TEST_F(SavedAnswersTest, SearchAfterRestartIsAnsweredFromDiskWithoutRequests) {
     const QStringList page = search_before_and_after_restart("public, max-age=86400");
-    const VelmoraApp& again = *window_;
+    VelmoraApp& again = *window_;
     EXPECT_TRUE(server().request_targets().empty());
     EXPECT_EQ(page_digest(again), page);
     EXPECT_EQ(again.statusBar()->currentMessage(), "Mostrando: Bulbasaur");
@@ -102,7 +103,7 @@ TEST_F(SavedAnswersTest, SearchAfterRestartIsAnsweredFromDiskWithoutRequests) {
 
 TEST_F(SavedAnswersTest, StaleAnswersAreOnlyConfirmedByTheService) {
     const QStringList page = search_before_and_after_restart("max-age=0");
-    const VelmoraApp& again = *window_;
+    VelmoraApp& again = *window_;
     const auto requests = server().requests();
     std::vector<std::string> targets;
     for (const auto& request : requests) {

@@ -183,6 +183,8 @@ protected:
         parts(w).search_input->setText(text);
         server().reset_requests();
         emit parts(w).search_input->returnPressed();
+        // The move table's requests follow the search's own.
+        EXPECT_TRUE(testing::settle_moves(w));
     }
 
     void TearDown() override {
@@ -288,9 +290,11 @@ TEST_F(SearchTest, FillsTheMoveTableSortedByLevel) {
     EXPECT_FALSE(parts(w).moves.title->isHidden());
     EXPECT_FALSE(parts(w).moves_table->isHidden());
     EXPECT_FALSE(parts(w).moves.line->isHidden());
+    // Named from each move's answer once it is in; without names, from its identifier.
+    ASSERT_TRUE(testing::settle_moves(w));
     const std::vector<std::tuple<QString, QString, QString>> rows = {
-        {"1", "Tackle", "api/v2/move/33/"},
-        {"1", "Growl", "api/v2/move/45/"},
+        {"1", "Placaje", "api/v2/move/33/"},
+        {"1", "Gruñido", "api/v2/move/45/"},
         {"27", "Razor leaf", "api/v2/move/75/"}};
     ASSERT_EQ(row_count(parts(w).moves_table), static_cast<int>(rows.size()));
     for (int row = 0; row < row_count(parts(w).moves_table); ++row) {
@@ -299,7 +303,7 @@ TEST_F(SearchTest, FillsTheMoveTableSortedByLevel) {
         EXPECT_EQ(parts(w).moves_table->model()->index(row, 0).data(Qt::TextAlignmentRole),
                   QVariant::fromValue(Qt::Alignment(Qt::AlignCenter)));
         EXPECT_EQ(cell(parts(w).moves_table, row, 1), name);
-        EXPECT_EQ(w.page().moves.rows[static_cast<std::size_t>(row)].url,
+        EXPECT_EQ(w.page().moves.tabs.at(0).rows[static_cast<std::size_t>(row)].url,
                   server().url(path.toStdString()));
     }
 }
@@ -653,6 +657,9 @@ TEST_F(SearchTest, CachedSearchAsksOnlyForWhatIsNotCached) {
     search(w, "BULBASAUR ");
     std::vector<std::string> expected = bulbasaur_search_targets();
     expected.erase(expected.begin(), expected.begin() + 3);  // record and both abilities
+    // The moves are at hand since the first search.
+    std::erase_if(expected,
+                  [](const std::string& path) { return path.starts_with("/api/v2/move/"); });
     EXPECT_EQ(sorted(server().request_targets()), sorted(expected));
     // The record's own requests start at once; the chain and its pictures still wait for
     // the answers that give their addresses.
@@ -719,7 +726,7 @@ TEST_F(SearchTest, UnknownNameShowsNotFoundAndAnEmptyPage) {
     EXPECT_EQ(*messages, QStringList({"Buscando 'missingno'...", "No encontrado."}));
     EXPECT_EQ(parts(w).pokemon_name_label->text(), "Pokémon:");
     EXPECT_EQ(row_count(parts(w).moves_table), 0);
-    EXPECT_TRUE(parts(w).moves_table->isHidden());
+    EXPECT_TRUE(parts(w).moves.section->isHidden());
     EXPECT_TRUE(parts(w).capture.title->isHidden());
     // The name is also asked for as a species, which the service does not know either.
     EXPECT_EQ(server().request_targets(),

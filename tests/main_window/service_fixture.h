@@ -83,7 +83,8 @@ inline std::string stage_sprite_path(int id, bool shiny = false) {
 }
 
 // Bulbasaur: grass/poison, one ability and one hidden ability, six stats, three
-// level-up moves (two at level 1 in answer order) and one machine move, a chain of
+// level-up moves (two at level 1 in answer order; each move served, two with Spanish
+// names) and one machine move, a chain of
 // three stages (the last by an item, whose names are served), two capture places (one
 // without versions; two of the versions have names served).
 inline json bulbasaur_record(const FakeServer& server) {
@@ -173,16 +174,41 @@ inline void serve_bulbasaur(FakeServer& server) {
                  {"type", {{"name", "grass"}}},
                  {"damage_class", {{"name", "physical"}}},
                  {"flavor_text_entries", json::array({entry("Hojas afiladas.", "es")})}});
+    for (const auto& [id, name, spanish, type, power] :
+         {std::tuple{33, "tackle", "Placaje", "normal", json(40)},
+          std::tuple{45, "growl", "Gruñido", "normal", json(nullptr)}}) {
+        answer_json(server, "/api/v2/move/" + std::to_string(id) + "/",
+                    {{"name", name},
+                     {"names", json::array({{{"name", spanish}, {"language", {{"name", "es"}}}}})},
+                     {"accuracy", 100},
+                     {"power", power},
+                     {"pp", power.is_null() ? 40 : 35},
+                     {"type", {{"name", type}}},
+                     {"damage_class", {{"name", power.is_null() ? "status" : "physical"}}}});
+    }
 }
 
 // The request targets of a full, uncached bulbasaur search, in order.
 inline std::vector<std::string> bulbasaur_search_targets() {
     // The two type look-ups feed the suggested counters of the first two weaknesses.
-    return {"/api/v2/pokemon/bulbasaur/",   "/api/v2/ability/65/",        "/api/v2/ability/34/",
-            "/sprites/pokemon/1.png",       "/api/v2/type/psychic/",      "/api/v2/type/ice/",
-            "/api/v2/pokemon-species/1/",   "/api/v2/evolution-chain/1/", "/api/v2/item/85/",
-            stage_picture_path(1),          stage_picture_path(2),        stage_picture_path(3),
-            "/api/v2/pokemon/1/encounters", "/api/v2/version/1/",         "/api/v2/version/2/"};
+    return {"/api/v2/pokemon/bulbasaur/",
+            "/api/v2/ability/65/",
+            "/api/v2/ability/34/",
+            "/sprites/pokemon/1.png",
+            "/api/v2/type/psychic/",
+            "/api/v2/type/ice/",
+            "/api/v2/pokemon-species/1/",
+            "/api/v2/evolution-chain/1/",
+            "/api/v2/item/85/",
+            stage_picture_path(1),
+            stage_picture_path(2),
+            stage_picture_path(3),
+            "/api/v2/pokemon/1/encounters",
+            "/api/v2/version/1/",
+            "/api/v2/version/2/",
+            "/api/v2/move/33/",
+            "/api/v2/move/45/",
+            "/api/v2/move/75/"};
 }
 
 // For each request of a full bulbasaur search, the request whose answer gives its
@@ -205,7 +231,10 @@ inline std::map<std::string, std::string> bulbasaur_request_sources() {
             {stage_picture_path(3), chain},
             {"/api/v2/item/85/", chain},
             {"/api/v2/version/1/", "/api/v2/pokemon/1/encounters"},
-            {"/api/v2/version/2/", "/api/v2/pokemon/1/encounters"}};
+            {"/api/v2/version/2/", "/api/v2/pokemon/1/encounters"},
+            {"/api/v2/move/33/", record},
+            {"/api/v2/move/45/", record},
+            {"/api/v2/move/75/", record}};
 }
 
 // Pikachu: one type, one ability, a single-stage chain, no capture places.
@@ -235,9 +264,10 @@ inline void serve_pikachu(FakeServer& server) {
 
 // The request targets of a full, uncached pikachu search (no head picture), in order.
 inline std::vector<std::string> pikachu_search_targets() {
-    return {"/api/v2/pokemon/pikachu/",     "/api/v2/ability/9/",          "/api/v2/type/ground/",
-            "/api/v2/pokemon-species/25/",  "/api/v2/evolution-chain/10/", stage_picture_path(25),
-            "/api/v2/pokemon/25/encounters"};
+    return {"/api/v2/pokemon/pikachu/",      "/api/v2/ability/9/",
+            "/api/v2/type/ground/",          "/api/v2/pokemon-species/25/",
+            "/api/v2/evolution-chain/10/",   stage_picture_path(25),
+            "/api/v2/pokemon/25/encounters", "/api/v2/move/84/"};
 }
 
 // The Pokémon answer of serve_plain_pokemon: no ability, picture or move.

@@ -72,6 +72,21 @@ private:
     std::array<int, std::tuple_size_v<decltype(all_request_timeouts())>> saved_{};
 };
 
+// A window's move table has taken every answer it asked for, however slow the machine.
+inline bool settle_moves(VelmoraApp& window) {
+    return QTest::qWaitFor([&window] { return window.move_requests_finished(); }, 120'000);
+}
+
+// Level-up moves as a learnset of one game, for records made by hand.
+inline Learnset level_learnset(const std::vector<LevelUpMove>& moves) {
+    Learnset learnset{.version_groups = {"red-blue"}, .methods = {"level-up"}, .moves = {}};
+    for (const LevelUpMove& move : moves) {
+        learnset.moves.push_back(
+            {move.name, move.url, {{0, 0, static_cast<std::uint8_t>(move.level)}}});
+    }
+    return learnset;
+}
+
 // The window makes its start requests (the names list, the update check) from the
 // event loop: this runs it until they have ended, however slow the machine.
 inline bool settle(VelmoraApp& window) {
@@ -118,10 +133,15 @@ protected:
     // page shows of the record alone, the rest of the service's answers missing.
     VelmoraApp& window_showing(const PokemonInfo& record) {
         const std::string query = QString::fromStdString(record.name).toLower().toStdString();
-        CACHE[query] = std::make_shared<const PokemonInfo>(record);
+        PokemonInfo stored = record;
+        if (stored.learnset.moves.empty()) {
+            stored.learnset = level_learnset(record.moves);
+        }
+        CACHE[query] = std::make_shared<const PokemonInfo>(std::move(stored));
         VelmoraApp& w = make_window();
         parts(w).search_input->setText(QString::fromStdString(query));
         w.search_pokemon();
+        EXPECT_TRUE(settle_moves(w));
         return w;
     }
 

@@ -177,16 +177,17 @@ TEST_F(WindowTest, ResultPageSectionsInOrderWithTheirTextsAndHooks) {
 TEST_F(WindowTest, MoveTableSettings) {
     VelmoraApp& w = make_window();
     const QAbstractItemModel* moves = parts(w).moves_table->model();
-    ASSERT_EQ(moves->columnCount(), 2);
-    EXPECT_EQ(moves->headerData(0, Qt::Horizontal).toString(), "Nivel");
+    // Before any page: the level tab's columns, the name's stretching.
+    ASSERT_EQ(moves->columnCount(), 7);
+    EXPECT_EQ(moves->headerData(0, Qt::Horizontal).toString(), "Nv.");
     EXPECT_EQ(moves->headerData(1, Qt::Horizontal).toString(), "Movimiento");
     EXPECT_TRUE(parts(w).moves_table->verticalHeader()->isHidden());
     EXPECT_FALSE(parts(w).moves_table->tabKeyNavigation());
-    EXPECT_EQ(parts(w).moves_table->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
-    EXPECT_EQ(parts(w).moves_table->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
     EXPECT_EQ(parts(w).moves_table->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(parts(w).moves_table->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_EQ(parts(w).moves_table->minimumHeight(), 200);
+    EXPECT_EQ(parts(w).moves_table->minimumHeight(), 320);
+    EXPECT_EQ(parts(w).moves_filter->placeholderText(), "Filtrar movimientos…");
+    EXPECT_EQ(parts(w).moves_tabs->count(), 0);
 }
 
 TEST_F(WindowTest, StartsWithTheStartPage) {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTableView>
 
 #include <vector>
@@ -64,6 +65,8 @@ struct WindowParts {
 
     SectionParts abilities, stats, weaknesses, resistances, counters, evolution, moves, capture;
     QTableView* moves_table = nullptr;
+    QTabBar* moves_tabs = nullptr;
+    QLineEdit* moves_filter = nullptr;
 };
 
 inline WindowParts parts(const QMainWindow& w) {
@@ -98,7 +101,9 @@ inline WindowParts parts(const QMainWindow& w) {
     p.evolution = section_parts(page, "EvolutionSection");
     p.moves = section_parts(page, "MovesSection");
     p.capture = section_parts(page, "CaptureSection");
-    p.moves_table = qobject_cast<QTableView*>(p.moves.body);
+    p.moves_table = p.moves.body->findChild<QTableView*>(QStringLiteral("MovesTable"));
+    p.moves_tabs = p.moves.body->findChild<QTabBar*>(QStringLiteral("MovesTabs"));
+    p.moves_filter = p.moves.body->findChild<QLineEdit*>(QStringLiteral("MovesFilter"));
     return p;
 }
 

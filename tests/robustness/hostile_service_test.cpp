@@ -22,6 +22,8 @@
 #include "http_client.h"
 #include "modal_answerer.h"
 #include "move_details.h"
+#include "move_requests.h"
+#include "page_widgets.h"
 #include "pictures.h"
 #include "pokemon_list.h"
 #include "pokemon_record.h"
@@ -135,6 +137,21 @@ const std::vector<Call>& calls() {
          [](const std::string& base, Stopwatch&) {
              return fetch_move_details_data(address(base, "/api/v2/move/33/")) ? "details"
                                                                                : "failure";
+         }},
+        // A move of the table, asked for in the background and reported from the event
+        // loop.
+        {"MoveRow", MOVE_TIMEOUT_SECONDS, "/api/v2/move/85/",
+         [](const std::string& base, Stopwatch&) {
+             std::optional<std::optional<MoveDetails>> reported;
+             MoveRequests requests(
+                 [&reported](const std::string&, const std::optional<MoveDetails>& details) {
+                     reported = details;
+                 });
+             requests.ask({address(base, "/api/v2/move/85/")});
+             if (!QTest::qWaitFor([&reported] { return reported.has_value(); }, 120'000)) {
+                 return "never reported";
+             }
+             return *reported ? "details" : "failure";
          }},
         // The names of an item, a location, a move or a version: each its own request.
         {"ResourceNames", 3, "/api/v2/item/83/",
@@ -584,6 +601,13 @@ const std::vector<SearchRequest>& search_requests() {
          [](testing::PageContents& page) {
              page.capture_places.replaceInStrings(QStringLiteral("Rojo"), QStringLiteral("Red"));
          }},
+        // A move whose answer could not be had keeps its name, with "—" in its cells.
+        {"MoveRow", "/api/v2/move/75/", &MOVE_TIMEOUT_SECONDS,
+         [](testing::PageContents& page) {
+             page.moves.replaceInStrings(
+                 QStringLiteral("27 | Razor leaf | Planta | Físico | 55 | 95 | 25"),
+                 QStringLiteral("27 | Razor leaf | — | — | — | — | —"));
+         }},
         // The stage's artwork, then its sprite (not served here): "?".
         {"StagePicture", testing::stage_picture_path(2), &PICTURE_TIMEOUT_SECONDS,
          [](testing::PageContents& page) {
@@ -608,17 +632,22 @@ TEST_P(HostileSearchTest, FailsOnlyItsOwnSectionInItsOwnTime) {
     // broken one gets its own time-out back where the fault makes it wait that out.
     const int timeout_seconds = *request.timeout_seconds;
     const testing::LongTimeouts long_timeouts;
-    // No names: the service has no listing here, so no update check either.
+    // No names: the service has no listing here, so no update check either. A window
+    // of its own for each search: the second knows no move from the first.
+    std::optional<VelmoraApp> first(std::in_place);
+    ASSERT_TRUE(testing::settle(*first));
+    parts(*first).search_input->setText(QStringLiteral("bulbasaur"));
+    long long read_before = http_counters().body_bytes_received;
+    first->search_pokemon();
+    testing::PageContents expected = testing::page_contents(*first);
+    const long long search_bytes = http_counters().body_bytes_received - read_before;
+    ASSERT_EQ(expected.status, QStringLiteral("Mostrando: Bulbasaur"));
+    request.show_failure(expected);
+    first.reset();
+
     VelmoraApp window;
     ASSERT_TRUE(testing::settle(window));
     parts(window).search_input->setText(QStringLiteral("bulbasaur"));
-    long long read_before = http_counters().body_bytes_received;
-    window.search_pokemon();
-    const long long search_bytes = http_counters().body_bytes_received - read_before;
-    testing::PageContents expected = testing::page_contents(window);
-    ASSERT_EQ(expected.status, QStringLiteral("Mostrando: Bulbasaur"));
-    request.show_failure(expected);
-
     CACHE.clear();
     fault.install(*server_, request.path);
     if (fault.pace == Pace::stalled || fault.pace == Pace::trickling) {
@@ -630,7 +659,7 @@ TEST_P(HostileSearchTest, FailsOnlyItsOwnSectionInItsOwnTime) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
     EXPECT_EQ(testing::page_contents(window), expected);
-    // Room for the rest of the search, which reads what it reads unbroken.
+    // Room for the rest of the search and its moves, which read what they read unbroken.
     expect_bounded(fault, http_counters().body_bytes_received - read_before, search_bytes, seconds,
                    timeout_seconds, 10.0);
     EXPECT_EQ(started_http_requests(), 0u);

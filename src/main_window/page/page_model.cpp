@@ -139,15 +139,6 @@ StatsModel stats_model(const StatMap& stats) {
     return model;
 }
 
-MovesModel moves_model(const std::vector<LevelUpMove>& moves) {
-    MovesModel model;
-    for (const LevelUpMove& move : moves) {
-        model.rows.push_back(
-            {QString::number(move.level), qs(capitalised(dehyphenated(move.name))), move.url});
-    }
-    return model;
-}
-
 MultiplierListModel multiplier_list_model(const std::vector<TypeMultiplier>& multipliers,
                                           SpanishVariant variant) {
     MultiplierListModel model;

@@ -151,17 +151,42 @@ struct EvolutionModel {
     friend bool operator==(const EvolutionModel&, const EvolutionModel&) = default;
 };
 
-// One move of the table: its cells as shown, and the move's address for its details.
+// One row of a move table: the move's cells as shown (moves_model.h), the numbers by
+// which its columns sort (absent: "…" or "—", which sort last), what a screen reader
+// reads for the row, and the move's address for its details.
 struct MoveRowModel {
-    QString level;
+    std::optional<int> level;
     QString name;
+    std::string identifier;
     std::string url;
+    TypeChipModel type;  // empty `type` while the details are awaited or missing
+    QString category;
+    QString power;
+    QString accuracy;
+    QString pp;
+    std::optional<int> power_value;
+    std::optional<int> accuracy_value;
+    std::optional<int> pp_value;
+    QString accessible_text;
 
     friend bool operator==(const MoveRowModel&, const MoveRowModel&) = default;
 };
 
-struct MovesModel {
+// One learn method's moves: its title ("Nivel (20)", "Nivel (12/20)" while its moves
+// arrive), its rows, and how many of them have their answer.
+struct MoveTabModel {
+    QString name;
+    QString title;
     std::vector<MoveRowModel> rows;
+    std::size_t filled = 0;
+
+    friend bool operator==(const MoveTabModel&, const MoveTabModel&) = default;
+};
+
+// The tabs, "Otros" only when it has moves; the version group shown.
+struct MovesModel {
+    std::string game;
+    std::vector<MoveTabModel> tabs;
 
     friend bool operator==(const MovesModel&, const MovesModel&) = default;
 };
@@ -229,7 +254,6 @@ const std::vector<std::string>& shown_picture_urls(const HeadModel& head, bool s
 HeadModel head_model(const PokemonInfo& record, const QString& name, SpanishVariant variant);
 AbilitiesModel abilities_model(const std::vector<AbilityInfo>& abilities, SpanishVariant variant);
 StatsModel stats_model(const StatMap& stats);
-MovesModel moves_model(const std::vector<LevelUpMove>& moves);
 
 // A multiplier in its shortest decimal form with at least one digit after the point:
 // 2.0, 4.0, 0.25.

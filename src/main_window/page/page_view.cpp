@@ -101,4 +101,11 @@ void PageView::show(const Page& page, const PagePictures& pictures) {
     shown_shiny_ = pictures.shiny;
 }
 
+void PageView::show_moves(const MovesModel& moves) {
+    moves_->show(moves);
+    if (shown_) {
+        shown_->moves = moves;
+    }
+}
+
 }  // namespace velmoria

@@ -38,6 +38,10 @@ public:
     using QWidget::show;
     void show(const Page& page, const PagePictures& pictures);
 
+    // Only the move table changed (its moves' answers came in, or their game).
+    void show_moves(const MovesModel& moves);
+    MovesSection* moves_section() const { return moves_; }
+
     // The page's layout, top to bottom: what Tab walks.
     QVBoxLayout* page_layout() const { return layout_; }
 

@@ -2,6 +2,18 @@
 
 namespace velmoria {
 
+MovesModel record_moves(const PageSources& sources, SpanishVariant variant) {
+    if (!sources.record) {
+        return {};
+    }
+    static const std::vector<VersionGroup> none;
+    const std::vector<VersionGroup>& groups =
+        sources.version_groups ? *sources.version_groups : none;
+    const Learnset& learnset = sources.record->learnset;
+    return moves_model(learnset, shown_version_group(learnset, groups), sources.move_details,
+                       sources.asked_move_tabs, variant);
+}
+
 Page record_page(const PageSources& sources, SpanishVariant variant, int generation) {
     Page page;
     if (!sources.record) {
@@ -16,7 +28,7 @@ Page record_page(const PageSources& sources, SpanishVariant variant, int generat
         page.abilities = abilities_model(record.abilities_full, variant);
     }
     page.stats = stats_model(record.stats);
-    page.moves = moves_model(record.moves);
+    page.moves = record_moves(sources, variant);
     if (sources.counter_members) {
         page.weaknesses = weaknesses_model(record, variant, chart);
         page.counters = counters_model(record, *sources.counter_members, variant, chart);

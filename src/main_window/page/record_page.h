@@ -4,6 +4,7 @@
 // that switching the variant shows the same page in the other one without a request.
 #pragma once
 
+#include "moves_model.h"
 #include "page_model.h"
 #include "past_generations.h"
 
@@ -28,7 +29,16 @@ struct PageSources {
     std::optional<EncounterMap> places;
     // The names of the items, locations and moves of the conditions and of the versions.
     NameBook names;
+    // The version groups known (none while they are asked for), the moves' details
+    // taken so far, and which move tabs have had their moves asked for.
+    std::shared_ptr<const std::vector<VersionGroup>> version_groups;
+    MoveDetailsBook move_details;
+    std::array<bool, MOVE_TAB_COUNT> asked_move_tabs{};
 };
+
+// The move table of `sources`' record (an empty one without a record), in the newest
+// game in which it learns moves by level.
+MovesModel record_moves(const PageSources& sources, SpanishVariant variant);
 
 // The pictures a search fetched for its page: the head picture (absent or null: the
 // placeholder) and one per evolution stage, in the chain's order; `shiny` when they

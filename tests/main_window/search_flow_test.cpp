@@ -747,6 +747,7 @@ TEST_F(SearchTest, PictureFailuresShowTheirMarks) {
     // A picture that times out or is answered with an error page: "No img" in the head
     // block, "?" in a stage box. The late answers come long after the pictures'
     // time-out, however slowly the client runs.
+    long_timeouts_.keep(&PICTURE_TIMEOUT_SECONDS);
     server().answer("/sprites/pokemon/1.png", Reply{.delay = std::chrono::seconds(60)});
     server().answer(testing::stage_picture_path(2),
                     Reply{.status = 404, .body = "Not Found", .content_type = "text/plain"});

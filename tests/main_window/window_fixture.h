@@ -62,6 +62,14 @@ public:
             *timeouts_[i] = saved_[i];
         }
     }
+    // `timeout` as it was before, for a test that waits it out.
+    void keep(int* timeout) const {
+        for (std::size_t i = 0; i < timeouts_.size(); ++i) {
+            if (timeouts_[i] == timeout) {
+                *timeout = saved_[i];
+            }
+        }
+    }
     LongTimeouts(const LongTimeouts&) = delete;
     LongTimeouts& operator=(const LongTimeouts&) = delete;
 

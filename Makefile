@@ -58,7 +58,8 @@ test: build
 	if [ $$built -ne 0 ]; then echo "Sanitized build failed"; exit 1; fi
 	$(call run_tests,build-asan)
 
-test-plain: build run-tests-plain
+test-plain: build
+	$(call run_tests,$(BUILD_DIR))
 
 test-sanitized: build-sanitized
 	$(call run_tests,build-asan)

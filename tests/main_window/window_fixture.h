@@ -43,18 +43,16 @@ inline void let_links_open() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// While it lives, every request's time-out is long, but for `kept` (that of a request
-// a test breaks, if any): the healthy answers of a test's fake service then always
-// arrive in time, however loaded the machine, and what the test compares stays the
-// same. Then they are as they were.
+// While it lives, every request's time-out is long (but for those given back with
+// keep()): the healthy answers of a test's fake service then always arrive in time,
+// however loaded the machine, and what the test compares stays the same. Then they are
+// as they were.
 class LongTimeouts {
 public:
-    explicit LongTimeouts(const int* kept = nullptr) {
+    LongTimeouts() {
         for (std::size_t i = 0; i < timeouts_.size(); ++i) {
             saved_[i] = *timeouts_[i];
-            if (timeouts_[i] != kept) {
-                *timeouts_[i] = LONG_SECONDS;
-            }
+            *timeouts_[i] = LONG_SECONDS;
         }
     }
     ~LongTimeouts() {

@@ -651,7 +651,7 @@ TEST_P(HostileSearchTest, FailsOnlyItsOwnSectionInItsOwnTime) {
     CACHE.clear();
     fault.install(*server_, request.path);
     if (fault.pace == Pace::stalled || fault.pace == Pace::trickling) {
-        *request.timeout_seconds = timeout_seconds;
+        long_timeouts.keep(request.timeout_seconds);
     }
     read_before = http_counters().body_bytes_received;
     const auto start = Clock::now();

@@ -90,7 +90,7 @@ class GenerationPageTest : public ::testing::TestWithParam<GenerationPageCase> {
 
 TEST_P(GenerationPageTest, ShowsTheRecordAsThoseGamesDid) {
     const GenerationPageCase& c = GetParam();
-    const Page page = record_page(sources_of(c.record), SPAIN, c.generation);
+    const Page page = record_page(sources_of(c.record), SPAIN, ShownGame{.generation = c.generation});
     EXPECT_EQ(chip_texts(page.head.types), c.types);
     EXPECT_EQ(page.abilities.visible, c.abilities_shown);
     QStringList abilities;
@@ -197,12 +197,26 @@ TEST(DefaultGenerationPageTest, IsThatOfTheNewestGamesAsToday) {
     for (const PokemonInfo& record : {mime(), gengar()}) {
         const PageSources sources = sources_of(record);
         const Page page = record_page(sources, SPAIN);
-        EXPECT_EQ(page, record_page(sources, SPAIN, NEWEST_GENERATION));
         // Today's types and abilities, under today's chart.
         EXPECT_EQ(page.head, head_model(record, QString::fromStdString(record.name), SPAIN));
         EXPECT_EQ(page.abilities, abilities_model(record.abilities_full, SPAIN));
         EXPECT_EQ(page.weaknesses, weaknesses_model(record, SPAIN, NEWEST_TYPE_CHART));
         EXPECT_EQ(page.resistances, resistances_model(record, SPAIN, NEWEST_TYPE_CHART));
+    }
+}
+
+TEST(ShownGameTest, TakesTheGroupsGenerationAndVersionsElseTheDefault) {
+    const std::vector<VersionGroup> groups{
+        {"red-blue", "", 3, "generation-i", {{"red", ""}, {"blue", ""}}},
+        {"x-y", "", 15, "generation-vi", {{"x", ""}, {"y", ""}}},
+        {"odd", "", 40, "generation-zero", {{"odd-one", ""}}},
+    };
+    EXPECT_EQ(shown_game("red-blue", groups),
+              (ShownGame{.version_group = "red-blue", .generation = 1, .versions = {"red", "blue"}}));
+    EXPECT_EQ(shown_game("x-y", groups),
+              (ShownGame{.version_group = "x-y", .generation = 6, .versions = {"x", "y"}}));
+    for (const char* name : {"", "sun-moon", "odd"}) {
+        EXPECT_EQ(shown_game(name, groups), ShownGame{}) << name;
     }
 }
 

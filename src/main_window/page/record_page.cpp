@@ -2,7 +2,26 @@
 
 namespace velmoria {
 
-MovesModel record_moves(const PageSources& sources, SpanishVariant variant) {
+ShownGame shown_game(const std::string& name, const std::vector<VersionGroup>& groups) {
+    for (const VersionGroup& group : groups) {
+        if (group.name != name) {
+            continue;
+        }
+        const std::optional<int> generation = generation_number(group.generation);
+        if (!generation) {
+            return {};
+        }
+        ShownGame game{.version_group = name, .generation = *generation, .versions = {}};
+        for (const ServiceRef& version : group.versions) {
+            game.versions.push_back(version.name);
+        }
+        return game;
+    }
+    return {};
+}
+
+MovesModel record_moves(const PageSources& sources, SpanishVariant variant,
+                        const ShownGame& game) {
     if (!sources.record) {
         return {};
     }
@@ -10,11 +29,15 @@ MovesModel record_moves(const PageSources& sources, SpanishVariant variant) {
     const std::vector<VersionGroup>& groups =
         sources.version_groups ? *sources.version_groups : none;
     const Learnset& learnset = sources.record->learnset;
-    return moves_model(learnset, shown_version_group(learnset, groups), sources.move_details,
+    const std::string shown = game.version_group.empty()
+                                  ? shown_version_group(learnset, groups)
+                                  : game.version_group;
+    return moves_model(learnset, shown, sources.move_details,
                        sources.asked_move_tabs, variant);
 }
 
-Page record_page(const PageSources& sources, SpanishVariant variant, int generation) {
+Page record_page(const PageSources& sources, SpanishVariant variant, const ShownGame& game) {
+    const int generation = game.generation;
     Page page;
     if (!sources.record) {
         return page;
@@ -28,7 +51,7 @@ Page record_page(const PageSources& sources, SpanishVariant variant, int generat
         page.abilities = abilities_model(record.abilities_full, variant);
     }
     page.stats = stats_model(record.stats);
-    page.moves = record_moves(sources, variant);
+    page.moves = record_moves(sources, variant, game);
     if (sources.counter_members) {
         page.weaknesses = weaknesses_model(record, variant, chart);
         page.counters = counters_model(record, *sources.counter_members, variant, chart);

@@ -36,9 +36,25 @@ struct PageSources {
     std::array<bool, MOVE_TAB_COUNT> asked_move_tabs{};
 };
 
-// The move table of `sources`' record (an empty one without a record), in the newest
-// game in which it learns moves by level.
-MovesModel record_moves(const PageSources& sources, SpanishVariant variant);
+// The game a page is shown for: a version group's identifier, its generation and the
+// identifiers of its versions. The default (no group) is the newest game in which the
+// record learns moves by level, with its types, abilities and type chart of today.
+struct ShownGame {
+    std::string version_group;
+    int generation = NEWEST_GENERATION;
+    std::vector<std::string> versions;
+
+    friend bool operator==(const ShownGame&, const ShownGame&) = default;
+};
+
+// The game that the version group `name` is among `groups`; the default game for an
+// empty or unknown name, or one whose generation can't be read.
+ShownGame shown_game(const std::string& name, const std::vector<VersionGroup>& groups);
+
+// The move table of `sources`' record (an empty one without a record) in `game`; by
+// default in the newest game in which it learns moves by level.
+MovesModel record_moves(const PageSources& sources, SpanishVariant variant,
+                        const ShownGame& game = {});
 
 // The pictures a search fetched for its page: the head picture (absent or null: the
 // placeholder) and one per evolution stage, in the chain's order; `shiny` when they
@@ -50,10 +66,9 @@ struct PagePictures {
 };
 
 // The page of `sources` in `variant`: the empty page without a record, and a section
-// only for what its answers hold. The record is shown as in the games of `generation`:
-// its types and abilities then (no abilities section before generation III) and the
-// match-ups under that generation's type chart.
-Page record_page(const PageSources& sources, SpanishVariant variant,
-                 int generation = NEWEST_GENERATION);
+// only for what its answers hold. The record is shown as in `game`: its types and
+// abilities in its generation (no abilities section before generation III), the
+// match-ups under that generation's type chart, and its moves.
+Page record_page(const PageSources& sources, SpanishVariant variant, const ShownGame& game = {});
 
 }  // namespace velmoria

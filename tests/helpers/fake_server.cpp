@@ -23,8 +23,13 @@ void FakeServer::start(bool keep_alive) {
     if (!server_->is_valid()) {
         throw std::runtime_error("fake server could not be set up");
     }
-    // Idle keep-alive connections hold the server's shutdown until they time out.
-    server_->set_keep_alive_timeout(1);
+    // The server waits this long for each request of a connection, the first one too.
+    // Idle keep-alive connections hold the server's shutdown until they time out, so
+    // they get a short wait. A server that answers one request a connection waits long:
+    // a client may connect and send its request only a while later (a loaded machine,
+    // or a thread busy with a large answer), and a server that gave up on it would
+    // close the connection with no reply, failing a healthy request.
+    server_->set_keep_alive_timeout(keep_alive ? 1 : 30);
     server_->set_keep_alive_max_count(keep_alive ? 100000 : 1);
     // Headers and body leave in separate writes; without this each small answer waits
     // for a delayed acknowledgement.

@@ -16,7 +16,8 @@ define cmake_configure
 endef
 
 comma := ,
-.PHONY: all deps configure build run test test-plain test-sanitized bench package fuzz clean
+.PHONY: all deps configure build run test test-plain test-sanitized run-tests-plain build-sanitized \
+	bench package fuzz clean
 
 all: build
 
@@ -46,16 +47,29 @@ define run_tests
 endef
 
 # Every test, then every test again built with AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer.
-test: test-plain test-sanitized
+# UndefinedBehaviorSanitizer. The sanitized build starts while the plain tests run,
+# most of whose time is spent waiting; their report follows when both are done.
+test: build
+	@echo "Plain tests running while the sanitized build is made; report in $(BUILD_DIR)/plain-tests.log"
+	@$(MAKE) --no-print-directory run-tests-plain > $(BUILD_DIR)/plain-tests.log 2>&1 & plain=$$!; \
+	$(MAKE) --no-print-directory build-sanitized; built=$$?; \
+	wait $$plain; tested=$$?; cat $(BUILD_DIR)/plain-tests.log; \
+	if [ $$tested -ne 0 ]; then echo "Plain tests failed"; exit 1; fi; \
+	if [ $$built -ne 0 ]; then echo "Sanitized build failed"; exit 1; fi
+	$(call run_tests,build-asan)
 
 test-plain: build
 	$(call run_tests,$(BUILD_DIR))
 
-test-sanitized: deps
+test-sanitized: build-sanitized
+	$(call run_tests,build-asan)
+
+run-tests-plain:
+	$(call run_tests,$(BUILD_DIR))
+
+build-sanitized: deps
 	$(call cmake_configure,build-asan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIA_SANITIZE=ON)
 	cmake --build build-asan -j $(JOBS)
-	$(call run_tests,build-asan)
 
 # Benchmarks (not part of the tests): a Release build, then every figure beside its
 # target. See bench/README.md.

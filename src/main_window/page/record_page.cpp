@@ -20,7 +20,8 @@ ShownGame shown_game(const std::string& name, const std::vector<VersionGroup>& g
     return {};
 }
 
-MovesModel record_moves(const PageSources& sources, SpanishVariant variant, const ShownGame& game) {
+MovesModel record_moves(const PageSources& sources, SpanishVariant variant,
+                        const ShownGame& game) {
     if (!sources.record) {
         return {};
     }
@@ -28,9 +29,11 @@ MovesModel record_moves(const PageSources& sources, SpanishVariant variant, cons
     const std::vector<VersionGroup>& groups =
         sources.version_groups ? *sources.version_groups : none;
     const Learnset& learnset = sources.record->learnset;
-    const std::string shown =
-        game.version_group.empty() ? shown_version_group(learnset, groups) : game.version_group;
-    return moves_model(learnset, shown, sources.move_details, sources.asked_move_tabs, variant);
+    const std::string shown = game.version_group.empty()
+                                  ? shown_version_group(learnset, groups)
+                                  : game.version_group;
+    return moves_model(learnset, shown, sources.move_details,
+                       sources.asked_move_tabs, variant);
 }
 
 Page record_page(const PageSources& sources, SpanishVariant variant, const ShownGame& game) {

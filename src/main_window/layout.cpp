@@ -110,6 +110,7 @@ QHBoxLayout* VelmoraApp::game_row() {
     row->addWidget(label);
     row->addWidget(game_box_);
     row->addWidget(game_note_, 1);
+    row->addStretch();
     return row;
 }
 

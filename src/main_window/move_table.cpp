@@ -1,8 +1,9 @@
 // The move table's requests: the version groups, asked once at start, fill the game
-// box and decide the game shown (game_flow.cpp); the moves of the level tab are asked for with the
-// search (as soon as its record is at hand), those of another tab when it first shows. Their
-// answers come in from the event loop, after the page's own requests, and the table shows them as
-// they come, without touching the rest of the page.
+// box and decide the game shown (game_flow.cpp); the moves of the level tab are asked
+// for with the search (as soon as its record is at hand), those of another tab when it
+// first shows. Their answers come in from the event loop, after the page's own
+// requests, and the table shows them as they come, without touching the rest of the
+// page.
 #include "move_requests.h"
 #include "page/page_view.h"
 #include "velmora_app.h"

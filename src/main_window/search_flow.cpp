@@ -156,7 +156,6 @@ void VelmoraApp::set_spanish_variant(SpanishVariant variant) {
     // The box's labels in the other variant.
     follow_game_choice();
     if (sources_.record && !search_running_) {
-        follow_game_choice();
         show_page(record_page(sources_, variant_, shown_game_), pictures_);
         chain_page_tab_order();
         statusBar()->showMessage(

@@ -6,6 +6,7 @@
 #include "text_rules.h"
 
 namespace velmoria {
+
 std::string type_members_url(const std::string& t_name) {
     return POKEAPI_BASE_URL + "type/" + encode_path_segment(t_name) + "/";
 }

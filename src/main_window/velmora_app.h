@@ -2,8 +2,8 @@
 // page (a PageView showing the Page that each search builds), the look button and the
 // status line. Its operations are split over files by concern: layout.cpp (building the
 // window), start_up.cpp (what happens in the background once it shows), search_flow.cpp,
-// game_flow.cpp, move_box.cpp, navigation.cpp, look.cpp and update_check.cpp. Tests read the page
-// through page() and find widgets by their object names.
+// game_flow.cpp, move_box.cpp, navigation.cpp, look.cpp and update_check.cpp. Tests
+// read the page through page() and find widgets by their object names.
 #pragma once
 
 #include "navigation_history.h"

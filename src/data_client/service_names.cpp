@@ -18,6 +18,17 @@ NameBook fetch_names(const std::vector<std::string>& urls) {
     return names;
 }
 
+SpanishText names_in_answer(const HttpResponse& answer) {
+    if (answer.status >= 400) {
+        return {};
+    }
+    try {
+        return names_of(JsonDocument(answer.body).root());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 void start_name_requests(const std::vector<std::string>& urls) {
     for (const std::string& url : urls) {
         start_http_get(url, NAME_TIMEOUT_SECONDS);

@@ -4,6 +4,7 @@
 // not be had is simply missing; the page then writes the identifier.
 #pragma once
 
+#include "http_client.h"
 #include "records.h"
 #include "request_timeouts.h"
 
@@ -15,6 +16,10 @@ namespace velmoria {
 // The names of the resources at `urls` (their `names` lists), by address. A request
 // that fails in any way, or an answer without names, gives no entry. Never throws.
 NameBook fetch_names(const std::vector<std::string>& urls);
+
+// The names of one such answer, taken as fetch_names takes them: none for a status
+// from 400 on or a body that is no JSON. Never throws.
+SpanishText names_in_answer(const HttpResponse& answer);
 
 // Starts now the requests that fetch_names(urls) makes, for it to take.
 void start_name_requests(const std::vector<std::string>& urls);

@@ -6,13 +6,10 @@
 #include "text_rules.h"
 
 namespace velmoria {
-namespace {
 
-std::string type_url(const std::string& t_name) {
+std::string type_members_url(const std::string& t_name) {
     return POKEAPI_BASE_URL + "type/" + encode_path_segment(t_name) + "/";
 }
-
-}  // namespace
 
 std::vector<std::string> shape_type_members(JsonValue answer) {
     std::vector<std::string> names;
@@ -25,15 +22,23 @@ std::vector<std::string> shape_type_members(JsonValue answer) {
     return names;
 }
 
+std::vector<std::string> type_members_in(const HttpResponse& answer) {
+    try {
+        return shape_type_members(JsonDocument(answer.body).root());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 std::vector<std::string> fetch_type_data(const std::string& t_name) {
     // An answer of any status with a usable body counts.
-    return fetch_shaped<std::vector<std::string>>(type_url(t_name), TYPE_TIMEOUT_SECONDS,
+    return fetch_shaped<std::vector<std::string>>(type_members_url(t_name), TYPE_TIMEOUT_SECONDS,
                                                   StatusRule::any_status, shape_type_members)
         .value_or(std::vector<std::string>{});
 }
 
 void start_type_data(const std::string& t_name) {
-    start_http_get(type_url(t_name), TYPE_TIMEOUT_SECONDS);
+    start_http_get(type_members_url(t_name), TYPE_TIMEOUT_SECONDS);
 }
 
 }  // namespace velmoria

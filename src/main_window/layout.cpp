@@ -1,5 +1,6 @@
-// Building the window: the update bar, the banner, the search row, the page in its
-// scroll area, the look button and the status line.
+// Building the window: the update bar, the banner, the search row, the game row, the
+// page in its scroll area, the look button and the status line.
+#include "game_selector.h"
 #include "page/page_view.h"
 #include "settings.h"
 #include "spanish_variant_choice.h"
@@ -46,6 +47,7 @@ void VelmoraApp::init_ui() {
     search_row->addWidget(search_input_, 1);
     search_row->addWidget(search_button_);
     main_layout->addLayout(search_row);
+    main_layout->addLayout(game_row());
 
     auto* scroll_area = new QScrollArea;
     scroll_area->setObjectName(QStringLiteral("ResultScrollArea"));
@@ -93,6 +95,23 @@ void VelmoraApp::init_ui() {
     offline_note_->hide();
     status_bar->addPermanentWidget(offline_note_);
     status_bar->showMessage(QStringLiteral("Listo."));
+}
+
+QHBoxLayout* VelmoraApp::game_row() {
+    auto* row = new QHBoxLayout;
+    game_box_ = game_box();
+    connect(game_box_, &QComboBox::activated, this,
+            [this](int index) { choose_game(game_at(game_box_, index)); });
+    // Names the box for screen readers, and Alt+J reaches it.
+    auto* label = new QLabel(QStringLiteral("&Juego:"));
+    label->setObjectName(QStringLiteral("GameLabel"));
+    label->setBuddy(game_box_);
+    game_note_ = game_note_label();
+    row->addWidget(label);
+    row->addWidget(game_box_);
+    row->addWidget(game_note_, 1);
+    row->addStretch();
+    return row;
 }
 
 void VelmoraApp::init_banner() {

@@ -1,8 +1,9 @@
-// The move table's requests: the version groups, asked once at start, decide the game
-// shown; the moves of the level tab are asked for with the search (as soon as its
-// record is at hand), those of another tab when it first shows. Their answers come in
-// from the event loop, after the page's own requests, and the table shows them as
-// they come, without touching the rest of the page.
+// The move table's requests: the version groups, asked once at start, fill the game
+// box and decide the game shown (game_flow.cpp); the moves of the level tab are asked
+// for with the search (as soon as its record is at hand), those of another tab when it
+// first shows. Their answers come in from the event loop, after the page's own
+// requests, and the table shows them as they come, without touching the rest of the
+// page.
 #include "move_requests.h"
 #include "page/page_view.h"
 #include "velmora_app.h"
@@ -28,16 +29,9 @@ void VelmoraApp::start_version_groups() {
         std::make_unique<VersionGroupsFetch>([this](std::vector<VersionGroup> groups) {
             version_groups_ = std::make_shared<const std::vector<VersionGroup>>(std::move(groups));
             sources_.version_groups = version_groups_;
-            if (!sources_.record) {
-                return;
-            }
-            // The game shown may be another now: its moves are asked for in turn.
-            for (std::size_t tab = 0; tab < MOVE_TAB_COUNT; ++tab) {
-                if (sources_.asked_move_tabs[tab]) {
-                    ask_moves(static_cast<MoveTab>(tab), sources_.record->learnset);
-                }
-            }
-            show_moves_later();
+            // The box fills, and the game shown may be another now: what it needs is
+            // asked for in turn.
+            update_game();
         });
 }
 
@@ -52,8 +46,11 @@ void VelmoraApp::ask_moves(MoveTab tab, const Learnset& learnset) {
     sources_.asked_move_tabs[static_cast<std::size_t>(tab)] = true;
     static const std::vector<VersionGroup> none;
     const std::vector<VersionGroup>& groups = version_groups_ ? *version_groups_ : none;
-    const MovesModel moves = moves_model(learnset, shown_version_group(learnset, groups),
-                                         sources_.move_details, sources_.asked_move_tabs, variant_);
+    const std::string game = shown_game_.version_group.empty()
+                                 ? shown_version_group(learnset, groups)
+                                 : shown_game_.version_group;
+    const MovesModel moves =
+        moves_model(learnset, game, sources_.move_details, sources_.asked_move_tabs, variant_);
     // A move seen on an earlier page is at hand: no request.
     std::vector<std::string> urls;
     for (std::string& url : move_urls(moves, tab)) {
@@ -86,7 +83,7 @@ void VelmoraApp::show_moves_later() {
         if (!sources_.record) {
             return;
         }
-        page_.moves = record_moves(sources_, variant_);
+        page_.moves = record_moves(sources_, variant_, shown_game_);
         page_view_->show_moves(page_.moves);
     });
 }

@@ -9,11 +9,14 @@
 // as soon as its address is known, while the calls stay in this order. The answers
 // taken are kept (record_page.h), so that switching the Spanish shows the same page in
 // the other variant without a request.
+#include "background_get.h"
 #include "encounters.h"
 #include "evolution.h"
 #include "evolution_conditions.h"
 #include "http_client.h"
+#include "move_requests.h"
 #include "name_suggestions.h"
+#include "page/game_choice.h"
 #include "page/page_view.h"
 #include "page_links.h"
 #include "page_widgets.h"
@@ -106,7 +109,7 @@ void VelmoraApp::refetch_pictures() {
     if (!sources_.record || pictures_.shiny == shiny_) {
         return;
     }
-    const Page page = record_page(sources_, variant_);
+    const Page page = record_page(sources_, variant_, shown_game_);
     const qreal ratio = devicePixelRatioF();
     PagePictures pictures;
     pictures.shiny = shiny_;
@@ -136,7 +139,8 @@ void VelmoraApp::show_page(Page page, const PagePictures& pictures) {
 }
 
 void VelmoraApp::chain_page_tab_order() {
-    chain_tab_order(search_button_, page_view_->page_layout(), variant_box_);
+    QWidget::setTabOrder(search_button_, game_box_);
+    chain_tab_order(game_box_, page_view_->page_layout(), variant_box_);
     QWidget::setTabOrder(variant_box_, theme_button_);
 }
 
@@ -149,8 +153,10 @@ void VelmoraApp::set_spanish_variant(SpanishVariant variant) {
     }
     variant_ = variant;
     remember_spanish_variant(variant);
+    // The box's labels in the other variant.
+    follow_game_choice();
     if (sources_.record && !search_running_) {
-        show_page(record_page(sources_, variant_), pictures_);
+        show_page(record_page(sources_, variant_, shown_game_), pictures_);
         chain_page_tab_order();
         statusBar()->showMessage(
             QStringLiteral("Mostrando: %1")
@@ -177,16 +183,22 @@ void VelmoraApp::run_search(const QString& query) {
     // record; those not taken when the search ends, however it ends, are abandoned.
     // The moves of the level tab are asked for with them, and queue behind them.
     move_requests_.reset();
+    counter_requests_.clear();
+    forget_failed_version_names();
+    sources_ = PageSources{};
+    game_learnset_.reset();
+    // The game and its box follow the record as soon as it is at hand.
     std::optional<SearchRequests> requests(
         std::in_place,
         [this](const PokemonInfo& record) {
-            for (const std::string& type : counter_types(record)) {
+            game_learnset_ = record.learnset;
+            follow_game_choice();
+            for (const std::string& type : game_counter_types(record, shown_game_)) {
                 start_type_data(type);
             }
             ask_moves(MoveTab::level, record.learnset);
         },
         shiny_);
-    sources_ = PageSources{};
     sources_.version_groups = version_groups_;
     pictures_ = PagePictures{};
     pictures_.shiny = shiny_;
@@ -197,6 +209,8 @@ void VelmoraApp::run_search(const QString& query) {
             return;
         }
         if (!record) {
+            game_learnset_.reset();
+            follow_game_choice();
             statusBar()->showMessage(QStringLiteral("No encontrado."));
             update_offline_note(stale_answers_before);
             Page page;
@@ -207,7 +221,10 @@ void VelmoraApp::run_search(const QString& query) {
             return;
         }
         sources_.record = record;
-        const Page page = record_page(sources_, variant_);
+        // Its games, also when no request followed the record.
+        game_learnset_ = record->learnset;
+        follow_game_choice();
+        const Page page = record_page(sources_, variant_, shown_game_);
         pictures_.head = head_picture(page.head, pictures_.shiny, devicePixelRatioF());
         show_page(page, pictures_);
         QApplication::processEvents();
@@ -232,6 +249,8 @@ void VelmoraApp::run_search(const QString& query) {
         failure = QString::fromUtf8(error.what());
     }
     requests.reset();
+    game_learnset_.reset();
+    follow_game_choice();
     update_offline_note(stale_answers_before);
     std::cout << "Error principal: " << failure.toStdString() << std::endl;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), failure, QMessageBox::Ok, this);
@@ -244,12 +263,17 @@ void VelmoraApp::show_rest_of_page(const PokemonInfo& record) {
     struct ShowOnExit {
         VelmoraApp* window;
         ~ShowOnExit() {
-            window->show_page(record_page(window->sources_, window->variant_), window->pictures_);
+            // The capture places may add games, and the version groups may have come.
+            if (window->follow_game_choice()) {
+                window->ask_game_needs();
+            }
+            window->show_page(record_page(window->sources_, window->variant_, window->shown_game_),
+                              window->pictures_);
         }
     } show_on_exit{this};
 
     std::map<std::string, std::vector<std::string>> members;
-    for (const std::string& type : counter_types(record)) {
+    for (const std::string& type : game_counter_types(record, shown_game_)) {
         members[type] = fetch_type_data(type);
     }
     sources_.counter_members = std::move(members);
@@ -267,6 +291,12 @@ void VelmoraApp::show_rest_of_page(const PokemonInfo& record) {
     std::optional<EncounterMap> places = fetch_pokemon_location_data(record.id);
     if (places) {
         sources_.names.merge(fetch_names(version_urls(*places)));
+        // The box's labels take the versions' names from there too.
+        for (const std::string& url : version_urls(*places)) {
+            if (const auto name = sources_.names.find(url); name != sources_.names.end()) {
+                version_names_.insert(*name);
+            }
+        }
     }
     sources_.places = std::move(places);
 }

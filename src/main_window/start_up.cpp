@@ -4,6 +4,8 @@
 // A search made before the list arrives works as any other; completion and close
 // names start working when it does.
 #include "background_get.h"
+#include "game_selector.h"
+#include "move_requests.h"
 #include "page/page_view.h"
 #include "page_links.h"
 #include "pokemon_list.h"
@@ -24,6 +26,7 @@ VelmoraApp::VelmoraApp() : QMainWindow(nullptr) {
     const std::optional<std::vector<std::string>> cached = cached_pokemon_list();
     current_theme_ = QStringLiteral("light");
     variant_ = load_spanish_variant();
+    chosen_game_ = load_game_choice();
     init_ui();
     if (cached) {
         take_names(*cached);

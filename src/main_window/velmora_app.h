@@ -2,8 +2,8 @@
 // page (a PageView showing the Page that each search builds), the look button and the
 // status line. Its operations are split over files by concern: layout.cpp (building the
 // window), start_up.cpp (what happens in the background once it shows), search_flow.cpp,
-// move_box.cpp, navigation.cpp, look.cpp and update_check.cpp. Tests read the page
-// through page() and find widgets by their object names.
+// game_flow.cpp, move_box.cpp, navigation.cpp, look.cpp and update_check.cpp. Tests
+// read the page through page() and find widgets by their object names.
 #pragma once
 
 #include "navigation_history.h"
@@ -67,6 +67,17 @@ public:
     void set_spanish_variant(SpanishVariant variant);
     SpanishVariant spanish_variant() const { return variant_; }
 
+    // The game chosen in the "Juego:" box (a version group's identifier): remembered,
+    // and the page shown again for it from the answers at hand, at once or when the
+    // running search ends. Only what that game needs and is not at hand is asked: the
+    // moves of the tabs shown, the Pokémon of counter types its type chart adds, and
+    // the names of the versions that label the box.
+    void choose_game(const std::string& version_group);
+    // The game the page is shown for.
+    const ShownGame& shown_game() const { return shown_game_; }
+    // The requests the chosen game made (names for the box, counters' Pokémon) have ended.
+    bool game_requests_finished() const;
+
     // The "Variocolor" switch: the head and stage pictures in shiny colours, or not,
     // fetched again for the page shown (at once, or when the running search ends), and
     // for every search after, as long as the program runs.
@@ -102,6 +113,8 @@ private:
 
     void init_ui();
     void init_banner();
+    // "Juego:", its box and its note.
+    QHBoxLayout* game_row();
     void init_navigation(QHBoxLayout* search_row);
     void update_history_buttons();
 
@@ -125,6 +138,21 @@ private:
     void ask_moves(MoveTab tab, const Learnset& learnset);
     void take_move(const std::string& url, const std::optional<MoveDetails>& details);
     void show_moves_later();
+    // The game shown (game_flow.cpp): the box made to show the games of the record
+    // found (its learnset and capture places) and the game the choice gives for it;
+    // true when that game is another than before.
+    bool follow_game_choice();
+    // The same, and when the game changed, what it needs asked and the page shown again.
+    void update_game();
+    // What the game shown needs and is not at hand: the moves of the tabs asked for and
+    // the Pokémon of its counter types.
+    void ask_game_needs();
+    void ask_version_names(const std::vector<std::string>& urls);
+    // The version names that could not be had are asked again when next needed.
+    void forget_failed_version_names();
+    void take_counter_members(const std::string& type, std::vector<std::string> members);
+    // The page shown again from the answers at hand, when no search runs.
+    void show_page_again();
     // Shows the offline note when saved answers stood in for the network since the
     // count was `stale_answers_before`, and hides it otherwise.
     void update_offline_note(long stale_answers_before);
@@ -146,6 +174,18 @@ private:
     std::unique_ptr<BackgroundGet> update_check_;
     std::unique_ptr<VersionGroupsFetch> version_groups_fetch_;
     std::shared_ptr<const std::vector<VersionGroup>> version_groups_;
+    // The player's choice of game, the learnset of the record whose games the box
+    // lists (none without one), and the game the page is shown for.
+    std::string chosen_game_;
+    std::optional<Learnset> game_learnset_;
+    ShownGame shown_game_;
+    // The versions' names that label the box, for the life of the window, and their
+    // requests by address (a failed one is asked again with the next search).
+    NameBook version_names_;
+    std::map<std::string, std::unique_ptr<BackgroundGet>> version_name_requests_;
+    // The Pokémon of counter types asked for after a change of game; replaced with
+    // each search.
+    std::map<std::string, std::unique_ptr<BackgroundGet>> counter_requests_;
     // The page's move requests; replaced with each search, which abandons the old ones.
     std::unique_ptr<MoveRequests> move_requests_;
     bool moves_show_due_ = false;
@@ -160,6 +200,8 @@ private:
     QPushButton* forward_button_ = nullptr;
     PageView* page_view_ = nullptr;
     QComboBox* variant_box_ = nullptr;
+    QComboBox* game_box_ = nullptr;
+    QLabel* game_note_ = nullptr;
     QPushButton* theme_button_ = nullptr;
     // "Sin conexión: datos guardados", at the status line's right end while the page
     // shows answers kept from before because the service could not be reached.

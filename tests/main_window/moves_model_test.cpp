@@ -5,6 +5,7 @@
 #include "move_details.h"
 #include "pokemon_record.h"
 #include "sample_answers.h"
+#include "sample_records.h"
 #include "version_groups.h"
 
 #include <gtest/gtest.h>
@@ -17,30 +18,9 @@ namespace velmoria {
 namespace {
 
 using testing::sample_answer;
-
-std::string sample_text(const std::string& path) {
-    std::ifstream file(testing::sample_dir() / "api/v2" / path / "index.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-PokemonInfo sample_pokemon(int id) {
-    return shape_pokemon_answer(sample_text("pokemon/" + std::to_string(id)),
-                                [](const std::string&) { return AbilityText{}; });
-}
-
-std::vector<VersionGroup> sample_groups() {
-    std::vector<VersionGroup> groups;
-    const nlohmann::json listing = sample_answer("version-group");
-    for (const nlohmann::json& listed : listing["results"]) {
-        const std::string url = listed["url"];
-        // "/api/v2/version-group/25/" -> "version-group/25"
-        const std::string path = url.substr(8, url.size() - 9);
-        groups.push_back(shape_version_group(JsonDocument(sample_text(path)).root()));
-    }
-    return groups;
-}
+using testing::sample_groups;
+using testing::sample_pokemon;
+using testing::sample_text;
 
 MoveDetails sample_move(int id) {
     return shape_move_details(JsonDocument(sample_text("move/" + std::to_string(id))).root());

@@ -70,15 +70,16 @@ TEST_F(WindowTest, FrameTitleGeometryAndMainLayout) {
     EXPECT_EQ(main_layout->spacing(), 15);
     EXPECT_EQ(main_layout->contentsMargins(), QMargins(20, 10, 20, 20));
     // The update bar first, hidden until a newer version is found.
-    ASSERT_EQ(main_layout->count(), 5);
+    ASSERT_EQ(main_layout->count(), 6);
     EXPECT_EQ(main_layout->itemAt(0)->widget()->objectName(), "UpdateBar");
     EXPECT_EQ(main_layout->itemAt(1)->widget(), p.banner_label);
     EXPECT_EQ(main_layout->itemAt(2)->layout()->indexOf(p.search_input), 2);
-    EXPECT_EQ(main_layout->itemAt(3)->widget(), p.scroll_area);
-    EXPECT_EQ(main_layout->itemAt(4)->layout()->indexOf(p.theme_button), 3);
-    EXPECT_EQ(main_layout->stretch(3), 1);
+    EXPECT_EQ(main_layout->itemAt(3)->layout()->indexOf(w.findChild<QWidget*>("GameBox")), 1);
+    EXPECT_EQ(main_layout->itemAt(4)->widget(), p.scroll_area);
+    EXPECT_EQ(main_layout->itemAt(5)->layout()->indexOf(p.theme_button), 3);
+    EXPECT_EQ(main_layout->stretch(4), 1);
     EXPECT_EQ(main_layout->stretch(0) + main_layout->stretch(1) + main_layout->stretch(2) +
-                  main_layout->stretch(4),
+                  main_layout->stretch(3) + main_layout->stretch(5),
               0);
 }
 
@@ -94,7 +95,15 @@ TEST_F(WindowTest, SearchRowAndFooter) {
     EXPECT_EQ(search_row->stretch(2), 1);
     EXPECT_EQ(search_row->itemAt(3)->widget(), p.search_button);
     EXPECT_EQ(p.theme_button->text(), "🌙 Modo noche");
-    auto* footer = main_layout->itemAt(4)->layout();
+    // Under it, the choice of game with its label and its note.
+    auto* game_row = main_layout->itemAt(3)->layout();
+    auto* game_label = qobject_cast<QLabel*>(game_row->itemAt(0)->widget());
+    ASSERT_NE(game_label, nullptr);
+    EXPECT_EQ(game_label->text(), "&Juego:");
+    EXPECT_EQ(game_label->buddy(), game_row->itemAt(1)->widget());
+    EXPECT_EQ(game_row->itemAt(1)->widget()->objectName(), "GameBox");
+    EXPECT_EQ(game_row->itemAt(2)->widget()->objectName(), "GameNoteLabel");
+    auto* footer = main_layout->itemAt(5)->layout();
     // The choice of Spanish, with its label, beside the look button.
     ASSERT_EQ(footer->count(), 4);
     EXPECT_NE(footer->itemAt(0)->spacerItem(), nullptr);

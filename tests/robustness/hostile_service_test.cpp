@@ -14,6 +14,7 @@
 #include "../main_window/page_contents.h"
 #include "../main_window/service_fixture.h"
 #include "../main_window/window_fixture.h"
+#include "background_get.h"
 #include "compression.h"
 #include "cry_sound.h"
 #include "encounters.h"
@@ -94,6 +95,21 @@ std::string record_outcome(const std::string& query) {
                                              : (out.empty() ? "nothing" : "unexpected output");
 }
 
+// A request made in the background (BackgroundGet) and its report awaited: `read` of
+// its answer, or "failure".
+std::string background_outcome(const std::string& url, int timeout_seconds,
+                               const std::function<std::string(const HttpResponse&)>& read) {
+    std::optional<std::string> outcome;
+    const BackgroundGet get(
+        url, timeout_seconds, DiskCache::use,
+        [&outcome, &read](const HttpResponse& answer) { outcome = read(answer); },
+        [&outcome](const std::string&) { outcome = "failure"; });
+    if (!QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 120'000)) {
+        return "never reported";
+    }
+    return *outcome;
+}
+
 const std::vector<Call>& calls() {
     static const std::vector<Call> all = {
         {"NameList", 5, "/api/v2/pokemon",
@@ -161,6 +177,26 @@ const std::vector<Call>& calls() {
         {"TypeMembers", 5, "/api/v2/type/fire/",
          [](const std::string&, Stopwatch&) {
              return fetch_type_data("fire").empty() ? "failure" : "names";
+         }},
+        // What a change of game asks for in the background: a version's names for the
+        // game box, and the Pokémon of a type that the game's type chart adds.
+        {"GameVersionName", NAME_TIMEOUT_SECONDS, "/api/v2/version/1/",
+         [](const std::string& base, Stopwatch&) {
+             return background_outcome(address(base, "/api/v2/version/1/"), NAME_TIMEOUT_SECONDS,
+                                       [](const HttpResponse& answer) {
+                                           const SpanishText names = names_in_answer(answer);
+                                           return names.spain.empty() && names.latin_america.empty()
+                                                      ? "failure"
+                                                      : "names";
+                                       });
+         }},
+        {"GameTypeMembers", TYPE_TIMEOUT_SECONDS, "/api/v2/type/fire/",
+         [](const std::string& base, Stopwatch&) {
+             return background_outcome(address(base, "/api/v2/type/fire/"), TYPE_TIMEOUT_SECONDS,
+                                       [](const HttpResponse& answer) {
+                                           return type_members_in(answer).empty() ? "failure"
+                                                                                  : "names";
+                                       });
          }},
         {"Picture", 3, "/sprites/1.png",
          [](const std::string& base, Stopwatch&) {

@@ -1,0 +1,145 @@
+// The game the page is shown for: the "Juego:" box fills with the games of the record
+// found as its answers and the version groups' come in, the choice (stored, or the
+// first start's) decides the game shown, and a change shows the page again from the
+// answers at hand. What a game needs and no answer at hand holds is asked in the
+// background: the names of the versions that label the box, the moves of the tabs
+// shown and the Pokémon of the counter types that its type chart adds. None of these
+// ever fails the page; a failed one leaves what was there.
+#include "background_get.h"
+#include "game_selector.h"
+#include "request_timeouts.h"
+#include "service_names.h"
+#include "type_members.h"
+#include "velmora_app.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace velmoria {
+namespace {
+
+const std::vector<VersionGroup>& known_groups(
+    const std::shared_ptr<const std::vector<VersionGroup>>& groups) {
+    static const std::vector<VersionGroup> none;
+    return groups ? *groups : none;
+}
+
+}  // namespace
+
+bool VelmoraApp::game_requests_finished() const {
+    const auto finished = [](const auto& requests) {
+        return std::all_of(requests.begin(), requests.end(),
+                           [](const auto& request) { return request.second->finished(); });
+    };
+    return finished(version_name_requests_) && finished(counter_requests_);
+}
+
+bool VelmoraApp::follow_game_choice() {
+    const std::vector<VersionGroup>& groups = known_groups(version_groups_);
+    GameChoice choice;
+    if (game_learnset_) {
+        choice = game_choice(*game_learnset_, sources_.places, groups, chosen_game_, version_names_,
+                             variant_);
+    }
+    show_game_choice(game_box_, game_note_, choice);
+    std::vector<std::string> games;
+    for (const GameOption& game : choice.games) {
+        games.push_back(game.version_group);
+    }
+    // The stored game, when the Pokémon is not in it, is named in the note.
+    if (!choice.note.isEmpty()) {
+        games.push_back(chosen_game_);
+    }
+    ask_version_names(game_version_urls(games, groups));
+    const ShownGame game =
+        game_learnset_ ? velmoria::shown_game(choice.shown, groups) : ShownGame{};
+    if (game == shown_game_) {
+        return false;
+    }
+    shown_game_ = game;
+    return true;
+}
+
+void VelmoraApp::choose_game(const std::string& version_group) {
+    chosen_game_ = version_group;
+    remember_game_choice(version_group);
+    update_game();
+}
+
+void VelmoraApp::update_game() {
+    if (follow_game_choice()) {
+        ask_game_needs();
+        show_page_again();
+    }
+}
+
+void VelmoraApp::ask_game_needs() {
+    if (!sources_.record) {
+        return;
+    }
+    for (std::size_t tab = 0; tab < MOVE_TAB_COUNT; ++tab) {
+        if (sources_.asked_move_tabs[tab]) {
+            ask_moves(static_cast<MoveTab>(tab), sources_.record->learnset);
+        }
+    }
+    // Before the search has taken its counters' Pokémon, it takes those of this game.
+    if (!sources_.counter_members) {
+        return;
+    }
+    for (const std::string& type : game_counter_types(*sources_.record, shown_game_)) {
+        if (sources_.counter_members->contains(type) || counter_requests_.contains(type)) {
+            continue;
+        }
+        counter_requests_.emplace(
+            type, std::make_unique<BackgroundGet>(
+                      type_members_url(type), TYPE_TIMEOUT_SECONDS, DiskCache::use,
+                      [this, type](const HttpResponse& answer) {
+                          take_counter_members(type, type_members_in(answer));
+                      },
+                      [this, type](const std::string&) { take_counter_members(type, {}); }));
+    }
+}
+
+void VelmoraApp::take_counter_members(const std::string& type, std::vector<std::string> members) {
+    if (!sources_.counter_members) {
+        return;
+    }
+    sources_.counter_members->emplace(type, std::move(members));
+    show_page_again();
+}
+
+void VelmoraApp::ask_version_names(const std::vector<std::string>& urls) {
+    for (const std::string& url : urls) {
+        if (version_names_.contains(url) || version_name_requests_.contains(url)) {
+            continue;
+        }
+        version_name_requests_.emplace(
+            url, std::make_unique<BackgroundGet>(
+                     url, NAME_TIMEOUT_SECONDS, DiskCache::use,
+                     [this, url](const HttpResponse& answer) {
+                         const SpanishText name = names_in_answer(answer);
+                         if (name.spain.empty() && name.latin_america.empty()) {
+                             return;
+                         }
+                         version_names_.emplace(url, name);
+                         update_game();
+                     },
+                     [](const std::string&) {}));
+    }
+}
+
+void VelmoraApp::forget_failed_version_names() {
+    std::erase_if(version_name_requests_, [this](const auto& request) {
+        return request.second->finished() && !version_names_.contains(request.first);
+    });
+}
+
+void VelmoraApp::show_page_again() {
+    if (!sources_.record || search_running_) {
+        return;
+    }
+    show_page(record_page(sources_, variant_, shown_game_), pictures_);
+    chain_page_tab_order();
+}
+
+}  // namespace velmoria

@@ -90,7 +90,8 @@ class GenerationPageTest : public ::testing::TestWithParam<GenerationPageCase> {
 
 TEST_P(GenerationPageTest, ShowsTheRecordAsThoseGamesDid) {
     const GenerationPageCase& c = GetParam();
-    const Page page = record_page(sources_of(c.record), SPAIN, ShownGame{.generation = c.generation});
+    const Page page =
+        record_page(sources_of(c.record), SPAIN, ShownGame{.generation = c.generation});
     EXPECT_EQ(chip_texts(page.head.types), c.types);
     EXPECT_EQ(page.abilities.visible, c.abilities_shown);
     QStringList abilities;
@@ -211,8 +212,9 @@ TEST(ShownGameTest, TakesTheGroupsGenerationAndVersionsElseTheDefault) {
         {"x-y", "", 15, "generation-vi", {{"x", ""}, {"y", ""}}},
         {"odd", "", 40, "generation-zero", {{"odd-one", ""}}},
     };
-    EXPECT_EQ(shown_game("red-blue", groups),
-              (ShownGame{.version_group = "red-blue", .generation = 1, .versions = {"red", "blue"}}));
+    EXPECT_EQ(
+        shown_game("red-blue", groups),
+        (ShownGame{.version_group = "red-blue", .generation = 1, .versions = {"red", "blue"}}));
     EXPECT_EQ(shown_game("x-y", groups),
               (ShownGame{.version_group = "x-y", .generation = 6, .versions = {"x", "y"}}));
     for (const char* name : {"", "sun-moon", "odd"}) {

@@ -141,7 +141,7 @@ std::vector<std::pair<std::string, SpanishText>> spanish_texts_by(std::optional<
             if (slot.empty()) {
                 slot = text;
             }
-        } catch (const JsonShapeError&) {
+        } catch (const std::exception&) {
             // An entry of another shape gives no text.
         }
     }

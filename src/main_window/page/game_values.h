@@ -42,7 +42,8 @@ std::optional<EncounterMap> places_in_game(const std::optional<EncounterMap>& pl
 
 // `stages` with each stage's conditions of `game`: its own entries, else those of the
 // nearest older game that has any, else (a game older than all of them, or unknown)
-// the newest ones, as the stage holds them. The empty game: `stages` as they are.
+// the newest ones, as the stage holds them. The empty game: `stages` as they are. The
+// names these conditions show are those of condition_name_urls of the result.
 std::vector<EvolutionStage> stages_in_game(const std::vector<EvolutionStage>& stages,
                                            const std::string& game,
                                            const std::vector<VersionGroup>& groups);

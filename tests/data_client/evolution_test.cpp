@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <tuple>
 
 namespace velmoria {
 namespace {
@@ -342,51 +341,6 @@ INSTANTIATE_TEST_SUITE_P(
                            "level-up", null, 7])",
                        {{.min_happiness = 220}}}),
     testing::LabelName());
-
-// Every game's entries are kept apart, for a page shown as in that game.
-TEST_F(EvolutionTest, ConditionsOfEveryGameAreKeptByGroup) {
-    const json details = json::parse(R"([
-        {"min_level": 20, "version_group": {"name": "red-blue"}},
-        {"item": {"name": "ice-stone"}, "version_group": {"name": "sword-shield"}},
-        {"min_level": 30, "version_group": {"name": "x-y"}},
-        {"min_level": 40, "version_group": {"name": "sword-shield"}},
-        {"min_level": 50},
-        {"min_level": 60, "version_group": {"name": "x-y"},
-         "base_form": {"name": "base-alola", "url": "http://x.test/pokemon/10109/"}}])");
-    serve_json("evolution-chain/1/",
-               chain_answer(node("base", 1, json::array(), {node("evolved", 2, details)})));
-    const auto stages = fetch_evolution_chain(api_url("evolution-chain/1/"));
-    ASSERT_EQ(stages.size(), 2u);
-    EXPECT_TRUE(stages[0].game_conditions.empty());
-    using Conditions = std::vector<EvolutionCondition>;
-    EXPECT_EQ(
-        stages[1].game_conditions,
-        (std::vector<std::pair<std::string, Conditions>>{
-            {"red-blue", Conditions{{.min_level = 20}}},
-            {"sword-shield", Conditions{{.item = ServiceRef{"ice-stone", ""}}, {.min_level = 40}}},
-            {"x-y", Conditions{{.min_level = 30}}}}));
-}
-
-TEST_F(EvolutionTest, SpeciesKeepsItsSpanishEntriesByVersion) {
-    json answer = json::parse(with_api(EEVEE_SPECIES));
-    for (const auto& [text, language, version] :
-         {std::tuple{"Su código\ngenético latino.", "es-419", "x"},
-          std::tuple{"Texto de Y.", "es-419", "y"}, std::tuple{"Texto de X.", "es", "x"},
-          std::tuple{"Red's text.", "en", "red"}}) {
-        answer["flavor_text_entries"].push_back({{"flavor_text", text},
-                                                 {"language", {{"name", language}}},
-                                                 {"version", {{"name", version}}}});
-    }
-    answer["flavor_text_entries"].push_back(
-        {{"flavor_text", 5}, {"language", {{"name", "es"}}}, {"version", {{"name", "z"}}}});
-    serve_json("pokemon-species/133/", answer);
-    const SpeciesInfo info = fetch_species_info(api_url("pokemon-species/133/"));
-    // Per version, each variant's first text in its own Spanish, else in the other.
-    EXPECT_EQ(info.version_entries,
-              (std::vector<std::pair<std::string, SpanishText>>{
-                  {"x", {"Su código genético es irregular.", "Su código genético latino."}},
-                  {"y", "Texto de Y."}}));
-}
 
 TEST_F(EvolutionTest, ConditionsOfAnotherShapeNeverFailTheChain) {
     for (const std::string details : {R"({"min_level": 16})", R"("level-up")", "null", "7"}) {

@@ -48,6 +48,7 @@ EvolutionStage shape_stage(JsonValue node, std::string_view parent_id) {
     try {
         if (const std::optional<JsonValue> details = find_member(node, "evolution_details")) {
             stage.conditions = shape_conditions(*details, stage.id, parent_id);
+            stage.game_conditions = shape_game_conditions(*details, stage.id, parent_id);
         }
     } catch (const JsonShapeError&) {
         // Held twice: neither list can be trusted, and the stage is reached somehow.
@@ -69,6 +70,7 @@ SpeciesInfo shape_species(JsonValue answer) {
     const JsonValue chain_url = member(chain, "url");
     SpeciesInfo info;
     info.entry_text = std::move(entry_text);
+    info.version_entries = spanish_texts_by(find_member(answer, "flavor_text_entries"), "version");
     if (!chain_url.is_null()) {
         info.chain_url = as_text(chain_url);
     }

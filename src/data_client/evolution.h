@@ -29,6 +29,8 @@ struct SpeciesInfo {
     std::vector<std::string> varieties;
     std::string default_variety;
     SpanishText local_name;
+    // The Spanish entries by version identifier, in the order each version first occurs.
+    std::vector<std::pair<std::string, SpanishText>> version_entries;
 
     friend bool operator==(const SpeciesInfo&, const SpeciesInfo&) = default;
 };

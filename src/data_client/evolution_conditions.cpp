@@ -152,11 +152,11 @@ EvolutionCondition read_condition(JsonValue entry) {
     return condition;
 }
 
-}  // namespace
-
-std::vector<EvolutionCondition> shape_conditions(JsonValue evolution_details,
-                                                 std::string_view stage_id,
-                                                 std::string_view parent_id) {
+// The entries of the stage's own form: one whose `evolved_form` is another form is left
+// out, and so is one whose `base_form` is another form of the parent, unless only such
+// entries remain.
+std::vector<JsonValue> own_entries(JsonValue evolution_details, std::string_view stage_id,
+                                   std::string_view parent_id) {
     if (!evolution_details.is_array()) {
         return {};
     }
@@ -168,7 +168,15 @@ std::vector<EvolutionCondition> shape_conditions(JsonValue evolution_details,
         }
         (other_form(entry, "base_form", parent_id) ? from_other_base : own).push_back(entry);
     }
-    const std::vector<JsonValue>& entries = own.empty() ? from_other_base : own;
+    return own.empty() ? from_other_base : own;
+}
+
+}  // namespace
+
+std::vector<EvolutionCondition> shape_conditions(JsonValue evolution_details,
+                                                 std::string_view stage_id,
+                                                 std::string_view parent_id) {
+    const std::vector<JsonValue> entries = own_entries(evolution_details, stage_id, parent_id);
     int newest = -2;
     for (const JsonValue entry : entries) {
         newest = std::max(newest, version_group_rank(entry));
@@ -180,6 +188,24 @@ std::vector<EvolutionCondition> shape_conditions(JsonValue evolution_details,
         }
     }
     return conditions;
+}
+
+GameConditions shape_game_conditions(JsonValue evolution_details, std::string_view stage_id,
+                                     std::string_view parent_id) {
+    GameConditions by_game;
+    for (const JsonValue entry : own_entries(evolution_details, stage_id, parent_id)) {
+        const std::string group = reference_name(entry, "version_group");
+        if (group.empty()) {
+            continue;
+        }
+        auto found = std::find_if(by_game.begin(), by_game.end(),
+                                  [&group](const auto& known) { return known.first == group; });
+        if (found == by_game.end()) {
+            found = by_game.emplace(by_game.end(), group, std::vector<EvolutionCondition>{});
+        }
+        found->second.push_back(read_condition(entry));
+    }
+    return by_game;
 }
 
 std::vector<std::string> condition_name_urls(const std::vector<EvolutionStage>& stages) {

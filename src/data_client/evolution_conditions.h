@@ -8,7 +8,9 @@
 #include "json_reading.h"
 #include "records.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmoria {
@@ -22,6 +24,14 @@ namespace velmoria {
 std::vector<EvolutionCondition> shape_conditions(JsonValue evolution_details,
                                                  std::string_view stage_id,
                                                  std::string_view parent_id);
+
+// The conditions of every game that lists any, by version group identifier, in the order
+// each group first occurs; entries that name no group are in none.
+using GameConditions = std::vector<std::pair<std::string, std::vector<EvolutionCondition>>>;
+
+// The same entries as shape_conditions keeps, of every game.
+GameConditions shape_game_conditions(JsonValue evolution_details, std::string_view stage_id,
+                                     std::string_view parent_id);
 
 // The addresses whose names the conditions of `stages` show: items, locations, moves.
 std::vector<std::string> condition_name_urls(const std::vector<EvolutionStage>& stages);

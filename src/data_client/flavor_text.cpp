@@ -113,6 +113,46 @@ SpanishText get_flavor_texts(std::optional<JsonValue> entries) {
     return {in(SpanishVariant::spain), in(SpanishVariant::latin_america)};
 }
 
+std::vector<std::pair<std::string, SpanishText>> spanish_texts_by(std::optional<JsonValue> entries,
+                                                                  std::string_view key) {
+    std::vector<std::pair<std::string, SpanishText>> result;
+    if (!entries || !entries->is_array()) {
+        return result;
+    }
+    // Per name, the first text in Spain's Spanish and the first in Latin America's.
+    std::vector<std::pair<std::string, std::pair<std::string, std::string>>> by_name;
+    for (const JsonValue entry : as_array(*entries)) {
+        try {
+            const std::string_view language = as_text(member(member(entry, "language"), "name"));
+            if (language != "es" && language != "es-419") {
+                continue;
+            }
+            const std::string name(as_text(member(member(entry, key), "name")));
+            std::string text(as_text(member(entry, "flavor_text")));
+            std::replace_if(
+                text.begin(), text.end(), [](char c) { return c == '\n' || c == '\f'; }, ' ');
+            auto found = std::find_if(by_name.begin(), by_name.end(),
+                                      [&name](const auto& known) { return known.first == name; });
+            if (found == by_name.end()) {
+                by_name.push_back({name, {}});
+                found = by_name.end() - 1;
+            }
+            std::string& slot = language == "es" ? found->second.first : found->second.second;
+            if (slot.empty()) {
+                slot = text;
+            }
+        } catch (const std::exception&) {
+            // An entry of another shape gives no text.
+        }
+    }
+    for (auto& [name, texts] : by_name) {
+        auto& [spain, latin_america] = texts;
+        result.emplace_back(name, SpanishText(spain.empty() ? latin_america : spain,
+                                              latin_america.empty() ? spain : latin_america));
+    }
+    return result;
+}
+
 SpanishText shape_names(std::optional<JsonValue> names) {
     if (!names) {
         return {};

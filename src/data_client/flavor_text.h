@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velmoria {
 
@@ -31,6 +33,13 @@ std::string select_entry_text(std::optional<JsonValue> entries,
 
 // The text for each Spanish variant, trying its languages (languages_for).
 SpanishText get_flavor_texts(std::optional<JsonValue> entries);
+
+// The Spanish texts of `entries` (a `flavor_text_entries` list) by the `name` of each
+// entry's member `key` ("version", "version_group"), in the order each first occurs:
+// per name, each variant's own language first, then the other one. Entries in other
+// languages or of another shape are skipped; never throws.
+std::vector<std::pair<std::string, SpanishText>> spanish_texts_by(std::optional<JsonValue> entries,
+                                                                  std::string_view key);
 
 // The names of a `names` list (entries {"language": {"name": code}, "name": text}) in
 // each variant: the first non-empty name in the variant's languages, empty when the

@@ -29,43 +29,45 @@ std::string identifier_of(JsonValue answer, std::string_view key, std::string_vi
     return std::string(name ? as_text(*name) : fallback);
 }
 
-// The Spanish flavour texts by version group: per group, each variant's own language
-// first, then the other one. Entries of another shape are skipped.
-std::vector<std::pair<std::string, SpanishText>> game_descriptions(JsonValue answer) {
-    std::vector<std::pair<std::string, SpanishText>> result;
-    const std::optional<JsonValue> entries = find_member(answer, "flavor_text_entries");
-    if (!entries || !entries->is_array()) {
-        return result;
+// The number `key` of a `past_values` entry: absent when null, missing or no number.
+std::optional<int> changed_number(JsonValue entry, std::string_view key) {
+    try {
+        return optional_number(entry, key);
+    } catch (const JsonShapeError&) {
+        return std::nullopt;
     }
-    std::vector<std::pair<std::string, std::pair<std::string, std::string>>> by_group;
-    for (const JsonValue entry : as_array(*entries)) {
-        try {
-            const std::string_view language = as_text(member(member(entry, "language"), "name"));
-            if (language != "es" && language != "es-419") {
-                continue;
-            }
-            const std::string group(as_text(member(member(entry, "version_group"), "name")));
-            std::string text(as_text(member(entry, "flavor_text")));
-            std::replace_if(
-                text.begin(), text.end(), [](char c) { return c == '\n' || c == '\f'; }, ' ');
-            auto found = std::find_if(by_group.begin(), by_group.end(),
-                                      [&group](const auto& known) { return known.first == group; });
-            if (found == by_group.end()) {
-                by_group.push_back({group, {}});
-                found = by_group.end() - 1;
-            }
-            std::string& slot = language == "es" ? found->second.first : found->second.second;
-            if (slot.empty()) {
-                slot = text;
-            }
-        } catch (const std::exception&) {
-            // An entry of another shape gives no description.
+}
+
+// The entries of `past_values`, read leniently: an entry without a version group, or of
+// another shape, is left out; a field of another shape did not change.
+std::vector<PastMoveValues> past_values(JsonValue answer) {
+    std::vector<PastMoveValues> result;
+    try {
+        const std::optional<JsonValue> entries = find_member(answer, "past_values");
+        if (!entries || !entries->is_array()) {
+            return result;
         }
-    }
-    for (auto& [group, texts] : by_group) {
-        auto& [spain, latin_america] = texts;
-        result.emplace_back(group, SpanishText(spain.empty() ? latin_america : spain,
-                                               latin_america.empty() ? spain : latin_america));
+        for (const JsonValue entry : as_array(*entries)) {
+            try {
+                PastMoveValues values;
+                values.version_group = as_text(member(member(entry, "version_group"), "name"));
+                values.accuracy = changed_number(entry, "accuracy");
+                values.power = changed_number(entry, "power");
+                values.pp = changed_number(entry, "pp");
+                const std::optional<JsonValue> type = find_member(entry, "type");
+                if (type && type->is_object()) {
+                    const std::optional<JsonValue> name = find_member(*type, "name");
+                    values.type = name && name->is_string() ? as_text(*name) : "";
+                }
+                if (!values.version_group.empty()) {
+                    result.push_back(std::move(values));
+                }
+            } catch (const JsonShapeError&) {
+                // An entry of another shape says nothing of older games.
+            }
+        }
+    } catch (const JsonShapeError&) {
+        // `past_values` held twice: no older values.
     }
     return result;
 }
@@ -89,7 +91,9 @@ MoveDetails shape_move_details(JsonValue answer) {
     details.type = identifier_of(answer, "type", "normal");
     details.damage_class = identifier_of(answer, "damage_class", "???");
     details.priority = optional_number(answer, "priority").value_or(0);
-    details.game_descriptions = game_descriptions(answer);
+    details.game_descriptions =
+        spanish_texts_by(find_member(answer, "flavor_text_entries"), "version_group");
+    details.past_values = past_values(answer);
     return details;
 }
 

@@ -173,8 +173,10 @@ struct EvolutionCondition {
 
 // One stage of a flattened evolution chain (depth-first pre-order). `id` is the last
 // segment of the species address, kept as text; `conditions` are the ways this stage
-// is reached in the newest game that lists any (none for the root). `parent` is the
-// index of the stage this one evolves from (always an earlier one), -1 for the root:
+// is reached in the newest game that lists any (none for the root), and
+// `game_conditions` those of every game that lists any, by version group identifier, in
+// the order each group first occurs (entries that name no group are in none). `parent` is
+// the index of the stage this one evolves from (always an earlier one), -1 for the root:
 // what drawing the chain as a tree needs.
 struct EvolutionStage {
     std::string name;
@@ -182,8 +184,21 @@ struct EvolutionStage {
     std::vector<EvolutionCondition> conditions;
     std::string sprite_url;
     int parent = -1;
+    std::vector<std::pair<std::string, std::vector<EvolutionCondition>>> game_conditions;
 
     friend bool operator==(const EvolutionStage&, const EvolutionStage&) = default;
+};
+
+// A move's values before the version group `version_group`, the first game with the
+// next values: each absent (or empty) when it did not change there.
+struct PastMoveValues {
+    std::string version_group;
+    std::optional<int> accuracy;
+    std::optional<int> power;
+    std::optional<int> pp;
+    std::string type;
+
+    friend bool operator==(const PastMoveValues&, const PastMoveValues&) = default;
 };
 
 // A move's details. A member missing from the answer takes its default ("???",
@@ -201,6 +216,8 @@ struct MoveDetails {
     int priority = 0;
     // The Spanish descriptions by version group identifier, in the answer's order.
     std::vector<std::pair<std::string, SpanishText>> game_descriptions;
+    // Its values in older games, in the answer's order.
+    std::vector<PastMoveValues> past_values;
 
     friend bool operator==(const MoveDetails&, const MoveDetails&) = default;
 };

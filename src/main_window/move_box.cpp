@@ -3,6 +3,7 @@
 // and description for the game shown, in the chosen Spanish, from the answer the table
 // took, or from a request made then when it has none.
 #include "move_details.h"
+#include "page/game_values.h"
 #include "page/moves_model.h"
 #include "page_widgets.h"
 #include "type_names.h"
@@ -45,8 +46,9 @@ void VelmoraApp::on_move_clicked(const MoveRowModel& move) {
     }
     const QString name = move_name(move.identifier, &*details, variant_);
     static const std::vector<VersionGroup> none;
-    const std::string description = move_description(
-        *details, page_.moves.game, version_groups_ ? *version_groups_ : none, variant_);
+    const std::vector<VersionGroup>& groups = version_groups_ ? *version_groups_ : none;
+    details = move_in_game(*details, page_.moves.game, groups);
+    const std::string description = move_description(*details, page_.moves.game, groups, variant_);
     // The priority only when it is not the usual 0, signed: "+1", "-6".
     const QString priority = details->priority == 0
                                  ? QString()

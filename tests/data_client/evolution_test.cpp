@@ -164,7 +164,9 @@ TEST_P(SpeciesTest, GivesTheExpectedPair) {
     if (expected.chain_url) {
         expected.chain_url = with_api(*expected.chain_url);
     }
-    EXPECT_EQ(fetch_species_info(api_url("pokemon-species/133/")), expected);
+    SpeciesInfo info = fetch_species_info(api_url("pokemon-species/133/"));
+    info.version_entries.clear();  // by version: SpeciesKeepsItsSpanishEntriesByVersion
+    EXPECT_EQ(info, expected);
 }
 
 const std::string CHAIN_67 = "@API@evolution-chain/67/";

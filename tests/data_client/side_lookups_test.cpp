@@ -280,6 +280,38 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         MoveCase{"names of another shape give none", [](json& a) { a["names"] = "Rayo"; },
                  [](MoveDetails&) {}},
+        // An entry holds the values before its group; a null one did not change there.
+        MoveCase{"older values, null ones unchanged",
+                 [](json& a) {
+                     a["past_values"] = {{{"accuracy", nullptr},
+                                          {"power", 95},
+                                          {"pp", nullptr},
+                                          {"type", nullptr},
+                                          {"version_group", {{"name", "x-y"}}}},
+                                         {{"accuracy", 70},
+                                          {"power", nullptr},
+                                          {"pp", 20},
+                                          {"type", {{"name", "normal"}}},
+                                          {"version_group", {{"name", "gold-silver"}}}}};
+                 },
+                 [](MoveDetails& m) {
+                     m.past_values = {{"x-y", std::nullopt, 95, std::nullopt, ""},
+                                      {"gold-silver", 70, std::nullopt, 20, "normal"}};
+                 }},
+        // What can't be read of an entry did not change; one without a game says nothing.
+        MoveCase{"older values of another shape",
+                 [](json& a) {
+                     a["past_values"] = {5,
+                                         {{"power", 95}},
+                                         {{"power", 95}, {"version_group", nullptr}},
+                                         {{"power", "95"},
+                                          {"accuracy", 1e300},
+                                          {"type", {{"name", 13}}},
+                                          {"version_group", {{"name", "sun-moon"}}}}};
+                 },
+                 [](MoveDetails& m) { m.past_values = {{.version_group = "sun-moon"}}; }},
+        MoveCase{"older values as no list", [](json& a) { a["past_values"] = "none"; },
+                 [](MoveDetails&) {}},
         MoveCase{"nothing but an empty object", [](json& a) { a = json::object(); },
                  [](MoveDetails& m) {
                      m = MoveDetails{.name = "???",

@@ -288,5 +288,35 @@ TEST_F(MoveTableTest, ANewSearchAbandonsTheMovesOfTheOldOne) {
     EXPECT_EQ(rows(w), (QStringList{"1 | Thunder shock | — | — | — | — | —"}));
 }
 
+// An entry of `past_values` holds the values before its game: in Escarlata / Púrpura,
+// older than Champions, Rayo has the power of the entry tagged Champions, once the
+// version groups are known; the row and the box agree.
+TEST_F(MoveTableTest, RowAndBoxShowTheMoveValuesOfTheGameShown) {
+    answer_json(
+        server(), move_path(85),
+        {{"name", "thunderbolt"},
+         {"names", json::array({{{"name", "Rayo"}, {"language", {{"name", "es"}}}}})},
+         {"power", 90},
+         {"accuracy", 100},
+         {"pp", 15},
+         {"type", {{"name", "electric"}}},
+         {"damage_class", {{"name", "special"}}},
+         {"past_values",
+          json::array({{{"power", 95}, {"pp", nullptr}, {"version_group", {{"name", "champions"}}}},
+                       {{"power", 1}, {"version_group", {{"name", "a-game-to-come"}}}}})}});
+    VelmoraApp& w = search_eevee();
+    rows(w);
+    parts(w).moves_tabs->setCurrentIndex(1);
+    const QTableView* table = parts(w).moves_table;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [table] { return row_count(table) == 1 && cell(table, 0, 3) == "95"; }, 60'000));
+    EXPECT_EQ(rows(w), (QStringList{"Rayo | Eléctrico | Especial | 95 | 100 | 15"}));
+    ModalAnswerer answerer;
+    click_cell(parts(w).moves_table, 0, 1);
+    ASSERT_EQ(answerer.boxes().size(), 1u);
+    EXPECT_TRUE(answerer.boxes()[0].text.contains("<b>Potencia:</b> 95<br>"))
+        << answerer.boxes()[0].text.toStdString();
+}
+
 }  // namespace
 }  // namespace velmoria

@@ -2,29 +2,20 @@
 // real learnsets of the sample, each row's cells from its move's answer, and the
 // description chosen for the game.
 #include "moves_model.h"
-#include "move_details.h"
-#include "pokemon_record.h"
-#include "sample_answers.h"
+#include "game_values.h"
 #include "sample_records.h"
-#include "version_groups.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace velmoria {
 namespace {
 
 using testing::sample_answer;
 using testing::sample_groups;
+using testing::sample_move;
 using testing::sample_pokemon;
-using testing::sample_text;
-
-MoveDetails sample_move(int id) {
-    return shape_move_details(JsonDocument(sample_text("move/" + std::to_string(id))).root());
-}
 
 // The sample's moves of `pokemon` in `game` by `method`, as (identifier, level), in the
 // answer's order.
@@ -170,6 +161,98 @@ TEST(MovesModelTest, DescriptionIsTheGamesElseTheNewestSpanishOne) {
     EXPECT_EQ(move_description(english_only, "x-y", groups, SpanishVariant::spain),
               "An English text.");
     EXPECT_EQ(sample_move(98).priority, sample_answer("move/98")["priority"].get<int>());
+}
+
+// An entry of `past_values` holds the values before its group: the game takes the
+// oldest change after it, value by value, and today's values where none is.
+TEST(MovesModelTest, MoveValuesAreThoseOfTheGameShown) {
+    VELMORIA_NEEDS_SAMPLE();
+    const std::vector<VersionGroup> groups = sample_groups();
+    struct Case {
+        int move;
+        std::string game;
+        std::optional<int> power;  // absent: today's, as the sample answers
+        std::optional<int> accuracy;
+        std::optional<int> pp;
+        std::string type;
+    };
+    const std::vector<Case> cases = {
+        // Thunderbolt: 95 up to Black 2 / White 2, 90 from X / Y.
+        {85, "red-blue", 95, {}, {}, ""},
+        {85, "black-2-white-2", 95, {}, {}, ""},
+        {85, "x-y", {}, {}, {}, ""},
+        {85, "scarlet-violet", {}, {}, {}, ""},
+        // Dig: 100 in generation I, 60 in II and III, 80 since.
+        {91, "red-blue", 100, {}, {}, ""},
+        {91, "crystal", 60, {}, {}, ""},
+        {91, "emerald", 60, {}, {}, ""},
+        {91, "diamond-pearl", {}, {}, {}, ""},
+        // Tackle: 35 at 95% before Black / White, 50 up to Sun / Moon, then 40.
+        {33, "red-blue", 35, 95, {}, ""},
+        {33, "black-white", 50, {}, {}, ""},
+        {33, "sun-moon", {}, {}, {}, ""},
+        // Covet: power 40 before Black / White; its PP, unchanged there, 40 before X / Y.
+        {343, "ruby-sapphire", 40, {}, 40, ""},
+        {343, "black-white", {}, {}, 40, ""},
+        // Fairy moves were Normal before X / Y; Curse had the type "???".
+        {204, "gold-silver", {}, {}, {}, "normal"},
+        {204, "x-y", {}, {}, {}, ""},
+        {174, "heartgold-soulsilver", {}, {}, {}, "unknown"},
+        // The default game, or one the groups don't know: today's.
+        {85, "", {}, {}, {}, ""},
+        {85, "a-game-to-come", {}, {}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.move) + " in " + c.game);
+        const MoveDetails today = sample_move(c.move);
+        const MoveDetails shown = move_in_game(today, c.game, groups);
+        EXPECT_EQ(shown.power, c.power ? c.power : today.power);
+        EXPECT_EQ(shown.accuracy, c.accuracy ? c.accuracy : today.accuracy);
+        EXPECT_EQ(shown.pp, c.pp ? c.pp : today.pp);
+        EXPECT_EQ(shown.type, c.type.empty() ? today.type : c.type);
+        EXPECT_EQ(shown.description, today.description);
+    }
+}
+
+TEST(MovesModelTest, MoveValuesTakeTheNearestKnownRule) {
+    VELMORIA_NEEDS_SAMPLE();
+    const std::vector<VersionGroup> groups = sample_groups();
+    MoveDetails move = sample_move(85);
+    const MoveDetails today = move;
+    // An entry of a group no answer names is passed over; the known one still holds.
+    move.past_values.insert(move.past_values.begin(), {"a-game-to-come", 1, 2, 3, "fire"});
+    EXPECT_EQ(move_in_game(move, "red-blue", groups).power, 95);
+    EXPECT_EQ(move_in_game(move, "red-blue", groups).type, "electric");
+    // Before the groups are known, and without older values: today's.
+    EXPECT_EQ(move_in_game(move, "red-blue", {}), move);
+    move.past_values.clear();
+    EXPECT_EQ(move_in_game(move, "red-blue", groups).power, today.power);
+}
+
+// The table's rows and type chips show the game's values.
+TEST(MovesModelTest, RowsShowTheValuesOfTheGameShown) {
+    VELMORIA_NEEDS_SAMPLE();
+    const std::vector<VersionGroup> groups = sample_groups();
+    const std::string thunderbolt = "/api/v2/move/85/";
+    const std::string charm = "/api/v2/move/204/";
+    const MoveDetailsBook details = {{thunderbolt, sample_move(85)}, {charm, sample_move(204)}};
+    const auto row_in = [&](int pokemon, const std::string& game, MoveTab tab,
+                            const std::string& url) {
+        const MovesModel model = moves_model(sample_pokemon(pokemon).learnset, game, details, {},
+                                             SpanishVariant::spain, groups);
+        const std::vector<MoveRowModel>& rows = model.tabs.at(static_cast<std::size_t>(tab)).rows;
+        const auto found = std::find_if(rows.begin(), rows.end(),
+                                        [&url](const MoveRowModel& row) { return row.url == url; });
+        EXPECT_NE(found, rows.end()) << game;
+        return found == rows.end() ? MoveRowModel{} : *found;
+    };
+    const MoveRowModel red = row_in(25, "red-blue", MoveTab::machine, thunderbolt);
+    EXPECT_EQ(red.power, "95");
+    EXPECT_EQ(red.accessible_text, "Rayo, Eléctrico, Especial, potencia 95, precisión 100, PP 15");
+    EXPECT_EQ(row_in(25, "scarlet-violet", MoveTab::machine, thunderbolt).power, "90");
+    // Pichu's Charm: Normal in Gold / Silver, Fairy in Scarlet / Violet.
+    EXPECT_EQ(row_in(172, "gold-silver", MoveTab::level, charm).type.text, "Normal");
+    EXPECT_EQ(row_in(172, "scarlet-violet", MoveTab::level, charm).type.text, "Hada");
 }
 
 }  // namespace

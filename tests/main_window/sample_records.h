@@ -1,11 +1,14 @@
-// The sample's answers shaped as the program shapes them: a Pokémon's record, its
-// capture places, every version group and the versions' names, for page-model tests
-// that compare with the service's own values. Callers check VELMORIA_NEEDS_SAMPLE().
+// The sample's answers shaped as the program shapes them: a Pokémon's record, a move's
+// details, a species, its capture places and its chain, every version group and the
+// versions' names, for page-model tests that compare with the service's own values.
+// Callers check VELMORIA_NEEDS_SAMPLE() first.
 #pragma once
 
 #include "encounters.h"
+#include "evolution.h"
 #include "flavor_text.h"
 #include "json_reading.h"
+#include "move_details.h"
 #include "pokemon_record.h"
 #include "sample_answers.h"
 #include "version_groups.h"
@@ -62,6 +65,19 @@ inline NameBook sample_version_names(const std::vector<VersionGroup>& groups) {
         }
     }
     return names;
+}
+
+inline MoveDetails sample_move(int id) {
+    return shape_move_details(JsonDocument(sample_text("move/" + std::to_string(id))).root());
+}
+
+inline SpeciesInfo sample_species(int id) {
+    return shape_species(JsonDocument(sample_text("pokemon-species/" + std::to_string(id))).root());
+}
+
+inline std::vector<EvolutionStage> sample_chain(int id) {
+    return shape_evolution_chain(
+        JsonDocument(sample_text("evolution-chain/" + std::to_string(id))).root());
 }
 
 }  // namespace velmoria::testing

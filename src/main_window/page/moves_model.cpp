@@ -1,5 +1,6 @@
 #include "moves_model.h"
 
+#include "game_values.h"
 #include "qt_text.h"
 #include "text_rules.h"
 #include "type_names.h"
@@ -11,12 +12,6 @@ namespace {
 
 constexpr std::array<const char*, MOVE_TAB_COUNT> TAB_NAMES = {"Nivel", "MT", "Huevo", "Tutor",
                                                                "Otros"};
-
-int order_of(const std::string& group, const std::vector<VersionGroup>& groups) {
-    const auto found = std::find_if(groups.begin(), groups.end(),
-                                    [&group](const VersionGroup& g) { return g.name == group; });
-    return found == groups.end() ? -1 : found->order;
-}
 
 // A number cell: the number, "…" while awaited, "—" when there is none.
 QString number_cell(bool awaited, const std::optional<int>& value) {
@@ -31,15 +26,27 @@ QString spoken_number(const char* label, const std::optional<int>& value) {
                  : QStringLiteral("sin %1").arg(QString::fromUtf8(label));
 }
 
-MoveRowModel row_of(const LearnedMove& move, std::optional<int> level,
-                    const MoveDetailsBook& details, SpanishVariant variant) {
+// Where a row's values come from: the moves' details and the game whose values show.
+struct RowSources {
+    const MoveDetailsBook& details;
+    const std::string& game;
+    const std::vector<VersionGroup>& groups;
+};
+
+MoveRowModel row_of(const LearnedMove& move, std::optional<int> level, const RowSources& sources,
+                    SpanishVariant variant) {
     MoveRowModel row;
     row.level = level;
     row.identifier = move.name;
     row.url = move.url;
-    const auto known = details.find(move.url);
-    const bool awaited = known == details.end();
+    const auto known = sources.details.find(move.url);
+    const bool awaited = known == sources.details.end();
     const MoveDetails* found = !awaited && known->second ? &*known->second : nullptr;
+    std::optional<MoveDetails> in_game;
+    if (found != nullptr && !found->past_values.empty()) {
+        in_game = move_in_game(*found, sources.game, sources.groups);
+        found = &*in_game;
+    }
     row.name = move_name(move.name, found, variant);
     if (found != nullptr) {
         row.type = type_chip_model(found->type, variant);
@@ -123,7 +130,8 @@ std::string move_description(const MoveDetails& details, const std::string& game
         if (entry.first == game) {
             return entry.second.in(variant);
         }
-        if (newest == nullptr || order_of(entry.first, groups) >= order_of(newest->first, groups)) {
+        if (newest == nullptr || version_group_order(entry.first, groups).value_or(-1) >=
+                                     version_group_order(newest->first, groups).value_or(-1)) {
             newest = &entry;
         }
     }
@@ -132,7 +140,9 @@ std::string move_description(const MoveDetails& details, const std::string& game
 
 MovesModel moves_model(const Learnset& learnset, const std::string& game,
                        const MoveDetailsBook& details,
-                       const std::array<bool, MOVE_TAB_COUNT>& asked, SpanishVariant variant) {
+                       const std::array<bool, MOVE_TAB_COUNT>& asked, SpanishVariant variant,
+                       const std::vector<VersionGroup>& groups) {
+    const RowSources sources{details, game, groups};
     MovesModel model;
     model.game = game;
     std::array<MoveTabModel, MOVE_TAB_COUNT> tabs;
@@ -150,9 +160,9 @@ MovesModel moves_model(const Learnset& learnset, const std::string& game,
                     static_cast<std::size_t>(move_tab_of(learnset.methods[way.method]));
                 // A move learned at two levels has a row for each; elsewhere, one.
                 if (tab == static_cast<std::size_t>(MoveTab::level)) {
-                    tabs[tab].rows.push_back(row_of(move, way.level, details, variant));
+                    tabs[tab].rows.push_back(row_of(move, way.level, sources, variant));
                 } else if (!listed[tab]) {
-                    tabs[tab].rows.push_back(row_of(move, std::nullopt, details, variant));
+                    tabs[tab].rows.push_back(row_of(move, std::nullopt, sources, variant));
                 }
                 listed[tab] = true;
             }

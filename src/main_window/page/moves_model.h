@@ -47,11 +47,13 @@ QString move_name(const std::string& identifier, const MoveDetails* details,
 std::string move_description(const MoveDetails& details, const std::string& game,
                              const std::vector<VersionGroup>& groups, SpanishVariant variant);
 
-// The moves of `learnset` in `game` by method. `details` fills the rows; `asked` says
+// The moves of `learnset` in `game` by method. `details` fills the rows, with the
+// values the moves had in `game` as `groups` place it (game_values.h); `asked` says
 // which tabs' moves have been asked for (a tab that is filling shows "12/34").
 MovesModel moves_model(const Learnset& learnset, const std::string& game,
                        const MoveDetailsBook& details,
-                       const std::array<bool, MOVE_TAB_COUNT>& asked, SpanishVariant variant);
+                       const std::array<bool, MOVE_TAB_COUNT>& asked, SpanishVariant variant,
+                       const std::vector<VersionGroup>& groups = {});
 
 // The addresses of the moves of `tab` in `model`, in the tab's order.
 std::vector<std::string> move_urls(const MovesModel& model, MoveTab tab);

@@ -1,6 +1,16 @@
 #include "record_page.h"
 
+#include "game_values.h"
+
 namespace velmoria {
+namespace {
+
+const std::vector<VersionGroup>& known_groups(const PageSources& sources) {
+    static const std::vector<VersionGroup> none;
+    return sources.version_groups ? *sources.version_groups : none;
+}
+
+}  // namespace
 
 ShownGame shown_game(const std::string& name, const std::vector<VersionGroup>& groups) {
     for (const VersionGroup& group : groups) {
@@ -24,17 +34,17 @@ MovesModel record_moves(const PageSources& sources, SpanishVariant variant, cons
     if (!sources.record) {
         return {};
     }
-    static const std::vector<VersionGroup> none;
-    const std::vector<VersionGroup>& groups =
-        sources.version_groups ? *sources.version_groups : none;
+    const std::vector<VersionGroup>& groups = known_groups(sources);
     const Learnset& learnset = sources.record->learnset;
     const std::string shown =
         game.version_group.empty() ? shown_version_group(learnset, groups) : game.version_group;
-    return moves_model(learnset, shown, sources.move_details, sources.asked_move_tabs, variant);
+    return moves_model(learnset, shown, sources.move_details, sources.asked_move_tabs, variant,
+                       groups);
 }
 
 Page record_page(const PageSources& sources, SpanishVariant variant, const ShownGame& game) {
     const int generation = game.generation;
+    const std::vector<VersionGroup>& groups = known_groups(sources);
     Page page;
     if (!sources.record) {
         return page;
@@ -56,12 +66,14 @@ Page record_page(const PageSources& sources, SpanishVariant variant, const Shown
     }
     if (species != nullptr) {
         page.forms = forms_model(*species, record, variant);
-        page.entry = entry_model(species->entry_text, variant);
+        page.entry = entry_model(entry_in_game(*species, game.versions, groups), variant);
     }
     if (!sources.stages.empty()) {
-        page.evolution = evolution_model(sources.stages, record, name, sources.names, variant);
+        page.evolution = evolution_model(stages_in_game(sources.stages, game.version_group, groups),
+                                         record, name, sources.names, variant);
     }
-    page.capture = capture_model(sources.places, sources.names, variant);
+    page.capture =
+        capture_model(places_in_game(sources.places, game.versions), sources.names, variant);
     return page;
 }
 

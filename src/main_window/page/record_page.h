@@ -68,7 +68,8 @@ struct PagePictures {
 // The page of `sources` in `variant`: the empty page without a record, and a section
 // only for what its answers hold. The record is shown as in `game`: its types and
 // abilities in its generation (no abilities section before generation III), the
-// match-ups under that generation's type chart, and its moves.
+// match-ups under that generation's type chart, its moves with their values then, its
+// entry text, capture places and evolution conditions in that game (game_values.h).
 Page record_page(const PageSources& sources, SpanishVariant variant, const ShownGame& game = {});
 
 }  // namespace velmoria

@@ -3,10 +3,13 @@
 // first start's) decides the game shown, and a change shows the page again from the
 // answers at hand. What a game needs and no answer at hand holds is asked in the
 // background: the names of the versions that label the box, the moves of the tabs
-// shown and the Pokémon of the counter types that its type chart adds. None of these
+// shown, the Pokémon of the counter types that its type chart adds and the names of
+// the items and places of its evolution conditions. None of these
 // ever fails the page; a failed one leaves what was there.
 #include "background_get.h"
+#include "evolution_conditions.h"
 #include "game_selector.h"
+#include "game_values.h"
 #include "request_timeouts.h"
 #include "service_names.h"
 #include "type_members.h"
@@ -14,6 +17,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace velmoria {
 namespace {
@@ -31,7 +36,8 @@ bool VelmoraApp::game_requests_finished() const {
         return std::all_of(requests.begin(), requests.end(),
                            [](const auto& request) { return request.second->finished(); });
     };
-    return finished(version_name_requests_) && finished(counter_requests_);
+    return finished(version_name_requests_) && finished(counter_requests_) &&
+           finished(condition_name_requests_);
 }
 
 bool VelmoraApp::follow_game_choice() {
@@ -82,6 +88,7 @@ void VelmoraApp::ask_game_needs() {
             ask_moves(static_cast<MoveTab>(tab), sources_.record->learnset);
         }
     }
+    ask_condition_names();
     // Before the search has taken its counters' Pokémon, it takes those of this game.
     if (!sources_.counter_members) {
         return;
@@ -97,6 +104,31 @@ void VelmoraApp::ask_game_needs() {
                           take_counter_members(type, type_members_in(answer));
                       },
                       [this, type](const std::string&) { take_counter_members(type, {}); }));
+    }
+}
+
+void VelmoraApp::ask_condition_names() {
+    // The search asked for those of the newest conditions: one that failed there stays
+    // as it is.
+    const std::vector<std::string> asked = condition_name_urls(sources_.stages);
+    const std::vector<EvolutionStage> stages =
+        stages_in_game(sources_.stages, shown_game_.version_group, known_groups(version_groups_));
+    for (const std::string& url : condition_name_urls(stages)) {
+        if (sources_.names.contains(url) || condition_name_requests_.contains(url) ||
+            std::find(asked.begin(), asked.end(), url) != asked.end()) {
+            continue;
+        }
+        condition_name_requests_.emplace(
+            url, std::make_unique<BackgroundGet>(
+                     url, NAME_TIMEOUT_SECONDS, DiskCache::use,
+                     [this, url](const HttpResponse& answer) {
+                         const SpanishText name = names_in_answer(answer);
+                         if (!name.spain.empty() || !name.latin_america.empty()) {
+                             sources_.names.emplace(url, name);
+                             show_page_again();
+                         }
+                     },
+                     [](const std::string&) {}));
     }
 }
 

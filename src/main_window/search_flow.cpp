@@ -184,6 +184,7 @@ void VelmoraApp::run_search(const QString& query) {
     // The moves of the level tab are asked for with them, and queue behind them.
     move_requests_.reset();
     counter_requests_.clear();
+    condition_name_requests_.clear();
     forget_failed_version_names();
     sources_ = PageSources{};
     game_learnset_.reset();
@@ -266,6 +267,9 @@ void VelmoraApp::show_rest_of_page(const PokemonInfo& record) {
             // The capture places may add games, and the version groups may have come.
             if (window->follow_game_choice()) {
                 window->ask_game_needs();
+            } else {
+                // The search took the names of the newest conditions only.
+                window->ask_condition_names();
             }
             window->show_page(record_page(window->sources_, window->variant_, window->shown_game_),
                               window->pictures_);

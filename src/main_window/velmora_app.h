@@ -144,9 +144,10 @@ private:
     bool follow_game_choice();
     // The same, and when the game changed, what it needs asked and the page shown again.
     void update_game();
-    // What the game shown needs and is not at hand: the moves of the tabs asked for and
-    // the Pokémon of its counter types.
+    // What the game shown needs and is not at hand: the moves of the tabs asked for,
+    // the Pokémon of its counter types and the names its evolution conditions show.
     void ask_game_needs();
+    void ask_condition_names();
     void ask_version_names(const std::vector<std::string>& urls);
     // The version names that could not be had are asked again when next needed.
     void forget_failed_version_names();
@@ -186,6 +187,9 @@ private:
     // The Pokémon of counter types asked for after a change of game; replaced with
     // each search.
     std::map<std::string, std::unique_ptr<BackgroundGet>> counter_requests_;
+    // The names of the items and places of the game's evolution conditions that the
+    // search did not take, asked for after it; replaced with each search.
+    std::map<std::string, std::unique_ptr<BackgroundGet>> condition_name_requests_;
     // The page's move requests; replaced with each search, which abandons the old ones.
     std::unique_ptr<MoveRequests> move_requests_;
     bool moves_show_due_ = false;

@@ -325,5 +325,49 @@ TEST_F(GameBoxTest, AFailedVersionGroupAnswerNeverFailsThePage) {
     EXPECT_EQ(testing::parts(w).status_bar->currentMessage(), "Mostrando: Ekans");
 }
 
+TEST_F(GameBoxTest, AnOlderGameShowsItsOwnEvolutionConditionsWithTheirNames) {
+    serve_games();
+    // A stage reached with an item in the newest game and at a place in X / Y.
+    serve_pokemon(
+        "eevee", 133, {"normal"},
+        {{33, "tackle", "Placaje", 1, "x-y"}, {33, "tackle", "Placaje", 1, "scarlet-violet"}});
+    const json details = json::array(
+        {{{"trigger", {{"name", "level-up"}}},
+          {"location", {{"name", "kalos-route-20"}, {"url", server().url("api/v2/location/650/")}}},
+          {"version_group", {{"name", "x-y"}}}},
+         {{"trigger", {{"name", "use-item"}}},
+          {"item", {{"name", "leaf-stone"}, {"url", server().url("api/v2/item/85/")}}},
+          {"version_group", {{"name", "scarlet-violet"}}}}});
+    answer_json(server(), "/api/v2/pokemon-species/133/",
+                {{"flavor_text_entries", json::array({testing::entry("Texto.", "es")})},
+                 {"evolution_chain", {{"url", server().url("api/v2/evolution-chain/67/")}}}});
+    answer_json(
+        server(), "/api/v2/evolution-chain/67/",
+        {{"chain", testing::chain_node(
+                       server(), "eevee", 133, json::array(),
+                       json::array({testing::chain_node(server(), "leafeon", 470, details)}))}});
+    for (const auto& [path, spanish] : {std::pair{"/api/v2/item/85/", "Piedra Hoja"},
+                                        std::pair{"/api/v2/location/650/", "Ruta 20 de Kalos"}}) {
+        answer_json(
+            server(), path,
+            {{"names", json::array({{{"name", spanish}, {"language", {{"name", "es"}}}}})}});
+    }
+    VelmoraApp& w = make_window();
+    search(w, QStringLiteral("eevee"));
+    ASSERT_EQ(w.page().evolution.conditions.size(), 2U);
+    EXPECT_TRUE(w.page().evolution.conditions[1].contains("Piedra Hoja"))
+        << w.page().evolution.conditions[1].toStdString();
+    server().reset_requests();
+
+    ASSERT_EQ(items(w), (QStringList{"Escarlata / Púrpura", "X / Y"}));
+    box(w)->setFocus();
+    QTest::keyClick(box(w), Qt::Key_End);
+    settle_game(w);
+    EXPECT_EQ(w.shown_game().version_group, "x-y");
+    EXPECT_TRUE(w.page().evolution.conditions[1].contains("Ruta 20 de Kalos"))
+        << w.page().evolution.conditions[1].toStdString();
+    EXPECT_EQ(server().request_targets(), std::vector<std::string>{"/api/v2/location/650/"});
+}
+
 }  // namespace
 }  // namespace velmoria

@@ -57,7 +57,6 @@ QComboBox* game_box() {
 QLabel* game_note_label() {
     auto* note = new QLabel;
     note->setObjectName(QStringLiteral("GameNoteLabel"));
-    note->setAccessibleName(QStringLiteral("Aviso del juego"));
     note->setWordWrap(true);
     note->hide();
     return note;

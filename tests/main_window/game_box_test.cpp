@@ -7,6 +7,7 @@
 #include "service_fixture.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QSettings>
 
@@ -273,6 +274,10 @@ TEST_F(GameBoxTest, AStoredGameThePokemonIsNotInShowsItsNearestWithANote) {
     EXPECT_EQ(box(w)->currentText(), "Escarlata / Púrpura");
     EXPECT_FALSE(note(w)->isHidden());
     EXPECT_EQ(note(w)->text(), "No aparece en Rojo / Azul; se muestra Escarlata / Púrpura");
+    // A screen reader reads the note itself.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(note(w));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), note(w)->text());
     EXPECT_EQ(w.page().abilities.chips.size(), 1U);
     // The stored choice stays for the next Pokémon.
     EXPECT_EQ(load_game_choice(), "red-blue");

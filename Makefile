@@ -33,11 +33,13 @@ build: configure
 run: build
 	@bash tools/run-velmoria.sh $(BUILD_DIR)/velmoria
 
-# Tests that keep a processor busy run at most one per processor (a CTest resource
-# "cores" with one slot per processor); those that only wait for a time-out (label
-# "waits", resource "waiting") run beside them, up to WAIT_SLOTS at once, so that their
-# waits overlap. See tests/CMakeLists.txt.
-CORES ?= $(shell nproc)
+# Test programs that keep a processor busy run at most two per processor (a CTest
+# resource "cores" with two slots per processor: even they spend much of their time
+# waiting for their local servers, and one each left a third of the processors idle);
+# the cases that only wait for a time-out (label "waits", resource "waiting") run
+# beside them, up to WAIT_SLOTS at once, so that their waits overlap. See
+# tests/CMakeLists.txt.
+CORES ?= $(shell echo $$(( 2 * $$(nproc) )))
 WAIT_SLOTS ?= 24
 TEST_JOBS ?= $(shell echo $$(( $(CORES) + $(WAIT_SLOTS) )))
 define run_tests

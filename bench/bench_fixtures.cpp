@@ -88,7 +88,7 @@ constexpr int VERSION_GROUPS = 18;
 }  // namespace
 
 std::string large_pokemon_answer(const std::string& base, const std::string& name, int id,
-                                 std::size_t target_bytes) {
+                                 std::size_t target_bytes, int first_move) {
     const std::string api = base + "api/v2/";
     static const char* methods[] = {"level-up", "machine", "egg", "tutor"};
     json sprites = {{"front_default", base + "sprites/pokemon/" + std::to_string(id) + ".png"},
@@ -126,7 +126,7 @@ std::string large_pokemon_answer(const std::string& base, const std::string& nam
             {{"base_stat", 60}, {"effort", 0}, {"stat", named(stat, api + "stat/1/")}});
     }
     std::size_t size = record.dump().size();
-    for (int move = 1; size < target_bytes; ++move) {
+    for (int move = first_move; size < target_bytes; ++move) {
         json details = json::array();
         for (int group = 0; group < VERSION_GROUPS; ++group) {
             const char* method = methods[(move + group) % 4];
@@ -147,11 +147,12 @@ std::string large_pokemon_answer(const std::string& base, const std::string& nam
 }
 
 std::map<std::string, Answer> search_answers(const std::string& base, const std::string& name,
-                                             int id, std::size_t record_bytes) {
+                                             int id, std::size_t record_bytes, int first_move) {
     const std::string api = base + "api/v2/";
     const std::string sid = std::to_string(id);
     std::map<std::string, Answer> answers = version_group_answers(base);
-    answers["/api/v2/pokemon/" + name + "/"] = {large_pokemon_answer(base, name, id, record_bytes)};
+    answers["/api/v2/pokemon/" + name + "/"] = {
+        large_pokemon_answer(base, name, id, record_bytes, first_move)};
     answers.merge(move_answers(answers["/api/v2/pokemon/" + name + "/"].body));
     const json effects = {
         {"effect_entries",

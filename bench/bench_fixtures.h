@@ -20,9 +20,9 @@
 namespace velmoria::bench {
 
 // A Pokémon answer of roughly `target_bytes` bytes for `name` / `id`; its addresses
-// point at `base` (ending in "/").
+// point at `base` (ending in "/"). Its moves are numbered from `first_move` on.
 std::string large_pokemon_answer(const std::string& base, const std::string& name, int id,
-                                 std::size_t target_bytes);
+                                 std::size_t target_bytes, int first_move = 1);
 
 struct Answer {
     std::string body;
@@ -37,7 +37,7 @@ std::string artwork_png(int size);
 // three stage pictures (the same), encounters, and every type with its members (for
 // the suggested counters). Keyed by path.
 std::map<std::string, Answer> search_answers(const std::string& base, const std::string& name,
-                                             int id, std::size_t record_bytes);
+                                             int id, std::size_t record_bytes, int first_move = 1);
 
 // The version groups "version-group-0" to "-17" of the generated answers, ordered by
 // their number, with the listing; and an answer for every move of `record_answer` (each

@@ -627,9 +627,12 @@ void bench_network(VelmoraApp& window, std::chrono::milliseconds latency, int ru
         server.add(search_answers(server.base(), "bulbasaur", 1, 600 * 1024));
         point_at(server.base());
         if (connections == Connections::warm) {
+            // Another Pokémon with moves of its own: the window keeps the moves it has
+            // seen, and bulbasaur's must come over the kept connections.
+            server.add(search_answers(server.base(), "venusaur", 3, 600 * 1024, 5000));
             SearchTimes before;
             CACHE.clear();
-            timed_search(window, "bulbasaur", before);
+            timed_search(window, "venusaur", before);
             // The search before has ended, its move table too: a new search would close
             // the connections of the moves still asked for.
             while (!window.move_requests_finished()) {

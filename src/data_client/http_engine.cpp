@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,9 @@ Engine::~Engine() {
     }
     background_.clear();
     delete timer_.data();
+    for (const auto& [socket, notifier] : watched_) {
+        delete notifier.data();
+    }
     if (multi_ != nullptr) {
         curl_multi_cleanup(multi_);
     }
@@ -216,7 +220,8 @@ void Engine::abandon_all() {
 // transfers. Handed to libcurl, it would wait in libcurl's own queue with its time-outs
 // already running, and could fail on a good network only for having waited.
 // A follow-up also waits while any other request to its host waits, and while a search
-// runs it leaves one connection free for that search's next request.
+// runs it leaves one connection free for that search's next request, and one more for
+// each of the search's requests under way whose answer leads to further requests.
 bool Engine::held_back(const Transfer& transfer, bool follow_up) const {
     if (transfer.host.empty() || multiplexing_hosts_.contains(transfer.host)) {
         return false;
@@ -226,10 +231,21 @@ bool Engine::held_back(const Transfer& transfer, bool follow_up) const {
     if (!follow_up) {
         return busy >= MAX_HOST_CONNECTIONS;
     }
-    const long limit = search_running_ ? MAX_HOST_CONNECTIONS - 1 : MAX_HOST_CONNECTIONS;
     const auto waiting = [&transfer](const Transfer& other) {
         return !other.handed_over && !other.ended && other.host == transfer.host;
     };
+    // The search's requests under way whose answers lead to more (the species to the
+    // chain, the chain to the stage pictures): each keeps a connection free for those.
+    const auto leading = [&transfer](const Transfer& other) {
+        return other.continuation && other.handed_over && !other.ended &&
+               other.host == transfer.host;
+    };
+    const long leading_under_way =
+        (waited_ != nullptr && leading(*waited_) ? 1 : 0) +
+        std::count_if(started_.begin(), started_.end(),
+                      [&](const auto& other) { return leading(*other); });
+    const long limit =
+        search_running_ ? MAX_HOST_CONNECTIONS - 1 - leading_under_way : MAX_HOST_CONNECTIONS;
     return busy >= limit || (waited_ != nullptr && waiting(*waited_)) ||
            std::any_of(started_.begin(), started_.end(),
                        [&](const auto& other) { return waiting(*other); }) ||
@@ -360,14 +376,16 @@ void Engine::drive() {
     }
 }
 
-// The timer runs exactly while some transfer is under way, and only in a program
-// with an event loop. Measured on the window's thread: 0.02 % of a core idle, 1.1 %
-// while four requests wait in an event loop, 0.03 % while a call waits in libcurl's
-// poll. Socket notifications (curl_multi_socket_action with QSocketNotifier) would
-// save that 1 % only while a search runs, but libcurl's socket interface can't be
-// mixed with the perform-and-poll loop of a waiting call, which would then have to run
-// an event loop inside the call, and so be entered again from it.
+// While some transfer is under way, and only in a program with an event loop, the
+// sockets libcurl waits on wake the loop the moment an answer comes in or a connection
+// opens, so that the connection takes its next request at once; a timer besides moves
+// on what no socket shows: libcurl's own timers and the stall watch. Measured on the
+// window's thread: 0.02 % of a core idle, 1.1 % while four requests wait in an event
+// loop, 0.03 % while a call waits in libcurl's poll. (libcurl's socket interface,
+// curl_multi_socket_action, can't be mixed with the perform-and-poll loop of a waiting
+// call, so the sockets are read from curl_multi_fdset after each turn instead.)
 void Engine::keep_moving() {
+    watch_sockets();
     if (under_way_.empty()) {
         if (timer_) {
             timer_->stop();
@@ -384,6 +402,60 @@ void Engine::keep_moving() {
     }
     if (!timer_->isActive()) {
         timer_->start();
+    }
+}
+
+void Engine::watch_sockets() {
+    QCoreApplication* const application = QCoreApplication::instance();
+    std::set<std::pair<int, QSocketNotifier::Type>> wanted;
+    if (application != nullptr && !under_way_.empty()) {
+        fd_set reading;
+        fd_set writing;
+        fd_set failing;
+        FD_ZERO(&reading);
+        FD_ZERO(&writing);
+        FD_ZERO(&failing);
+        int highest = -1;
+        // Sockets past FD_SETSIZE are left out; the timer still moves them on.
+        curl_multi_fdset(multi_, &reading, &writing, &failing, &highest);
+        for (int socket = 0; socket <= highest; ++socket) {
+            if (FD_ISSET(socket, &reading)) {
+                wanted.insert({socket, QSocketNotifier::Read});
+            }
+            if (FD_ISSET(socket, &writing)) {
+                wanted.insert({socket, QSocketNotifier::Write});
+            }
+        }
+    }
+    for (auto watch = watched_.begin(); watch != watched_.end();) {
+        QSocketNotifier* const notifier = watch->second.data();
+        if (notifier != nullptr && wanted.contains(watch->first)) {
+            notifier->setEnabled(true);
+            ++watch;
+            continue;
+        }
+        if (notifier != nullptr) {
+            // Its socket may be closed already; it may also be the one now reporting.
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+        watch = watched_.erase(watch);
+    }
+    for (const auto& [socket, type] : wanted) {
+        if (watched_.contains({socket, type})) {
+            continue;
+        }
+        auto* const notifier = new QSocketNotifier(socket, type, application);
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this, notifier] {
+            if (driving_) {
+                // Inside a turn (a box opened from a continuation): that turn moves it on
+                // and watches it again.
+                notifier->setEnabled(false);
+                return;
+            }
+            drive();
+        });
+        watched_[{socket, type}] = notifier;
     }
 }
 

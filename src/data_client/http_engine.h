@@ -1,11 +1,13 @@
 // The engine that runs every request: one libcurl multi handle for the process, the
 // requests started ahead and not yet taken, the hold-back that keeps a host to its
-// share of connections, and the timer that moves transfers on while an event loop runs.
+// share of connections, and the timer and socket watch that move transfers on while an
+// event loop runs.
 #pragma once
 
 #include "http_transfer.h"
 
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstddef>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace velmoria {
 
@@ -34,8 +37,10 @@ private:
 
 // The multi handle and every request started ahead. Transfers move on only when the
 // handle is driven: by a call waiting for its answer, and, while the thread runs an
-// event loop instead (an event pump, a modal box opened at one), by a timer, so that a
-// request started ahead neither stalls nor runs out of time while nobody waits.
+// event loop instead (an event pump, a modal box opened at one), by the sockets its
+// transfers wait on and a timer, so that a request started ahead neither stalls nor
+// runs out of time while nobody waits, and the next one goes out as soon as a
+// connection is free.
 class Engine {
 public:
     Engine();
@@ -70,6 +75,7 @@ private:
     void end(Transfer& transfer, CURLcode code);
     void drive();
     void keep_moving();
+    void watch_sockets();
     // Reports, from the event loop, the background requests that have ended.
     void report_background_later();
     void report_background();
@@ -93,6 +99,8 @@ private:
     bool driving_ = false;
     bool drive_again_ = false;
     QPointer<QTimer> timer_;
+    // What libcurl waits for on each socket of a transfer under way.
+    std::map<std::pair<int, QSocketNotifier::Type>, QPointer<QSocketNotifier>> watched_;
 };
 
 // The one engine of the process, made at first use.

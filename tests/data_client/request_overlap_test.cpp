@@ -592,6 +592,47 @@ TEST_F(RequestOverlapTest, WhileASearchRunsFollowUpsLeaveItAConnection) {
     EXPECT_LT(request_to(requests, "/page")->arrived, request_to(requests, "/move3")->arrived);
 }
 
+TEST_F(RequestOverlapTest, WhileASearchRequestLeadsToOthersFollowUpsLeaveThemConnections) {
+    // /species leads to /a, /b and /c, as a chain to three stage pictures, and the
+    // server answers none of those, nor the follow-ups, before /c: had the follow-ups
+    // taken the connections /species left, /c would find none free while all wait.
+    FakeServer s;
+    set_search_running(true);
+    const auto release = answer_first_when_released("/species", "species", "species", s);
+    const auto after_c = [&s] { return s.has_answered("/c"); };
+    for (const char* path : {"/a", "/b", "/c"}) {
+        s.answer(path, Reply{.body = path});
+    }
+    s.answer_when("/a", after_c);
+    s.answer_when("/b", after_c);
+    std::vector<std::shared_ptr<std::optional<BackgroundResult>>> moves;
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = "/move" + std::to_string(i);
+        s.answer(path, Reply{.body = path});
+        s.answer_when(path, after_c);
+    }
+    start_http_get(s.url("species"), 5, [&s](const HttpResponse&) {
+        for (const char* path : {"a", "b", "c"}) {
+            start_http_get(s.url(path), 5);
+        }
+    });
+    for (int i = 0; i < 4; ++i) {
+        moves.push_back(start_follow_up(s.url("move" + std::to_string(i))));
+    }
+    run_until_received("/species", 1, s);
+    run_until_received("/move0", 1, s);
+    *release = true;
+    EXPECT_EQ(http_get(s.url("species"), 5).body, "species");
+    for (const char* path : {"a", "b", "c"}) {
+        EXPECT_EQ(http_get(s.url(path), 5).body, std::string("/") + path);
+    }
+    set_search_running(false);
+    for (const auto& move : moves) {
+        run_until(move);
+        ASSERT_TRUE(move->has_value() && (*move)->answer);
+    }
+}
+
 TEST_F(RequestOverlapTest, AbandonedFollowUpsReportNothingAndOthersGoOn) {
     const auto release = answer_first_when_released("/names", "the names", "again");
     const auto names = start_background(server().url("names"), 5, DiskCache::use);

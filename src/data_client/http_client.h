@@ -111,8 +111,8 @@ void abandon_follow_up_requests();
 // Follow-up requests neither ended nor abandoned.
 std::size_t follow_up_http_requests();
 
-// Whether a search is running: while it is, follow-up requests keep one connection
-// per host free (see start_follow_up_http_get).
+// Whether a search is running and may still ask for more: while it is, follow-up
+// requests keep one connection per host free (see start_follow_up_http_get).
 void set_search_running(bool running);
 
 // Drops every request started ahead and not yet taken: transfers under way are closed,

@@ -380,10 +380,11 @@ void Engine::drive() {
 // sockets libcurl waits on wake the loop the moment an answer comes in or a connection
 // opens, so that the connection takes its next request at once; a timer besides moves
 // on what no socket shows: libcurl's own timers and the stall watch. Measured on the
-// window's thread: 0.02 % of a core idle, 1.1 % while four requests wait in an event
-// loop, 0.03 % while a call waits in libcurl's poll. (libcurl's socket interface,
-// curl_multi_socket_action, can't be mixed with the perform-and-poll loop of a waiting
-// call, so the sockets are read from curl_multi_fdset after each turn instead.)
+// window's thread: at most 0.2 % of a core idle, 1.1 to 1.5 % while four requests
+// wait in an event loop (the timer), 0.03 % while a call waits in libcurl's poll.
+// (libcurl's socket interface, curl_multi_socket_action, can't be mixed with the
+// perform-and-poll loop of a waiting call, so the sockets are read from
+// curl_multi_fdset after each turn instead.)
 void Engine::keep_moving() {
     watch_sockets();
     if (under_way_.empty()) {

@@ -264,6 +264,9 @@ void VelmoraApp::show_rest_of_page(const PokemonInfo& record) {
     struct ShowOnExit {
         VelmoraApp* window;
         ~ShowOnExit() {
+            // The page has made its last request: the connection kept free for its
+            // next one goes to the moves while the page is built.
+            set_search_running(false);
             // The capture places may add games, and the version groups may have come.
             if (window->follow_game_choice()) {
                 window->ask_game_needs();

@@ -19,6 +19,10 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace velmoria {
 namespace {
@@ -27,6 +31,22 @@ const std::vector<VersionGroup>& known_groups(
     const std::shared_ptr<const std::vector<VersionGroup>>& groups) {
     static const std::vector<VersionGroup> none;
     return groups ? *groups : none;
+}
+
+// Asks in the background for the Spanish name that the answer at `url` gives, kept in
+// `requests` under its address; `take` gets it when the answer has one, and nothing
+// follows a failure.
+void ask_name(std::map<std::string, std::unique_ptr<BackgroundGet>>& requests,
+              const std::string& url, std::function<void(const SpanishText&)> take) {
+    requests.emplace(url, std::make_unique<BackgroundGet>(
+                              url, NAME_TIMEOUT_SECONDS, DiskCache::use,
+                              [take = std::move(take)](const HttpResponse& answer) {
+                                  const SpanishText name = names_in_answer(answer);
+                                  if (!name.spain.empty() || !name.latin_america.empty()) {
+                                      take(name);
+                                  }
+                              },
+                              [](const std::string&) {}));
 }
 
 }  // namespace
@@ -118,17 +138,10 @@ void VelmoraApp::ask_condition_names() {
             std::find(asked.begin(), asked.end(), url) != asked.end()) {
             continue;
         }
-        condition_name_requests_.emplace(
-            url, std::make_unique<BackgroundGet>(
-                     url, NAME_TIMEOUT_SECONDS, DiskCache::use,
-                     [this, url](const HttpResponse& answer) {
-                         const SpanishText name = names_in_answer(answer);
-                         if (!name.spain.empty() || !name.latin_america.empty()) {
-                             sources_.names.emplace(url, name);
-                             show_page_again();
-                         }
-                     },
-                     [](const std::string&) {}));
+        ask_name(condition_name_requests_, url, [this, url](const SpanishText& name) {
+            sources_.names.emplace(url, name);
+            show_page_again();
+        });
     }
 }
 
@@ -145,18 +158,10 @@ void VelmoraApp::ask_version_names(const std::vector<std::string>& urls) {
         if (version_names_.contains(url) || version_name_requests_.contains(url)) {
             continue;
         }
-        version_name_requests_.emplace(
-            url, std::make_unique<BackgroundGet>(
-                     url, NAME_TIMEOUT_SECONDS, DiskCache::use,
-                     [this, url](const HttpResponse& answer) {
-                         const SpanishText name = names_in_answer(answer);
-                         if (name.spain.empty() && name.latin_america.empty()) {
-                             return;
-                         }
-                         version_names_.emplace(url, name);
-                         update_game();
-                     },
-                     [](const std::string&) {}));
+        ask_name(version_name_requests_, url, [this, url](const SpanishText& name) {
+            version_names_.emplace(url, name);
+            update_game();
+        });
     }
 }
 

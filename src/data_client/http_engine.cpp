@@ -197,6 +197,7 @@ void Engine::wait_for(Transfer& transfer) {
         drive();
     }
     waited_ = outer;
+    watch_sockets();  // for the event loop, which may run next
 }
 
 void Engine::drop(Transfer& transfer) {
@@ -407,6 +408,9 @@ void Engine::keep_moving() {
 }
 
 void Engine::watch_sockets() {
+    if (waited_ != nullptr) {
+        return;  // a call waits in libcurl's poll, and watches them again when it ends
+    }
     QCoreApplication* const application = QCoreApplication::instance();
     std::set<std::pair<int, QSocketNotifier::Type>> wanted;
     if (application != nullptr && !under_way_.empty()) {
@@ -428,19 +432,17 @@ void Engine::watch_sockets() {
             }
         }
     }
+    // A notifier no longer wanted is only turned off (its socket may be closed
+    // already), and kept for the next socket of that number: a search's sockets come
+    // and go with every request.
     for (auto watch = watched_.begin(); watch != watched_.end();) {
         QSocketNotifier* const notifier = watch->second.data();
-        if (notifier != nullptr && wanted.contains(watch->first)) {
-            notifier->setEnabled(true);
-            ++watch;
+        if (notifier == nullptr) {
+            watch = watched_.erase(watch);
             continue;
         }
-        if (notifier != nullptr) {
-            // Its socket may be closed already; it may also be the one now reporting.
-            notifier->setEnabled(false);
-            notifier->deleteLater();
-        }
-        watch = watched_.erase(watch);
+        notifier->setEnabled(wanted.contains(watch->first));
+        ++watch;
     }
     for (const auto& [socket, type] : wanted) {
         if (watched_.contains({socket, type})) {

@@ -1,6 +1,6 @@
 #include "bench_fixtures.h"
 
-#include "type_chart.h"
+#include "rules/type_chart.h"
 
 #include <zlib.h>
 

@@ -4,15 +4,15 @@
 // table) at 20 and 80 ms of latency against curl floors.
 // Prints medians beside their targets.
 #include "bench_fixtures.h"
-#include "failure_report.h"
-#include "http_client.h"
-#include "page/moves_section.h"
-#include "pictures.h"
-#include "pokemon_record.h"
+#include "net/http_client.h"
 #include "probe_common.h"
-#include "resources.h"
+#include "service/pokemon_record.h"
 #include "settings.h"
-#include "velmora_app.h"
+#include "shell/failure_report.h"
+#include "shell/resources.h"
+#include "window/pictures.h"
+#include "window/sections/moves_section.h"
+#include "window/velmora_app.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>

@@ -3,11 +3,11 @@
 // the service address given as the first argument, prints when the window was shown,
 // then optionally runs searches for the names that follow, each with its move table
 // filled, and prints the peak resident size.
-#include "failure_report.h"
 #include "probe_common.h"
-#include "resources.h"
 #include "settings.h"
-#include "velmora_app.h"
+#include "shell/failure_report.h"
+#include "shell/resources.h"
+#include "window/velmora_app.h"
 
 #include <QLineEdit>
 

@@ -2,14 +2,14 @@
 // names cache reader, each over the text as simdjson reads it. Each fuzz program links
 // this file with the definition of VELMORIA_FUZZ_TARGET_NAME that picks its target; a
 // failure is anything but a clean result or a std::exception.
-#include "encounters.h"
-#include "evolution.h"
-#include "flavor_text.h"
-#include "json_reading.h"
-#include "move_details.h"
-#include "pokemon_list.h"
-#include "pokemon_record.h"
-#include "type_members.h"
+#include "service/encounters.h"
+#include "service/evolution.h"
+#include "service/flavor_text.h"
+#include "service/json_reading.h"
+#include "service/move_details.h"
+#include "service/pokemon_list.h"
+#include "service/pokemon_record.h"
+#include "service/type_members.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // Velmoria's entry: the last-resort handler first, then the data files, the
 // application object with Qt's own texts in Spanish and the cache folder, the light
 // look, the main window and the event loop.
-#include "failure_report.h"
-#include "qt_spanish.h"
-#include "resources.h"
 #include "settings.h"
-#include "velmora_app.h"
+#include "shell/failure_report.h"
+#include "shell/resources.h"
+#include "window/qt_spanish.h"
+#include "window/velmora_app.h"
 
 #include <QIcon>
 

@@ -1,4 +1,4 @@
-#include "failure_report.h"
+#include "shell/failure_report.h"
 
 #include <QMessageBox>
 

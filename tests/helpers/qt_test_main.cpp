@@ -1,7 +1,7 @@
 // Entry of the widget test programs: one application object of the program's own
 // kind (so failures escaping event handlers reach the last-resort handler, as in the
 // real program), on the offscreen platform unless the caller chose another.
-#include "failure_report.h"
+#include "shell/failure_report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Where the data folders are found, and how style sheet files are read.
-#include "resources.h"
+#include "shell/resources.h"
 
 #include "settings.h"
 #include "test_files.h"

@@ -11,17 +11,17 @@
 // every text whole, each stage's parent and the whole name list (fetched, then read back
 // from the names cache file in the current directory): output to compare two versions of
 // the data client with.
-#include "encounters.h"
-#include "evolution.h"
-#include "flavor_text.h"
-#include "http_client.h"
-#include "json_reading.h"
-#include "move_details.h"
-#include "pokemon_list.h"
-#include "pokemon_record.h"
+#include "net/http_client.h"
+#include "rules/type_chart.h"
+#include "service/encounters.h"
+#include "service/evolution.h"
+#include "service/flavor_text.h"
+#include "service/json_reading.h"
+#include "service/move_details.h"
+#include "service/pokemon_list.h"
+#include "service/pokemon_record.h"
+#include "service/type_members.h"
 #include "settings.h"
-#include "type_chart.h"
-#include "type_members.h"
 
 #include <algorithm>
 #include <chrono>

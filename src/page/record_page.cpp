@@ -1,0 +1,80 @@
+#include "page/record_page.h"
+
+#include "rules/game_values.h"
+
+namespace velmoria {
+namespace {
+
+const std::vector<VersionGroup>& known_groups(const PageSources& sources) {
+    static const std::vector<VersionGroup> none;
+    return sources.version_groups ? *sources.version_groups : none;
+}
+
+}  // namespace
+
+ShownGame shown_game(const std::string& name, const std::vector<VersionGroup>& groups) {
+    for (const VersionGroup& group : groups) {
+        if (group.name != name) {
+            continue;
+        }
+        const std::optional<int> generation = generation_number(group.generation);
+        if (!generation) {
+            return {};
+        }
+        ShownGame game{.version_group = name, .generation = *generation, .versions = {}};
+        for (const ServiceRef& version : group.versions) {
+            game.versions.push_back(version.name);
+        }
+        return game;
+    }
+    return {};
+}
+
+MovesModel record_moves(const PageSources& sources, SpanishVariant variant, const ShownGame& game) {
+    if (!sources.record) {
+        return {};
+    }
+    const std::vector<VersionGroup>& groups = known_groups(sources);
+    const Learnset& learnset = sources.record->learnset;
+    const std::string shown =
+        game.version_group.empty() ? shown_version_group(learnset, groups) : game.version_group;
+    return moves_model(learnset, shown, sources.move_details, sources.asked_move_tabs, variant,
+                       groups);
+}
+
+Page record_page(const PageSources& sources, SpanishVariant variant, const ShownGame& game) {
+    const int generation = game.generation;
+    const std::vector<VersionGroup>& groups = known_groups(sources);
+    Page page;
+    if (!sources.record) {
+        return page;
+    }
+    const PokemonInfo record = record_in_generation(*sources.record, generation);
+    const TypeChart& chart = type_chart_of_generation(generation);
+    const SpeciesInfo* species = sources.species ? &*sources.species : nullptr;
+    const QString name = shown_name(record, species, variant);
+    page.head = head_model(record, name, variant);
+    if (generation >= FIRST_ABILITY_GENERATION) {
+        page.abilities = abilities_model(record.abilities_full, variant);
+    }
+    page.stats = stats_model(record.stats);
+    page.moves = record_moves(sources, variant, game);
+    if (sources.counter_members) {
+        page.weaknesses = weaknesses_model(record, variant, chart);
+        page.counters = counters_model(record, *sources.counter_members, variant, chart);
+        page.resistances = resistances_model(record, variant, chart);
+    }
+    if (species != nullptr) {
+        page.forms = forms_model(*species, record, variant);
+        page.entry = entry_model(entry_in_game(*species, game.versions, groups), variant);
+    }
+    if (!sources.stages.empty()) {
+        page.evolution = evolution_model(stages_in_game(sources.stages, game.version_group, groups),
+                                         record, name, sources.names, variant);
+    }
+    page.capture =
+        capture_model(places_in_game(sources.places, game.versions), sources.names, variant);
+    return page;
+}
+
+}  // namespace velmoria

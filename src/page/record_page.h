@@ -1,0 +1,76 @@
+// A record's page from what its search took: the answers kept as they came (the record,
+// the counters' types, the species, the chain, the capture places and the names asked
+// for them), and the Page built from them in either variant of Spanish. Kept whole, so
+// that switching the variant shows the same page in the other one without a request.
+#pragma once
+
+#include "page/moves_model.h"
+#include "page/page_model.h"
+#include "rules/generation_rules.h"
+#include "service/past_generations.h"
+
+#include <QPixmap>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmoria {
+
+// What a record's page is built from, as far as its search got: each part absent (or
+// empty) until its answer is taken, or when it could not be had.
+struct PageSources {
+    std::shared_ptr<const PokemonInfo> record;
+    // Each counter type's Pokémon: with them come the match-up sections.
+    std::optional<std::map<std::string, std::vector<std::string>>> counter_members;
+    std::optional<SpeciesInfo> species;
+    std::vector<EvolutionStage> stages;
+    std::optional<EncounterMap> places;
+    // The names of the items, locations and moves of the conditions and of the versions.
+    NameBook names;
+    // The version groups known (none while they are asked for), the moves' details
+    // taken so far, and which move tabs have had their moves asked for.
+    std::shared_ptr<const std::vector<VersionGroup>> version_groups;
+    MoveDetailsBook move_details;
+    std::array<bool, MOVE_TAB_COUNT> asked_move_tabs{};
+};
+
+// The game a page is shown for: a version group's identifier, its generation and the
+// identifiers of its versions. The default (no group) is the newest game in which the
+// record learns moves by level, with its types, abilities and type chart of today.
+struct ShownGame {
+    std::string version_group;
+    int generation = NEWEST_GENERATION;
+    std::vector<std::string> versions;
+
+    friend bool operator==(const ShownGame&, const ShownGame&) = default;
+};
+
+// The game that the version group `name` is among `groups`; the default game for an
+// empty or unknown name, or one whose generation can't be read.
+ShownGame shown_game(const std::string& name, const std::vector<VersionGroup>& groups);
+
+// The move table of `sources`' record (an empty one without a record) in `game`; by
+// default in the newest game in which it learns moves by level.
+MovesModel record_moves(const PageSources& sources, SpanishVariant variant,
+                        const ShownGame& game = {});
+
+// The pictures a search fetched for its page: the head picture (absent or null: the
+// placeholder) and one per evolution stage, in the chain's order; `shiny` when they
+// are in shiny colours (the head's in plain ones when it has none in shiny).
+struct PagePictures {
+    std::optional<QPixmap> head;
+    std::vector<std::optional<QPixmap>> stages;
+    bool shiny = false;
+};
+
+// The page of `sources` in `variant`: the empty page without a record, and a section
+// only for what its answers hold. The record is shown as in `game`: its types and
+// abilities in its generation (no abilities section before generation III), the
+// match-ups under that generation's type chart, its moves with their values then, its
+// entry text, capture places and evolution conditions in that game (game_values.h).
+Page record_page(const PageSources& sources, SpanishVariant variant, const ShownGame& game = {});
+
+}  // namespace velmoria

@@ -1,0 +1,51 @@
+// What of a record's answers holds in one game: a move's values (power, accuracy, PP,
+// type), the species' entry text, the capture places and the evolution conditions. A
+// game is a version group identifier (with its versions' identifiers); the empty one is
+// the default game, which shows the answers as they are today. The groups' `order`
+// places the games; a game or an entry whose group is unknown takes the nearest known
+// rule, and nothing here fails.
+#pragma once
+
+#include "service/evolution.h"
+#include "service/records.h"
+#include "service/version_groups.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmoria {
+
+// The `order` of the version group `name` among `groups`; absent when unknown.
+std::optional<int> version_group_order(const std::string& name,
+                                       const std::vector<VersionGroup>& groups);
+
+// `details` with the values of `game`. An entry of `past_values` holds the values that
+// applied before its group: `game` takes, value by value, the first change among the
+// entries of groups newer than it, oldest first; a value no such entry changes is
+// today's. Entries of unknown groups are passed over; an unknown game is today's.
+MoveDetails move_in_game(const MoveDetails& details, const std::string& game,
+                         const std::vector<VersionGroup>& groups);
+
+// The entry text for the game of `versions`: the Spanish entry of the first of them
+// that has one, else the Spanish entry of the newest version (by its group's order;
+// a version of no known group counts as the oldest, and of two such the later in the
+// answer as the newer), else the species' own entry text. No versions: the latter.
+std::optional<SpanishText> entry_in_game(const SpeciesInfo& species,
+                                         const std::vector<std::string>& versions,
+                                         const std::vector<VersionGroup>& groups);
+
+// The places where one of `versions` is found, each with only those versions; places
+// left with none are dropped. No versions: `places` as they are.
+std::optional<EncounterMap> places_in_game(const std::optional<EncounterMap>& places,
+                                           const std::vector<std::string>& versions);
+
+// `stages` with each stage's conditions of `game`: its own entries, else those of the
+// nearest older game that has any, else (a game older than all of them, or unknown)
+// the newest ones, as the stage holds them. The empty game: `stages` as they are. The
+// names these conditions show are those of condition_name_urls of the result.
+std::vector<EvolutionStage> stages_in_game(const std::vector<EvolutionStage>& stages,
+                                           const std::string& game,
+                                           const std::vector<VersionGroup>& groups);
+
+}  // namespace velmoria

@@ -1,0 +1,66 @@
+// The Pokémon record: a typed query becomes a PokemonInfo through "pokemon/{name}/"
+// and one request per ability for its description. Every record built is kept in
+// CACHE under its normalised query for the life of the process; failures and unknown
+// names are not remembered.
+#pragma once
+
+#include "net/request_timeouts.h"
+#include "service/json_reading.h"
+#include "service/records.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace velmoria {
+
+// Normalised query -> record. Records are never changed once stored; callers share
+// them read-only. A name and a number of the same Pokémon are two keys.
+using RecordCache = std::map<std::string, std::shared_ptr<const PokemonInfo>>;
+inline RecordCache CACHE;
+
+// What an ability answer gives the page: the ability's name and its description.
+struct AbilityText {
+    SpanishText local_name;
+    SpanishText description;
+
+    friend bool operator==(const AbilityText&, const AbilityText&) = default;
+};
+
+// The description of an ability whose look-up failed.
+inline constexpr std::string_view ABILITY_INFO_UNAVAILABLE = "Info no disponible.";
+
+// The record for `name_or_id`, or null for an empty query, an unknown Pokémon (404)
+// and every failure (which also writes "Error data: {message}" to standard output).
+// A name that the service knows only as a species ("pokemon/{name}/" answers 404, but
+// "pokemon-species/{name}/" answers) gives the record of the species' default variety,
+// cached under the query; any failure of the species look-up counts as unknown.
+// Lets the event loop run once before each ability request. Within a search it starts
+// the search's next requests ahead (search_requests.h), and gives up, returning null
+// silently and caching nothing, when the search is replaced at one of its pumps.
+// Never throws.
+std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_id);
+
+// The name and description of the ability at `url`. For each variant the description
+// is the first Spanish text of the effects, else of the flavour texts, else the English
+// effect, else the English flavour text. On any failure: no name, and the description
+// ABILITY_INFO_UNAVAILABLE. The description is never empty; never throws.
+AbilityText fetch_ability_text(const std::string& url);
+
+// Shaping without the network, shared with fuzzing and benchmarks.
+// `describe` is called once per ability, in answer order, with the ability's address:
+// those of `abilities`, then those of `past_abilities` (past_generations.h).
+using AbilityDescriber = std::function<AbilityText(const std::string& url)>;
+// Builds the record from a parsed Pokémon answer; throws on a missing member or one
+// of the wrong kind, but never for `past_types` and `past_abilities`, which are read
+// leniently. `stats` and `moves` are read before any ability is described,
+// `name`, `id`, `types`, `sprites`, `cries` and `species` only after every one of them.
+PokemonInfo shape_pokemon(JsonValue answer, const AbilityDescriber& describe);
+// The same from the answer's text; also throws on text that is not JSON.
+PokemonInfo shape_pokemon_answer(std::string_view text, const AbilityDescriber& describe);
+// The name and description chosen from a parsed ability answer; throws on a bad shape.
+AbilityText select_ability_text(JsonValue answer);
+
+}  // namespace velmoria

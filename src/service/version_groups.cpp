@@ -1,0 +1,121 @@
+#include "service/version_groups.h"
+
+#include "net/background_get.h"
+#include "net/request_timeouts.h"
+#include "settings.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace velmoria {
+namespace {
+
+// Reads `answer` as JSON with `shape` when its status is below 400; absent otherwise.
+template <typename Shape>
+auto shaped(const HttpResponse& answer, const Shape& shape)
+    -> std::optional<decltype(shape(std::declval<JsonValue>()))> {
+    if (answer.status >= 400) {
+        return std::nullopt;
+    }
+    try {
+        const JsonDocument document(answer.body);
+        return shape(document.root());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::string version_group_listing_url() {
+    return POKEAPI_BASE_URL + "version-group/?limit=1000";
+}
+
+std::vector<ServiceRef> shape_version_group_listing(JsonValue answer) {
+    std::vector<ServiceRef> listed;
+    for (const JsonValue entry : as_array(member(answer, "results"))) {
+        listed.push_back({std::string(as_text(member(entry, "name"))),
+                          std::string(as_text(member(entry, "url")))});
+    }
+    return listed;
+}
+
+VersionGroup shape_version_group(JsonValue answer) {
+    VersionGroup group;
+    group.name = as_text(member(answer, "name"));
+    group.order = as_int(member(answer, "order"));
+    group.generation = as_text(member(member(answer, "generation"), "name"));
+    for (const JsonValue version : as_array(member(answer, "versions"))) {
+        group.versions.push_back({std::string(as_text(member(version, "name"))),
+                                  std::string(as_text(member(version, "url")))});
+    }
+    return group;
+}
+
+std::string newest_version_group(const std::vector<std::string>& names,
+                                 const std::vector<VersionGroup>& groups) {
+    std::string newest;
+    // (known, order, position in `names`): the largest wins.
+    std::tuple<bool, int, std::size_t> best{false, 0, 0};
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        const auto group = std::find_if(groups.begin(), groups.end(),
+                                        [&](const VersionGroup& g) { return g.name == names[at]; });
+        const std::tuple<bool, int, std::size_t> rank{group != groups.end(),
+                                                      group != groups.end() ? group->order : 0, at};
+        if (newest.empty() || rank > best) {
+            best = rank;
+            newest = names[at];
+        }
+    }
+    return newest;
+}
+
+VersionGroupsFetch::VersionGroupsFetch(Done done) : done_(std::move(done)) {
+    listing_ = std::make_unique<BackgroundGet>(
+        version_group_listing_url(), VERSION_GROUP_TIMEOUT_SECONDS, DiskCache::use,
+        [this](const HttpResponse& answer) {
+            take_listing(
+                shaped(answer, shape_version_group_listing).value_or(std::vector<ServiceRef>{}));
+        },
+        [this](const std::string&) { take_listing({}); });
+}
+
+VersionGroupsFetch::~VersionGroupsFetch() = default;
+
+void VersionGroupsFetch::take_listing(const std::vector<ServiceRef>& listed) {
+    listed_ = listed;
+    groups_.resize(listed.size());
+    if (listed.empty()) {
+        finished_ = true;
+        done_({});
+        return;
+    }
+    for (std::size_t at = 0; at < listed.size(); ++at) {
+        requests_.push_back(std::make_unique<BackgroundGet>(
+            listed[at].url, VERSION_GROUP_TIMEOUT_SECONDS, DiskCache::use,
+            [this, at](const HttpResponse& answer) {
+                take_group(at, shaped(answer, shape_version_group));
+            },
+            [this, at](const std::string&) { take_group(at, std::nullopt); }));
+    }
+}
+
+void VersionGroupsFetch::take_group(std::size_t at, std::optional<VersionGroup> group) {
+    if (group) {
+        group->url = listed_[at].url;
+    }
+    groups_[at] = std::move(group);
+    if (++answered_ < groups_.size()) {
+        return;
+    }
+    std::vector<VersionGroup> groups;
+    for (std::optional<VersionGroup>& one : groups_) {
+        if (one) {
+            groups.push_back(std::move(*one));
+        }
+    }
+    finished_ = true;
+    done_(std::move(groups));
+}
+
+}  // namespace velmoria

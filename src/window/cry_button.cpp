@@ -1,0 +1,133 @@
+#include "window/cry_button.h"
+
+#include "service/cry_sound.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QBuffer>
+#include <QKeyEvent>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QUrl>
+
+namespace velmoria {
+namespace {
+
+const QString PLAYS = QStringLiteral("Reproduce el grito del Pokémon.");
+const QString NO_CRY = QStringLiteral("Este Pokémon no tiene grito.");
+const QString NO_DEVICE = QStringLiteral("No hay ningún dispositivo de sonido.");
+const QString NOT_FETCHED = QStringLiteral("No se pudo descargar el grito.");
+const QString BROKEN = QStringLiteral("El archivo del grito está dañado.");
+
+}  // namespace
+
+CryButton::CryButton(QWidget* parent) : QPushButton(QStringLiteral("▶ Grito"), parent) {
+    setObjectName(QStringLiteral("CryButton"));
+    connect(this, &QPushButton::clicked, this, &CryButton::play);
+}
+
+CryButton::~CryButton() = default;
+
+void CryButton::show_cry(const std::optional<std::string>& url, const QString& accessible_name) {
+    setAccessibleName(accessible_name);
+    if (url != url_) {
+        url_ = url;
+        fetch_.reset();
+        sound_.reset();
+        failure_.reset();
+        if (player_ != nullptr) {
+            player_->stop();
+            player_->setSource(QUrl());
+        }
+        delete sound_device_;
+        sound_device_ = nullptr;
+    }
+    if (!url_) {
+        refuse(NO_CRY);
+    } else if (QMediaDevices::audioOutputs().isEmpty()) {
+        refuse(NO_DEVICE);
+    } else if (failure_) {
+        refuse(*failure_);
+    } else {
+        setEnabled(true);
+        setToolTip(PLAYS);
+    }
+}
+
+bool CryButton::playing() const {
+    return player_ != nullptr && player_->playbackState() == QMediaPlayer::PlayingState;
+}
+
+bool CryButton::played_to_end() const {
+    return player_ != nullptr && player_->mediaStatus() == QMediaPlayer::EndOfMedia &&
+           player_->error() == QMediaPlayer::NoError;
+}
+
+void CryButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void CryButton::play() {
+    if (!url_) {
+        return;
+    }
+    if (sound_) {
+        start_playing();
+    } else if (!fetch_) {
+        fetch_ =
+            std::make_unique<CryFetch>(*url_, [this](const CryAnswer& answer) { take(answer); });
+    }
+}
+
+void CryButton::take(const CryAnswer& answer) {
+    switch (answer.outcome) {
+        case CryOutcome::failed:
+            failure_ = NOT_FETCHED;
+            refuse(NOT_FETCHED);
+            return;
+        case CryOutcome::broken:
+            failure_ = BROKEN;
+            refuse(BROKEN);
+            return;
+        case CryOutcome::sound:
+            break;
+    }
+    sound_ = QByteArray::fromStdString(answer.sound);
+    start_playing();
+}
+
+void CryButton::start_playing() {
+    if (player_ == nullptr) {
+        player_ = new QMediaPlayer(this);
+        output_ = new QAudioOutput(this);
+        player_->setAudioOutput(output_);
+        // A file the player cannot read turns the button off, as a broken download does.
+        connect(player_, &QMediaPlayer::errorOccurred, this,
+                [this](QMediaPlayer::Error error, const QString&) {
+                    if (error != QMediaPlayer::NoError) {
+                        failure_ = BROKEN;
+                        refuse(BROKEN);
+                    }
+                });
+    }
+    if (sound_device_ == nullptr) {
+        sound_device_ = new QBuffer(&*sound_, this);
+        sound_device_->open(QIODevice::ReadOnly);
+        player_->setSourceDevice(sound_device_, QUrl(QStringLiteral("grito.ogg")));
+    } else {
+        player_->setPosition(0);
+    }
+    player_->play();
+}
+
+void CryButton::refuse(const QString& why) {
+    setEnabled(false);
+    setToolTip(why);
+}
+
+}  // namespace velmoria

@@ -1,0 +1,18 @@
+#include "window/sections/entry_section.h"
+
+namespace velmoria {
+
+EntrySection::EntrySection() {
+    setObjectName(QStringLiteral("EntryText"));
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    setStyleSheet(QStringLiteral("font-style: italic; margin: 5px;"));
+    hide();
+}
+
+void EntrySection::show(const std::optional<QString>& entry) {
+    setText(entry.value_or(QString()));
+    setVisible(entry.has_value());
+}
+
+}  // namespace velmoria

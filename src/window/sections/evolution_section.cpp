@@ -1,0 +1,59 @@
+#include "window/sections/evolution_section.h"
+
+#include "window/evolution_tree.h"
+#include "window/page_widgets.h"
+
+namespace velmoria {
+namespace {
+
+// What tells pictures apart: a null picture for none.
+std::vector<qint64> picture_keys(const std::vector<std::optional<QPixmap>>& pictures) {
+    std::vector<qint64> keys;
+    for (const std::optional<QPixmap>& picture : pictures) {
+        keys.push_back(picture && !picture->isNull() ? picture->cacheKey() : 0);
+    }
+    return keys;
+}
+
+}  // namespace
+
+EvolutionSection::EvolutionSection(OpenPokemon open)
+    : TitledSection(QStringLiteral("Cadena evolutiva:"), QStringLiteral("ResultTitleLabel"),
+                    new SideScroller, true),
+      open_(std::move(open)),
+      scroller_(static_cast<SideScroller*>(body())) {}
+
+void EvolutionSection::show(const EvolutionModel& evolution,
+                            const std::vector<std::optional<QPixmap>>& pictures) {
+    const bool any = !evolution.stages.empty();
+    show_parts(any, any, any);
+    std::vector<qint64> keys = picture_keys(pictures);
+    if (!any || (evolution == shown_ && keys == shown_pictures_ && scroller_->widget())) {
+        return;
+    }
+    std::vector<QWidget*> stage_widgets;
+    for (std::size_t i = 0; i < evolution.stages.size(); ++i) {
+        const QString& name = evolution.names[i];
+        auto* picture = new QLabel;
+        picture->setAccessibleName(name);
+        picture->setFixedSize(80, 80);
+        picture->setScaledContents(true);
+        if (i < pictures.size() && pictures[i] && !pictures[i]->isNull()) {
+            picture->setPixmap(*pictures[i]);
+        } else {
+            picture->setText(QStringLiteral("?"));
+        }
+        // The stage opens its Pokémon; the shown one's stage is marked instead.
+        stage_widgets.push_back(new StageLink(picture, name, evolution.current[i], open_));
+    }
+    // The tree before goes with this (links open their Pokémon from the event loop, never
+    // from inside a stage's own event). Wider than the page only for a chain longer than
+    // any the service has, the tree then scrolls on its own.
+    scroller_->setWidget(evolution_tree(evolution.stages, evolution.conditions, stage_widgets));
+    // Its size follows the tree's, which the page's layout must ask for again.
+    scroller_->updateGeometry();
+    shown_ = evolution;
+    shown_pictures_ = std::move(keys);
+}
+
+}  // namespace velmoria

@@ -1,0 +1,33 @@
+// "Cadena evolutiva": the chain drawn as a tree, each stage a link with its picture,
+// in a strip that scrolls sideways when wider than the page. The tree is drawn again
+// only when the chain, the shown stage or a picture changed.
+#pragma once
+
+#include "page/page_model.h"
+#include "window/page_links.h"
+#include "window/sections/titled_section.h"
+
+#include <QPixmap>
+
+#include <optional>
+
+namespace velmoria {
+
+class SideScroller;
+
+class EvolutionSection : public TitledSection {
+public:
+    explicit EvolutionSection(OpenPokemon open);
+
+    using QWidget::show;
+    // `pictures[i]` is stage i's picture; absent or null, "?" shows in its place.
+    void show(const EvolutionModel& evolution, const std::vector<std::optional<QPixmap>>& pictures);
+
+private:
+    OpenPokemon open_;
+    SideScroller* scroller_;
+    EvolutionModel shown_;
+    std::vector<qint64> shown_pictures_;
+};
+
+}  // namespace velmoria

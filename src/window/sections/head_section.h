@@ -1,0 +1,48 @@
+// The head of the page: the name line, the type chips and the picture, with the
+// "Variocolor" switch and the cry button under it; and, under the name line on the
+// empty page of a search that found nothing, the close names.
+#pragma once
+
+#include "page/page_model.h"
+#include "window/sections/name_row.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+namespace velmoria {
+
+class CryButton;
+
+// What the "Variocolor" switch asks for: the pictures in shiny colours, or not.
+using ShowShiny = std::function<void(bool shiny)>;
+
+class HeadSection : public QWidget {
+public:
+    HeadSection(const OpenPokemon& open, ShowShiny show_shiny);
+
+    using QWidget::show;
+    // `picture` is the picture fetched from the model's sources, in shiny colours when
+    // `shiny` and the head has any (else in plain ones); absent or null, the placeholder
+    // shows in its place (none on the empty page). The switch shows `shiny`.
+    void show(const HeadModel& head, const NameRowModel& suggestions,
+              const std::optional<QPixmap>& picture, bool shiny);
+
+private:
+    QLabel* name_;
+    QHBoxLayout* types_layout_;
+    std::vector<QLabel*> types_;
+    NameRow* suggestions_;
+    QLabel* picture_;
+    QPushButton* shiny_switch_;
+    CryButton* cry_;
+};
+
+}  // namespace velmoria

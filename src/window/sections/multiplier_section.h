@@ -1,0 +1,27 @@
+// A list of attacking types with their multipliers: the weaknesses ("Debilidades") and
+// the resistances and immunities. Each row is the type chip, then "(x{multiplier})";
+// under the rows, one line per ability that changes them.
+#pragma once
+
+#include "page/page_model.h"
+#include "window/sections/titled_section.h"
+
+namespace velmoria {
+
+class MultiplierRow;
+
+class MultiplierSection : public TitledSection {
+public:
+    MultiplierSection(const QString& title, bool separator);
+
+    using QWidget::show;
+    void show(const MultiplierListModel& list);
+
+private:
+    std::vector<MultiplierRow*> rows_;
+    // The abilities' lines, in a list of their own after the rows.
+    QWidget* notes_;
+    std::vector<QLabel*> note_labels_;
+};
+
+}  // namespace velmoria

@@ -1,0 +1,111 @@
+#include "window/sections/page_view.h"
+
+#include "window/sections/abilities_section.h"
+#include "window/sections/capture_section.h"
+#include "window/sections/counters_section.h"
+#include "window/sections/entry_section.h"
+#include "window/sections/evolution_section.h"
+#include "window/sections/head_section.h"
+#include "window/sections/multiplier_section.h"
+#include "window/sections/name_row.h"
+#include "window/sections/start_section.h"
+#include "window/sections/stats_section.h"
+
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace velmoria {
+
+PageView::PageView(const OpenPokemon& open, OpenMove open_move, ShowShiny show_shiny)
+    : layout_(new QVBoxLayout(this)),
+      start_(new StartSection(open)),
+      head_(new HeadSection(open, std::move(show_shiny))),
+      forms_(new NameRow(forms_model({}, {}, SpanishVariant::spain), open)),
+      entry_(new EntrySection),
+      abilities_(new AbilitiesSection),
+      stats_(new StatsSection),
+      weaknesses_(new MultiplierSection(QStringLiteral("Debilidades (x2 / x4):"), false)),
+      resistances_(new MultiplierSection(QStringLiteral("Resistencias e inmunidades:"), true)),
+      counters_(new CountersSection(open)),
+      evolution_(new EvolutionSection(open)),
+      moves_(new MovesSection(std::move(open_move))),
+      capture_(new CaptureSection) {
+    setObjectName(QStringLiteral("ResultPage"));
+    layout_->setAlignment(Qt::AlignTop);
+    start_->setObjectName(QStringLiteral("StartSection"));
+    head_->setObjectName(QStringLiteral("HeadSection"));
+    forms_->setObjectName(QStringLiteral("FormsRow"));
+    abilities_->setObjectName(QStringLiteral("AbilitiesSection"));
+    stats_->setObjectName(QStringLiteral("StatsSection"));
+    weaknesses_->setObjectName(QStringLiteral("WeaknessesSection"));
+    resistances_->setObjectName(QStringLiteral("ResistancesSection"));
+    counters_->setObjectName(QStringLiteral("CountersSection"));
+    evolution_->setObjectName(QStringLiteral("EvolutionSection"));
+    moves_->setObjectName(QStringLiteral("MovesSection"));
+    capture_->setObjectName(QStringLiteral("CaptureSection"));
+    for (QWidget* section : std::initializer_list<QWidget*>{
+             start_, head_, forms_, entry_, abilities_, stats_, weaknesses_, resistances_,
+             counters_, evolution_, moves_, capture_}) {
+        layout_->addWidget(section);
+    }
+    show(Page{}, PagePictures{});
+}
+
+namespace {
+
+// What tells two head pictures apart: none, or the picture's identity.
+qint64 picture_key(const std::optional<QPixmap>& picture) {
+    return picture && !picture->isNull() ? picture->cacheKey() : 0;
+}
+
+}  // namespace
+
+void PageView::show(const Page& page, const PagePictures& pictures) {
+    // A section whose part of the page is the one it shows already is left as it is:
+    // a search shows its page twice, the second time with the sections that follow
+    // the record added. Until the page is whole, what shows is not known: a failure
+    // half-way leaves the next page to show every section.
+    const std::optional<Page> shown = std::exchange(shown_, std::nullopt);
+    const auto changed = [&shown](const auto& part, const auto& shown_part) {
+        return !shown || !(part == shown_part);
+    };
+    const auto show_changed = [&changed](auto* section, const auto& part, const auto& shown_part) {
+        if (changed(part, shown_part)) {
+            section->show(part);
+        }
+    };
+    const Page& before = shown ? *shown : page;
+    if (changed(page.start, before.start)) {
+        start_->show(page.start);
+        // The start page says what to do instead of showing an empty head.
+        head_->setVisible(!page.start.visible);
+    }
+    if (changed(page.head, before.head) || changed(page.suggestions, before.suggestions) ||
+        picture_key(pictures.head) != shown_head_picture_ || pictures.shiny != shown_shiny_) {
+        head_->show(page.head, page.suggestions, pictures.head, pictures.shiny);
+    }
+    show_changed(forms_, page.forms, before.forms);
+    show_changed(entry_, page.entry, before.entry);
+    show_changed(abilities_, page.abilities, before.abilities);
+    show_changed(stats_, page.stats, before.stats);
+    show_changed(weaknesses_, page.weaknesses, before.weaknesses);
+    show_changed(resistances_, page.resistances, before.resistances);
+    show_changed(counters_, page.counters, before.counters);
+    // The chain section tells its pictures apart itself.
+    evolution_->show(page.evolution, pictures.stages);
+    show_changed(moves_, page.moves, before.moves);
+    show_changed(capture_, page.capture, before.capture);
+    shown_ = page;
+    shown_head_picture_ = picture_key(pictures.head);
+    shown_shiny_ = pictures.shiny;
+}
+
+void PageView::show_moves(const MovesModel& moves) {
+    moves_->show(moves);
+    if (shown_) {
+        shown_->moves = moves;
+    }
+}
+
+}  // namespace velmoria

@@ -1,0 +1,68 @@
+// The result page as widgets: every section, made once with the window and stacked
+// top to bottom, each showing its part of a Page. Showing a page updates the sections
+// in place; showing the same page again changes nothing.
+#pragma once
+
+#include "page/page_model.h"
+#include "page/record_page.h"
+#include "window/page_links.h"
+#include "window/sections/head_section.h"
+#include "window/sections/moves_section.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace velmoria {
+
+class AbilitiesSection;
+class CaptureSection;
+class CountersSection;
+class EntrySection;
+class EvolutionSection;
+class MultiplierSection;
+class NameRow;
+class StartSection;
+class StatsSection;
+
+class PageView : public QWidget {
+public:
+    // `open` opens a Pokémon from a link; `open_move` shows a move's details;
+    // `show_shiny` asks for the pictures in shiny colours, or not.
+    PageView(const OpenPokemon& open, OpenMove open_move, ShowShiny show_shiny);
+
+    using QWidget::show;
+    void show(const Page& page, const PagePictures& pictures);
+
+    // Only the move table changed (its moves' answers came in, or their game).
+    void show_moves(const MovesModel& moves);
+    MovesSection* moves_section() const { return moves_; }
+
+    // The page's layout, top to bottom: what Tab walks.
+    QVBoxLayout* page_layout() const { return layout_; }
+
+private:
+    QVBoxLayout* layout_;
+    StartSection* start_;
+    HeadSection* head_;
+    NameRow* forms_;
+    EntrySection* entry_;
+    AbilitiesSection* abilities_;
+    StatsSection* stats_;
+    MultiplierSection* weaknesses_;
+    MultiplierSection* resistances_;
+    CountersSection* counters_;
+    EvolutionSection* evolution_;
+    MovesSection* moves_;
+    CaptureSection* capture_;
+    // The page shown now, and its head picture's identity.
+    std::optional<Page> shown_;
+    qint64 shown_head_picture_ = 0;
+    bool shown_shiny_ = false;
+};
+
+}  // namespace velmoria

@@ -1,0 +1,378 @@
+// The "Juego:" box in the window: the first start's game, a change that shows the page
+// again asking only what the new game needs, the choice kept over a restart (and a
+// damaged stored one), a stored game the Pokémon is not in, the type chart of an old
+// game, and version-group and version answers that fail.
+#include "service_fixture.h"
+#include "window/game_selector.h"
+#include "window/recent_pokemon.h"
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace velmoria {
+namespace {
+
+using testing::answer_json;
+using testing::Reply;
+
+// A learned move: its id, identifier, Spanish name, level and game.
+struct Learned {
+    int id;
+    std::string identifier;
+    std::string spanish;
+    int level;
+    std::string game;
+};
+
+class GameBoxTest : public testing::WindowTest {
+protected:
+    // Three games of three generations, each version with its Spanish name.
+    void serve_games() {
+        json listing = json::array();
+        for (const auto& [id, name, order, generation, versions] :
+             {std::tuple{1, "red-blue", 3, "generation-i",
+                         std::vector<std::pair<int, std::string>>{{1, "Rojo"}, {2, "Azul"}}},
+              std::tuple{15, "x-y", 17, "generation-vi",
+                         std::vector<std::pair<int, std::string>>{{23, "X"}, {24, "Y"}}},
+              std::tuple{
+                  25, "scarlet-violet", 27, "generation-ix",
+                  std::vector<std::pair<int, std::string>>{{40, "Escarlata"}, {41, "Púrpura"}}}}) {
+            const std::string path = "api/v2/version-group/" + std::to_string(id) + "/";
+            listing.push_back({{"name", name}, {"url", server().url(path)}});
+            json version_list = json::array();
+            for (const auto& [version_id, spanish] : versions) {
+                const std::string version_path =
+                    "api/v2/version/" + std::to_string(version_id) + "/";
+                version_list.push_back({{"name", "v" + std::to_string(version_id)},
+                                        {"url", server().url(version_path)}});
+                answer_json(server(), "/" + version_path,
+                            {{"names",
+                              json::array({{{"name", spanish}, {"language", {{"name", "es"}}}}})}});
+            }
+            answer_json(server(), "/" + path,
+                        {{"name", name},
+                         {"order", order},
+                         {"generation", {{"name", generation}}},
+                         {"versions", version_list}});
+        }
+        answer_json(server(), "/api/v2/version-group/", {{"results", listing}});
+    }
+
+    // A Pokémon of `types` learning `moves`, with one ability, each move served.
+    void serve_pokemon(const std::string& name, int id, const std::vector<std::string>& types,
+                       const std::vector<Learned>& moves) {
+        testing::serve_plain_pokemon(server(), name, id, types, id);
+        json answer = testing::plain_pokemon_answer(
+            server(), name, id, types, "api/v2/pokemon-species/" + std::to_string(id) + "/");
+        answer["abilities"] = json::array(
+            {{{"ability", {{"name", "intimidate"}, {"url", server().url("api/v2/ability/22/")}}},
+              {"is_hidden", false}}});
+        // One entry a move, with a way for each of its games, as the service has it.
+        std::map<int, std::size_t> entries;
+        for (const Learned& move : moves) {
+            const std::string path = "api/v2/move/" + std::to_string(move.id) + "/";
+            const json way = {{"level_learned_at", move.level},
+                              {"move_learn_method", {{"name", "level-up"}}},
+                              {"version_group", {{"name", move.game}}}};
+            if (const auto entry = entries.find(move.id); entry != entries.end()) {
+                answer["moves"][entry->second]["version_group_details"].push_back(way);
+                continue;
+            }
+            entries.emplace(move.id, answer["moves"].size());
+            answer["moves"].push_back(
+                {{"move", {{"name", move.identifier}, {"url", server().url(path)}}},
+                 {"version_group_details", json::array({way})}});
+            answer_json(
+                server(), "/" + path,
+                {{"name", move.identifier},
+                 {"names", json::array({{{"name", move.spanish}, {"language", {{"name", "es"}}}}})},
+                 {"power", 40},
+                 {"accuracy", 100},
+                 {"pp", 20},
+                 {"type", {{"name", "normal"}}},
+                 {"damage_class", {{"name", "physical"}}}});
+        }
+        answer_json(server(), "/api/v2/pokemon/" + name + "/", answer);
+        answer_json(
+            server(), "/api/v2/ability/22/",
+            {{"names", json::array({{{"name", "Intimidación"}, {"language", {{"name", "es"}}}}})}});
+    }
+
+    // Ekans: in Rojo / Azul and in Escarlata / Púrpura.
+    void serve_ekans() {
+        serve_pokemon("ekans", 23, {"poison"},
+                      {{35, "wrap", "Constricción", 1, "red-blue"},
+                       {51, "acid", "Ácido", 20, "red-blue"},
+                       {35, "wrap", "Constricción", 1, "scarlet-violet"},
+                       {40, "poison-sting", "Picotazo Veneno", 1, "scarlet-violet"}});
+    }
+
+    // Mew, Psychic: in Rojo / Azul and in Escarlata / Púrpura, with other moves in each.
+    void serve_mew() {
+        serve_pokemon("mew", 151, {"psychic"},
+                      {{1, "pound", "Destructor", 1, "red-blue"},
+                       {5, "mega-punch", "Megapuño", 10, "red-blue"},
+                       {1, "pound", "Destructor", 1, "scarlet-violet"},
+                       {94, "psychic", "Psíquico", 20, "scarlet-violet"}});
+        testing::answer_type(server(), "ghost", {"gastly"});
+        testing::answer_type(server(), "dark", {"umbreon"});
+        testing::answer_type(server(), "bug", {"caterpie"});
+    }
+
+    static QComboBox* box(VelmoraApp& w) {
+        return w.findChild<QComboBox*>(QStringLiteral("GameBox"));
+    }
+    static QLabel* note(VelmoraApp& w) {
+        return w.findChild<QLabel*>(QStringLiteral("GameNoteLabel"));
+    }
+
+    static QStringList items(VelmoraApp& w) {
+        QStringList texts;
+        for (int i = 0; i < box(w)->count(); ++i) {
+            texts << box(w)->itemText(i);
+        }
+        return texts;
+    }
+
+    static QStringList level_moves(const VelmoraApp& w) {
+        QStringList names;
+        for (const MoveRowModel& row : w.page().moves.tabs.at(0).rows) {
+            names << row.name;
+        }
+        return names;
+    }
+
+    // The types of the weaknesses, in alphabetical order.
+    static QStringList weaknesses(const VelmoraApp& w) {
+        QStringList types;
+        for (const MultiplierRowModel& row : w.page().weaknesses.rows) {
+            types << row.type.type;
+        }
+        types.sort();
+        return types;
+    }
+
+    // Searches `query` and waits for every answer the page and the box asked for.
+    static void search(VelmoraApp& w, const QString& query) {
+        testing::parts(w).search_input->setText(query);
+        w.search_pokemon();
+        settle_game(w);
+    }
+
+    static void settle_game(VelmoraApp& w) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&w] { return w.move_requests_finished() && w.game_requests_finished(); }, 120'000));
+    }
+
+    static void store_game(const QVariant& value) {
+        QSettings(SETTINGS_OWNER, SETTINGS_OWNER).setValue("game/version-group", value);
+    }
+};
+
+TEST_F(GameBoxTest, FirstStartShowsTheNewestGameTeachingByLevelInABoxTabReaches) {
+    serve_games();
+    serve_ekans();
+    VelmoraApp& w = make_window();
+    ASSERT_NE(box(w), nullptr);
+    EXPECT_FALSE(box(w)->isEnabled());
+    search(w, QStringLiteral("ekans"));
+
+    EXPECT_EQ(items(w), (QStringList{"Escarlata / Púrpura", "Rojo / Azul"}));
+    EXPECT_EQ(box(w)->currentText(), "Escarlata / Púrpura");
+    EXPECT_TRUE(box(w)->isEnabled());
+    EXPECT_TRUE(note(w)->isHidden());
+    EXPECT_EQ(w.shown_game().version_group, "scarlet-violet");
+    EXPECT_EQ(level_moves(w), (QStringList{"Constricción", "Picotazo Veneno"}));
+    EXPECT_EQ(box(w)->accessibleName(), "Juego");
+    const auto* label = w.findChild<QLabel*>(QStringLiteral("GameLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->buddy(), box(w));
+    // Tab goes from the search button to the box.
+    QWidget* next = testing::parts(w).search_button->nextInFocusChain();
+    while ((next->focusPolicy() & Qt::TabFocus) == 0) {
+        next = next->nextInFocusChain();
+    }
+    EXPECT_EQ(next, box(w));
+}
+
+TEST_F(GameBoxTest, ChangingTheGameShowsThePageAgainAskingOnlyWhatItLacks) {
+    serve_games();
+    serve_mew();
+    VelmoraApp& w = make_window();
+    search(w, QStringLiteral("mew"));
+    ASSERT_EQ(w.page().abilities.chips.size(), 1U);
+    EXPECT_EQ(level_moves(w), (QStringList{"Destructor", "Psíquico"}));
+    EXPECT_EQ(weaknesses(w), (QStringList{"bug", "dark", "ghost"}));
+    server().reset_requests();
+
+    box(w)->setFocus();
+    QTest::keyClick(box(w), Qt::Key_End);
+    settle_game(w);
+
+    EXPECT_EQ(box(w)->currentText(), "Rojo / Azul");
+    EXPECT_EQ(w.shown_game().version_group, "red-blue");
+    EXPECT_EQ(level_moves(w), (QStringList{"Destructor", "Megapuño"}));
+    // Generation I: no abilities; Ghost did nothing to Psychic and there was no Dark,
+    // so Bug is the one counter, and its Pokémon are asked for.
+    EXPECT_TRUE(w.page().abilities.chips.empty());
+    EXPECT_TRUE(testing::parts(w).abilities.section->isHidden());
+    EXPECT_EQ(weaknesses(w), QStringList{"bug"});
+    ASSERT_EQ(w.page().counters.rows.size(), 1U);
+    EXPECT_EQ(w.page().counters.rows[0].names.at(0).text, "Caterpie");
+    // The move and the type that the game adds; nothing the page had at hand.
+    std::set<std::string> asked;
+    for (const testing::ReceivedRequest& request : server().requests()) {
+        asked.insert(request.path);
+    }
+    EXPECT_EQ(asked, (std::set<std::string>{"/api/v2/move/5/", "/api/v2/type/bug/"}));
+
+    // Back to the newest game: everything is at hand.
+    server().reset_requests();
+    QTest::keyClick(box(w), Qt::Key_Home);
+    settle_game(w);
+    EXPECT_EQ(w.shown_game().version_group, "scarlet-violet");
+    EXPECT_EQ(w.page().abilities.chips.size(), 1U);
+    EXPECT_EQ(level_moves(w), (QStringList{"Destructor", "Psíquico"}));
+    EXPECT_TRUE(server().requests().empty());
+}
+
+TEST_F(GameBoxTest, TheChoiceSurvivesSearchesAndARestart) {
+    serve_games();
+    serve_ekans();
+    serve_mew();
+    VelmoraApp& w = make_window();
+    search(w, QStringLiteral("ekans"));
+    box(w)->setFocus();
+    QTest::keyClick(box(w), Qt::Key_End);
+    search(w, QStringLiteral("mew"));
+    EXPECT_EQ(w.shown_game().version_group, "red-blue");
+
+    window_.reset();
+    VelmoraApp& again = make_window();
+    search(again, QStringLiteral("mew"));
+    EXPECT_EQ(box(again)->currentText(), "Rojo / Azul");
+    // The chart of generation I: Ghost did nothing to Psychic, and there was no Dark.
+    EXPECT_EQ(weaknesses(again), QStringList{"bug"});
+}
+
+TEST_F(GameBoxTest, AStoredGameThePokemonIsNotInShowsItsNearestWithANote) {
+    serve_games();
+    serve_pokemon("koraidon", 1007, {"fighting", "dragon"},
+                  {{33, "tackle", "Placaje", 1, "scarlet-violet"}});
+    store_game("red-blue");
+    VelmoraApp& w = make_window();
+    search(w, QStringLiteral("koraidon"));
+
+    EXPECT_EQ(items(w), QStringList{"Escarlata / Púrpura"});
+    EXPECT_EQ(box(w)->currentText(), "Escarlata / Púrpura");
+    EXPECT_FALSE(note(w)->isHidden());
+    EXPECT_EQ(note(w)->text(), "No aparece en Rojo / Azul; se muestra Escarlata / Púrpura");
+    // A screen reader reads the note itself.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(note(w));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), note(w)->text());
+    EXPECT_EQ(w.page().abilities.chips.size(), 1U);
+    // The stored choice stays for the next Pokémon.
+    EXPECT_EQ(load_game_choice(), "red-blue");
+}
+
+class StoredGameTest : public GameBoxTest,
+                       public ::testing::WithParamInterface<std::pair<QVariant, std::string>> {};
+
+TEST_P(StoredGameTest, OnlyAKnownGameIdentifierIsTaken) {
+    serve_games();
+    serve_ekans();
+    store_game(GetParam().first);
+    VelmoraApp& w = make_window();
+    search(w, QStringLiteral("ekans"));
+    EXPECT_EQ(w.shown_game().version_group, GetParam().second);
+    EXPECT_TRUE(note(w)->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredGameTest,
+                         ::testing::Values(std::pair{QVariant("red-blue"), "red-blue"},
+                                           std::pair{QVariant("RED-BLUE"), "scarlet-violet"},
+                                           std::pair{QVariant("red-blue\nx-y"), "scarlet-violet"},
+                                           std::pair{QVariant(QStringList{"red-blue"}),
+                                                     "scarlet-violet"},
+                                           std::pair{QVariant(7), "scarlet-violet"},
+                                           std::pair{QVariant("future-game"), "scarlet-violet"}));
+
+TEST_F(GameBoxTest, FailedVersionAnswersLeaveTheBoxWithWhatItHas) {
+    serve_games();
+    serve_ekans();
+    // Rojo's name can't be had: its identifier stands in.
+    server().answer("/api/v2/version/1/", Reply{.status = 500, .body = "{}"});
+    VelmoraApp& w = make_window();
+    search(w, QStringLiteral("ekans"));
+    EXPECT_EQ(items(w), (QStringList{"Escarlata / Púrpura", "V1 / Azul"}));
+    EXPECT_EQ(w.page().moves.game, "scarlet-violet");
+}
+
+TEST_F(GameBoxTest, AFailedVersionGroupAnswerNeverFailsThePage) {
+    serve_games();
+    serve_ekans();
+    server().answer("/api/v2/version-group/", Reply{.status = 500, .body = "{}"});
+    store_game("red-blue");
+    VelmoraApp& w = make_window();
+    search(w, QStringLiteral("ekans"));
+    EXPECT_EQ(box(w)->count(), 0);
+    EXPECT_FALSE(box(w)->isEnabled());
+    EXPECT_EQ(w.page().abilities.chips.size(), 1U);
+    EXPECT_FALSE(level_moves(w).isEmpty());
+    EXPECT_EQ(testing::parts(w).status_bar->currentMessage(), "Mostrando: Ekans");
+}
+
+TEST_F(GameBoxTest, AnOlderGameShowsItsOwnEvolutionConditionsWithTheirNames) {
+    serve_games();
+    // A stage reached with an item in the newest game and at a place in X / Y.
+    serve_pokemon(
+        "eevee", 133, {"normal"},
+        {{33, "tackle", "Placaje", 1, "x-y"}, {33, "tackle", "Placaje", 1, "scarlet-violet"}});
+    const json details = json::array(
+        {{{"trigger", {{"name", "level-up"}}},
+          {"location", {{"name", "kalos-route-20"}, {"url", server().url("api/v2/location/650/")}}},
+          {"version_group", {{"name", "x-y"}}}},
+         {{"trigger", {{"name", "use-item"}}},
+          {"item", {{"name", "leaf-stone"}, {"url", server().url("api/v2/item/85/")}}},
+          {"version_group", {{"name", "scarlet-violet"}}}}});
+    answer_json(server(), "/api/v2/pokemon-species/133/",
+                {{"flavor_text_entries", json::array({testing::entry("Texto.", "es")})},
+                 {"evolution_chain", {{"url", server().url("api/v2/evolution-chain/67/")}}}});
+    answer_json(
+        server(), "/api/v2/evolution-chain/67/",
+        {{"chain", testing::chain_node(
+                       server(), "eevee", 133, json::array(),
+                       json::array({testing::chain_node(server(), "leafeon", 470, details)}))}});
+    for (const auto& [path, spanish] : {std::pair{"/api/v2/item/85/", "Piedra Hoja"},
+                                        std::pair{"/api/v2/location/650/", "Ruta 20 de Kalos"}}) {
+        answer_json(
+            server(), path,
+            {{"names", json::array({{{"name", spanish}, {"language", {{"name", "es"}}}}})}});
+    }
+    VelmoraApp& w = make_window();
+    search(w, QStringLiteral("eevee"));
+    ASSERT_EQ(w.page().evolution.conditions.size(), 2U);
+    EXPECT_TRUE(w.page().evolution.conditions[1].contains("Piedra Hoja"))
+        << w.page().evolution.conditions[1].toStdString();
+    server().reset_requests();
+
+    ASSERT_EQ(items(w), (QStringList{"Escarlata / Púrpura", "X / Y"}));
+    box(w)->setFocus();
+    QTest::keyClick(box(w), Qt::Key_End);
+    settle_game(w);
+    EXPECT_EQ(w.shown_game().version_group, "x-y");
+    EXPECT_TRUE(w.page().evolution.conditions[1].contains("Ruta 20 de Kalos"))
+        << w.page().evolution.conditions[1].toStdString();
+    EXPECT_EQ(server().request_targets(), std::vector<std::string>{"/api/v2/location/650/"});
+}
+
+}  // namespace
+}  // namespace velmoria

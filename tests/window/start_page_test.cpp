@@ -1,0 +1,174 @@
+// The window before the first search and while its start requests run: the start page
+// (what to type, the Pokémon viewed lately as links, remembered in the settings file
+// whatever that file holds), and the names list fetched in the background: a search
+// made before it arrives works, completion starts when it does, and a failure leaves
+// the window as it was.
+#include "net/http_client.h"
+#include "service_fixture.h"
+#include "window_fixture.h"
+
+#include <QCompleter>
+#include <QFile>
+#include <QSettings>
+#include <QStatusBar>
+
+#include <filesystem>
+
+namespace velmoria {
+namespace {
+
+using testing::Reply;
+using testing::WindowTest;
+
+QWidget* start_section(VelmoraApp& w) {
+    return w.findChild<QWidget*>(QStringLiteral("StartSection"));
+}
+
+// The texts of the recent row's visible links, in order.
+QStringList recent_links(VelmoraApp& w) {
+    QStringList texts;
+    auto* row = w.findChild<QWidget*>(QStringLiteral("RecentRow"));
+    if (row == nullptr || !row->isVisibleTo(&w)) {
+        return texts;
+    }
+    for (QPushButton* link : row->findChildren<QPushButton*>(QStringLiteral("PageLink"))) {
+        if (link->isVisibleTo(&w)) {
+            texts << link->text();
+        }
+    }
+    return texts;
+}
+
+class StartPageTest : public WindowTest {
+protected:
+    // The settings file that the program reads, in the test's own settings folder.
+    QString settings_file() const { return config_.filePath("velmoria/velmoria.conf"); }
+};
+
+TEST_F(StartPageTest, InvitesToTypeANameOrNumberAndHidesTheEmptyHead) {
+    VelmoraApp& w = make_window();
+    ASSERT_NE(start_section(w), nullptr);
+    EXPECT_TRUE(start_section(w)->isVisibleTo(&w));
+    const auto* invitation = w.findChild<QLabel*>(QStringLiteral("StartInvitation"));
+    ASSERT_NE(invitation, nullptr);
+    EXPECT_EQ(invitation->text(), w.page().start.invitation);
+    EXPECT_EQ(invitation->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(invitation->accessibleName().isEmpty());
+    EXPECT_FALSE(parts(w).head->isVisibleTo(&w));
+    EXPECT_TRUE(recent_links(w).isEmpty());
+}
+
+TEST_F(StartPageTest, ViewedPokemonShowAfterARestartAsLinksThatOpenThem) {
+    testing::serve_bulbasaur(server());
+    testing::serve_pikachu(server());
+    VelmoraApp& first = make_window();
+    for (const char* name : {"bulbasaur", "pikachu", "bulbasaur"}) {
+        parts(first).search_input->setText(QString::fromLatin1(name));
+        first.search_pokemon();
+        ASSERT_TRUE(first.statusBar()->currentMessage().startsWith("Mostrando: "));
+    }
+    window_.reset();
+    ASSERT_TRUE(QFile::exists(settings_file()));
+
+    VelmoraApp& w = make_window();
+    ASSERT_EQ(recent_links(w), QStringList({"Bulbasaur", "Pikachu"}));
+    auto* row = w.findChild<QWidget*>(QStringLiteral("RecentRow"));
+    QPushButton* link = row->findChildren<QPushButton*>(QStringLiteral("PageLink")).at(1);
+    EXPECT_EQ(link->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    link->click();
+    testing::let_links_open();
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Pikachu");
+    EXPECT_FALSE(start_section(w)->isVisibleTo(&w));
+}
+
+struct StoredCase {
+    std::string name;
+    QByteArray file;
+    QStringList shown;
+};
+
+class StoredRecentTest : public StartPageTest, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredRecentTest, ShowsOnlyPlainNamesAtMostEight) {
+    std::filesystem::create_directories(config_.filePath("velmoria").toStdString());
+    QFile file(settings_file());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().file);
+    file.close();
+    VelmoraApp& w = make_window();
+    EXPECT_EQ(recent_links(w), GetParam().shown);
+    EXPECT_TRUE(start_section(w)->isVisibleTo(&w));
+}
+
+QByteArray thousands_of_names() {
+    QByteArray line = "[recent]\npokemon=";
+    for (int i = 0; i < 5000; ++i) {
+        line += (i == 0 ? "" : ", ") + QByteArray("p") + QByteArray::number(i);
+    }
+    return line + "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoredRecentTest,
+    ::testing::Values(
+        StoredCase{"Plain", "[recent]\npokemon=eevee, mew\n", {"Eevee", "Mew"}},
+        StoredCase{"Markup", "[recent]\npokemon=<b>mew</b>, \"<img src=x>\", eevee\n", {"Eevee"}},
+        StoredCase{"NotAList", "[recent]\npokemon=@Variant(\\0\\0\\0\\x7f)\n", {}},
+        StoredCase{"Garbage", QByteArray("\x00\xff[[[=\n\x01", 8), {}},
+        StoredCase{
+            "Thousands", thousands_of_names(), {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7"}}),
+    [](const auto& test_case) { return test_case.param.name; });
+
+TEST_F(StartPageTest, AnUnwritableSettingsFolderLosesNothingElse) {
+    testing::serve_bulbasaur(server());
+    // A file where the settings folder should be: nothing can be written there.
+    testing::write_file(config_.filePath("velmoria").toStdString(), "not a folder");
+    VelmoraApp& w = make_window();
+    parts(w).search_input->setText(QStringLiteral("bulbasaur"));
+    w.search_pokemon();
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Bulbasaur");
+    window_.reset();
+    EXPECT_TRUE(recent_links(make_window()).isEmpty());
+}
+
+TEST_F(StartPageTest, ASearchBeforeTheNamesListArrivesWorksAndCompletionFollows) {
+    testing::serve_bulbasaur(server());
+    server().answer(testing::LISTING_PATH,
+                    Reply{.body = testing::NAME_LISTING, .delay = std::chrono::milliseconds(300)});
+    VelmoraApp w;
+    EXPECT_EQ(parts(w).search_input->completer(), nullptr);
+    QCoreApplication::processEvents();  // the names list is asked for
+    parts(w).search_input->setText(QStringLiteral("bulbasaur"));
+    w.search_pokemon();
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Bulbasaur");
+    ASSERT_TRUE(testing::settle(w));
+    ASSERT_NE(parts(w).search_input->completer(), nullptr);
+    EXPECT_EQ(w.pokemon_names(), QStringList({"bulbasaur", "pichu", "pikachu", "raichu"}));
+    EXPECT_TRUE(std::filesystem::exists(POKEMON_LIST_CACHE_FILE));
+    EXPECT_EQ(started_http_requests(), 0u);
+}
+
+TEST_F(StartPageTest, AGarbageNamesListMeansOfflineStatusAndNoUpdateCheck) {
+    server().answer(testing::LISTING_PATH, Reply{.body = "<html>captive portal</html>"});
+    VelmoraApp& w = make_window();
+    EXPECT_EQ(parts(w).search_input->completer(), nullptr);
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Modo sin conexión o error de red.");
+    for (const auto& target : server().request_targets()) {
+        EXPECT_FALSE(target.starts_with("/velmora/")) << target;
+    }
+    EXPECT_FALSE(std::filesystem::exists(POKEMON_LIST_CACHE_FILE));
+}
+
+TEST_F(StartPageTest, ACachedNamesListIsThereBeforeTheEventLoopRuns) {
+    testing::write_file(POKEMON_LIST_CACHE_FILE, R"(["eevee", "mew"])");
+    VelmoraApp w;
+    EXPECT_NE(parts(w).search_input->completer(), nullptr);
+    EXPECT_EQ(w.pokemon_names(), QStringList({"eevee", "mew"}));
+    ASSERT_TRUE(testing::settle(w));
+    for (const auto& target : server().request_targets()) {
+        EXPECT_FALSE(target.starts_with(testing::LISTING_PATH)) << target;
+    }
+}
+
+}  // namespace
+}  // namespace velmoria

@@ -5,12 +5,12 @@
 // Prints medians beside their targets.
 #include "bench_fixtures.h"
 #include "net/http_client.h"
+#include "page/pictures.h"
 #include "probe_common.h"
 #include "service/pokemon_record.h"
 #include "settings.h"
 #include "shell/failure_report.h"
 #include "shell/resources.h"
-#include "window/pictures.h"
 #include "window/sections/moves_section.h"
 #include "window/velmora_app.h"
 

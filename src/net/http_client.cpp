@@ -1,9 +1,14 @@
-// The HTTP client's calls: each takes its request from the engine (http_engine.h) and
-// turns the transfer's end into its answer or failure (transfer_answer.h).
+// The HTTP client's calls and requests: each takes its transfer from the engine
+// (http_engine.h), which turns the transfer's end into its answer or failure
+// (transfer_answer.h).
 #include "net/http_client.h"
 
 #include "net/http_engine.h"
+#include "net/request.h"
 #include "net/transfer_answer.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <string>
@@ -31,70 +36,52 @@ HttpResponse http_get(const std::string& url, int timeout_seconds, DiskCache dis
     }
     const TimeInRequests timing;
     const std::unique_ptr<Transfer> transfer =
-        requests.take(url, bounded_timeout(timeout_seconds), disk_cache);
+        requests.make(url, bounded_timeout(timeout_seconds), disk_cache);
     requests.wait_for(*transfer);
     return result_of(*transfer);
 }
 
-void start_http_get(const std::string& url, int timeout_seconds, AnswerContinuation continuation) {
+Request::Request(const std::string& url, int timeout_seconds, RequestRank rank, Done done,
+                 DiskCache disk_cache)
+    : url_(url), asker_(std::make_shared<Asker>(Asker{std::move(done), false})) {
     Engine& requests = engine();
-    if (!requests.ready()) {
-        return;  // the call that needs it will report the failure
+    std::string failure = "libcurl could not be initialised";
+    if (requests.ready()) {
+        try {
+            requests.ask(url, bounded_timeout(timeout_seconds), disk_cache, rank, asker_);
+            return;
+        } catch (const std::exception& error) {
+            failure = error.what();  // no transfer could be made for it
+        }
     }
-    try {
-        requests.start(url, bounded_timeout(timeout_seconds), std::move(continuation));
-    } catch (const std::exception&) {
-        // Not started: the call that needs it makes the request itself.
-    }
-}
-
-void start_background_http_get(const std::string& url, int timeout_seconds, DiskCache disk_cache,
-                               BackgroundDone done) {
-    Engine& requests = engine();
-    if (!requests.ready()) {
-        done({std::nullopt, "libcurl could not be initialised"});
-        return;
-    }
-    try {
-        requests.start_background(url, bounded_timeout(timeout_seconds), disk_cache,
-                                  std::move(done));
-    } catch (const std::exception& failure) {
-        done({std::nullopt, failure.what()});
+    // Reported as any other end: from the event loop when there is one.
+    const auto report = [asker = std::weak_ptr<Asker>(asker_), failure] {
+        if (const std::shared_ptr<Asker> alive = asker.lock(); alive && !alive->reported) {
+            alive->reported = true;
+            alive->done({std::nullopt, failure, false});
+        }
+    };
+    if (QCoreApplication::instance() != nullptr) {
+        QTimer::singleShot(0, QCoreApplication::instance(), report);
+    } else {
+        report();
     }
 }
 
-void start_follow_up_http_get(const std::string& url, int timeout_seconds, BackgroundDone done) {
-    Engine& requests = engine();
-    if (!requests.ready()) {
-        done({std::nullopt, "libcurl could not be initialised"});
-        return;
-    }
-    try {
-        requests.start_background(url, bounded_timeout(timeout_seconds), DiskCache::use,
-                                  std::move(done), true);
-    } catch (const std::exception& failure) {
-        done({std::nullopt, failure.what()});
+Request::~Request() {
+    const bool reported = asker_->reported;
+    asker_.reset();
+    if (!reported) {
+        engine().release(url_);
     }
 }
 
-void abandon_follow_up_requests() {
-    engine().abandon_follow_ups();
+bool Request::finished() const {
+    return asker_->reported;
 }
 
-std::size_t follow_up_http_requests() {
-    return engine().follow_up_count();
-}
-
-void set_search_running(bool running) {
-    engine().set_search_running(running);
-}
-
-void abandon_http_requests() {
-    engine().abandon_all();
-}
-
-std::size_t started_http_requests() {
-    return engine().started_count();
+std::size_t pending_requests() {
+    return engine().pending_count();
 }
 
 void ensure_success(const HttpResponse& response, const std::string& url) {

@@ -1,17 +1,16 @@
 // The one way the program talks to the network: HTTP GET over libcurl, on the
 // window's thread. One libcurl multi handle lives for the whole process: it keeps the
 // connections (HTTP/2 requests to one host share one, over HTTP/1.1 at most four are
-// kept per host) and runs every transfer. A request can be started ahead of the call
-// that needs it; http_get then takes its answer instead of asking again. Transfers
-// move on whenever a call waits, and while the thread runs an event loop; there is
-// no second thread. Every request has a time-out that bounds the connection and each
-// wait for data, plus an overall bound of four times it; they run from the moment it
-// gets a connection, never while it waits for one. Answers go through the disk cache
+// kept per host) and runs every transfer. The window's code asks without waiting
+// (request.h), and its requests move on while the thread runs its event loop; the
+// call below waits for its answer, for callers without a window (tools, tests). There
+// is no second thread. Every request has a time-out that bounds the connection and
+// each wait for data, plus an overall bound of four times it; they run from the moment
+// it gets a connection, never while it waits for one. Answers go through the disk cache
 // (answer_cache.h) unless the caller bypasses it.
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -53,11 +52,10 @@ enum class DiskCache {
 
 // GETs `url`, following up to MAX_REDIRECTS redirects (http and https only; from an
 // https address only to https), with TLS verification on and compressed answers
-// accepted. Returns the final answer's status and body, whatever the status. Throws
-// HttpError when there is no answer: connection or TLS failure, time-out, stalled or
-// oversized body, bad address. When a request for the same address and time-out was
-// started ahead and not yet taken, its answer (or failure) is the result: the oldest
-// such request, so two calls for one address take two requests.
+// accepted, and waits for it. Returns the final answer's status and body, whatever the
+// status. Throws HttpError when there is no answer: connection or TLS failure,
+// time-out, stalled or oversized body, bad address. While it waits, the requests made
+// without waiting move on too, and its own goes before any of them.
 // With the disk cache in use (shared_answer_cache()), a fresh stored answer returns at
 // once without a request; a stale one is asked about with its validators, and a 304
 // returns it with status 200; when the request fails for a network reason, a stored
@@ -67,61 +65,6 @@ enum class DiskCache {
 // the one asked. A 304 that confirms no stored answer throws HttpError.
 HttpResponse http_get(const std::string& url, int timeout_seconds,
                       DiskCache disk_cache = DiskCache::use);
-
-// Runs once a request started ahead has its whole answer (any status), before a call
-// takes it: the way an answer that names further addresses starts their requests. It
-// runs while some call waits or an event loop runs; it must not wait itself, and a
-// failure inside it is ignored. It does not run for a request that failed (unless a
-// stored answer stands in) or was abandoned.
-using AnswerContinuation = std::function<void(const HttpResponse& answer)>;
-
-// Starts a GET for `url` now, exactly as http_get(url, timeout_seconds) would make it.
-// A fresh stored answer starts no transfer: its continuation runs at once. While four
-// transfers to a host that does not multiplex are under way, a request to it waits
-// until one of them ends; as connections free up, a request some call waits for goes
-// first, then those with a continuation, then the rest, each in start order.
-void start_http_get(const std::string& url, int timeout_seconds,
-                    AnswerContinuation continuation = {});
-
-// How a request made in the background ended: its answer (any status), or, when there
-// was none, the failure's description.
-struct BackgroundResult {
-    std::optional<HttpResponse> answer;
-    std::string failure;
-};
-using BackgroundDone = std::function<void(const BackgroundResult& result)>;
-
-// Starts a GET that belongs to no search (the names list, the version file at start):
-// made as http_get(url, timeout_seconds, disk_cache) would make it and held back like
-// any other while its host is busy, but never taken by a call nor dropped by
-// abandon_http_requests(). `done` runs once when it has ended, from the event loop and
-// never inside another call, so it may make requests of its own; a caller that may be
-// gone by then guards itself. Without libcurl, `done` gets the failure at once.
-void start_background_http_get(const std::string& url, int timeout_seconds, DiskCache disk_cache,
-                               BackgroundDone done);
-
-// Starts a GET that follows from the page shown (a move's details): made and reported
-// as start_background_http_get makes and reports its requests, through the disk cache,
-// but never ahead of any other request: while some other request waits for a
-// connection it waits too, and while a search runs it leaves one of a host's
-// connections free for the search's requests still to come. Dropped, unreported, by
-// abandon_follow_up_requests().
-void start_follow_up_http_get(const std::string& url, int timeout_seconds, BackgroundDone done);
-void abandon_follow_up_requests();
-// Follow-up requests neither ended nor abandoned.
-std::size_t follow_up_http_requests();
-
-// Whether a search is running and may still ask for more: while it is, follow-up
-// requests keep one connection per host free (see start_follow_up_http_get).
-void set_search_running(bool running);
-
-// Drops every request started ahead and not yet taken: transfers under way are closed,
-// and no answer of theirs is delivered or continued.
-void abandon_http_requests();
-
-// Requests started ahead and neither taken nor abandoned (under way, held back or
-// answered).
-std::size_t started_http_requests();
 
 // Throws HttpError unless `response` has a status below 400.
 void ensure_success(const HttpResponse& response, const std::string& url);

@@ -1,6 +1,6 @@
 // The multi handle's loop: handing transfers to libcurl (or holding them back), driving
-// them and ending them. What drives them while an event loop runs is in
-// http_engine_event_loop.cpp.
+// them, ending them and reporting them to their askers. What drives them while an event
+// loop runs is in http_engine_event_loop.cpp.
 #include "net/http_engine.h"
 
 #include "net/transfer_answer.h"
@@ -12,20 +12,6 @@
 #include <vector>
 
 namespace velmoria {
-namespace {
-
-void continue_with(const Transfer& transfer) {
-    if (!transfer.continuation) {
-        return;
-    }
-    try {
-        transfer.continuation(transfer.response);
-    } catch (...) {
-        // Nothing more starts ahead; the calls make their own requests.
-    }
-}
-
-}  // namespace
 
 TimeInRequests::~TimeInRequests() {
     if (outermost_) {
@@ -55,11 +41,10 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    abandon_all();
-    for (Background& request : background_) {
+    for (Shared& request : requests_) {
         drop(*request.transfer);
     }
-    background_.clear();
+    requests_.clear();
     delete timer_.data();
     for (const auto& [socket, notifier] : watched_) {
         delete notifier.data();
@@ -72,120 +57,113 @@ Engine::~Engine() {
     }
 }
 
-std::unique_ptr<Transfer> Engine::take(const std::string& url, int timeout_seconds,
+std::unique_ptr<Transfer> Engine::make(const std::string& url, int timeout_seconds,
                                        DiskCache disk_cache) {
-    // Only requests through the disk cache are started ahead.
-    const auto started = std::find_if(started_.begin(), started_.end(), [&](const auto& t) {
-        return disk_cache == DiskCache::use && t->url == url &&
-               t->timeout_seconds == timeout_seconds;
-    });
-    if (started != started_.end()) {
-        std::unique_ptr<Transfer> transfer = std::move(*started);
-        started_.erase(started);
-        return transfer;
-    }
     return make_transfer(share_, url, timeout_seconds, disk_cache);
 }
 
-void Engine::start(const std::string& url, int timeout_seconds, AnswerContinuation continuation) {
-    std::unique_ptr<Transfer> transfer =
-        make_transfer(share_, url, timeout_seconds, DiskCache::use);
-    transfer->continuation = std::move(continuation);
-    Transfer& started = *transfer;
-    started_.push_back(std::move(transfer));
+void Engine::ask(const std::string& url, int timeout_seconds, DiskCache disk_cache,
+                 RequestRank rank, const std::shared_ptr<Request::Asker>& asker) {
+    const auto same = std::find_if(requests_.begin(), requests_.end(), [&](const Shared& request) {
+        return request.transfer->url == url && request.disk_cache == disk_cache;
+    });
+    if (same != requests_.end()) {
+        same->askers.push_back(asker);
+        if (same->transfer->ended) {
+            report_later();  // ended, and about to be reported: to this asker too
+        } else if (rank < same->rank) {
+            same->rank = rank;
+            drive();  // it may go ahead of others now
+        }
+        return;
+    }
+    requests_.push_back(
+        {make_transfer(share_, url, timeout_seconds, disk_cache), disk_cache, rank, {asker}});
+    Transfer& started = *requests_.back().transfer;
     if (started.ended) {
-        // A fresh stored answer: what it names starts at once.
-        continue_with(started);
-    } else if (!held_back(started)) {
+        report_later();  // a fresh stored answer
+    } else if (!held_back(started, rank)) {
         hand_over(started);
         drive();  // sends it now, or starts its connection
     }
 }
 
-void Engine::start_background(const std::string& url, int timeout_seconds, DiskCache disk_cache,
-                              BackgroundDone done, bool follow_up) {
-    background_.push_back(
-        {make_transfer(share_, url, timeout_seconds, disk_cache), std::move(done), follow_up});
-    Transfer& started = *background_.back().transfer;
-    if (started.ended) {
-        report_background_later();  // a fresh stored answer
-    } else if (!held_back(started, follow_up)) {
-        hand_over(started);
-        drive();
-    }
-}
-
-void Engine::abandon_follow_ups() {
-    for (auto request = background_.begin(); request != background_.end();) {
-        if (request->follow_up) {
+void Engine::release(const std::string& url) {
+    bool dropped = false;
+    for (auto request = requests_.begin(); request != requests_.end();) {
+        if (request->transfer->url != url) {
+            ++request;
+            continue;
+        }
+        std::erase_if(request->askers, [](const auto& asker) { return asker.expired(); });
+        if (request->askers.empty()) {
             drop(*request->transfer);
-            request = background_.erase(request);
+            request = requests_.erase(request);
+            dropped = true;
         } else {
             ++request;
         }
     }
-    keep_moving();
-}
-
-std::size_t Engine::follow_up_count() const {
-    return static_cast<std::size_t>(
-        std::count_if(background_.begin(), background_.end(),
-                      [](const Background& request) { return request.follow_up; }));
-}
-
-void Engine::set_search_running(bool running) {
-    search_running_ = running;
-    if (!running && ready_) {
-        drive();  // the connection kept free goes to the follow-ups
+    if (dropped && ready_) {
+        drive();  // the connections freed go to the requests that wait
     }
 }
 
-void Engine::report_background_later() {
-    if (background_report_due_) {
+void Engine::report_later() {
+    if (report_due_) {
         return;
     }
-    background_report_due_ = true;
+    report_due_ = true;
     if (QCoreApplication::instance() == nullptr) {
         // No event loop to report from: once the engine's loop is left.
         if (!driving_) {
-            report_background();
+            report();
         }
         return;
     }
-    QTimer::singleShot(0, QCoreApplication::instance(), [this] { report_background(); });
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] { report(); });
 }
 
-void Engine::report_background() {
-    background_report_due_ = false;
-    std::vector<Background> ended;
-    for (auto request = background_.begin(); request != background_.end();) {
+void Engine::report() {
+    report_due_ = false;
+    std::vector<Shared> ended;
+    for (auto request = requests_.begin(); request != requests_.end();) {
         if (request->transfer->ended) {
             ended.push_back(std::move(*request));
-            request = background_.erase(request);
+            request = requests_.erase(request);
         } else {
             ++request;
         }
     }
-    for (Background& request : ended) {
-        BackgroundResult result;
+    for (Shared& request : ended) {
+        RequestResult result;
+        result.stale = request.transfer->offline_from_store;
         try {
             result.answer = result_of(*request.transfer);
         } catch (const std::exception& failure) {
             result.failure = failure.what();
         }
-        try {
-            request.done(result);
-        } catch (...) {
-            // A report that fails changes nothing for the other requests.
+        for (const std::weak_ptr<Request::Asker>& waiting : request.askers) {
+            // An asker dropped by an earlier report of this turn hears nothing.
+            const std::shared_ptr<Request::Asker> asker = waiting.lock();
+            if (!asker || asker->reported) {
+                continue;
+            }
+            asker->reported = true;
+            try {
+                asker->done(result);
+            } catch (...) {
+                // A report that fails changes nothing for the other askers.
+            }
         }
     }
 }
 
 void Engine::wait_for(Transfer& transfer) {
     const TimeInRequests timing;
-    // Continuations never wait, so no call waits inside another; nothing below throws.
+    // Reports run from the event loop, never inside this wait; nothing below throws.
     Transfer* const outer = std::exchange(waited_, &transfer);
-    if (!transfer.handed_over && !held_back(transfer)) {
+    if (!transfer.handed_over && !transfer.ended && !held_back(transfer, RequestRank::leading)) {
         hand_over(transfer);
     }
     drive();
@@ -209,50 +187,47 @@ void Engine::drop(Transfer& transfer) {
     }
 }
 
-void Engine::abandon_all() {
-    for (const auto& transfer : started_) {
-        drop(*transfer);
-    }
-    started_.clear();
-    keep_moving();
-}
-
 // Every request waits while its host (not known to multiplex) has its full share of
 // transfers. Handed to libcurl, it would wait in libcurl's own queue with its time-outs
 // already running, and could fail on a good network only for having waited.
-// A follow-up also waits while any other request to its host waits, and while a search
-// runs it leaves one connection free for that search's next request, and one more for
-// each of the search's requests under way whose answer leads to further requests.
-bool Engine::held_back(const Transfer& transfer, bool follow_up) const {
+// A follow-up also waits while any request of another rank waits for its host, and
+// while a page loads it leaves one connection free for that page's next request, and
+// one more for each of the page's requests under way whose answer leads to further
+// requests (until that answer has been reported and its requests asked for).
+bool Engine::held_back(const Transfer& transfer, RequestRank rank) const {
     if (transfer.host.empty() || multiplexing_hosts_.contains(transfer.host)) {
         return false;
     }
     const auto under_way = under_way_.find(transfer.host);
     const int busy = under_way == under_way_.end() ? 0 : under_way->second;
-    if (!follow_up) {
+    if (rank != RequestRank::follow_up) {
         return busy >= MAX_HOST_CONNECTIONS;
     }
     const auto waiting = [&transfer](const Transfer& other) {
         return !other.handed_over && !other.ended && other.host == transfer.host;
     };
-    // The search's requests under way whose answers lead to more (the species to the
-    // chain, the chain to the stage pictures): each keeps a connection free for those.
-    const auto leading = [&transfer](const Transfer& other) {
-        return other.continuation && other.handed_over && !other.ended &&
-               other.host == transfer.host;
-    };
+    if ((waited_ != nullptr && waiting(*waited_)) ||
+        std::any_of(requests_.begin(), requests_.end(), [&](const Shared& other) {
+            return other.rank != RequestRank::follow_up && waiting(*other.transfer);
+        })) {
+        return true;
+    }
+    if (!page_loading()) {
+        return busy >= MAX_HOST_CONNECTIONS;
+    }
     const long leading_under_way =
-        (waited_ != nullptr && leading(*waited_) ? 1 : 0) +
-        std::count_if(started_.begin(), started_.end(),
-                      [&](const auto& other) { return leading(*other); });
-    const long limit =
-        search_running_ ? MAX_HOST_CONNECTIONS - 1 - leading_under_way : MAX_HOST_CONNECTIONS;
-    return busy >= limit || (waited_ != nullptr && waiting(*waited_)) ||
-           std::any_of(started_.begin(), started_.end(),
-                       [&](const auto& other) { return waiting(*other); }) ||
-           std::any_of(background_.begin(), background_.end(), [&](const Background& other) {
-               return !other.follow_up && waiting(*other.transfer);
-           });
+        std::count_if(requests_.begin(), requests_.end(), [&transfer](const Shared& other) {
+            return other.rank == RequestRank::leading && other.transfer->handed_over &&
+                   other.transfer->host == transfer.host;
+        });
+    return busy >= MAX_HOST_CONNECTIONS - 1 - leading_under_way;
+}
+
+// A page loads while one of its requests is unreported.
+bool Engine::page_loading() const {
+    return std::any_of(requests_.begin(), requests_.end(), [](const Shared& request) {
+        return request.rank == RequestRank::leading || request.rank == RequestRank::page;
+    });
 }
 
 void Engine::hand_over(Transfer& transfer) {
@@ -266,31 +241,21 @@ void Engine::hand_over(Transfer& transfer) {
     keep_moving();
 }
 
-// As connections free up, the transfer a call waits for goes first, then those whose
-// answers lead to further requests, then the rest, each group in start order.
+// As connections free up, the transfer a call waits for goes first, then the others
+// by rank, each rank in the order its requests were asked for.
 bool Engine::hand_over_free() {
     bool handed = false;
-    const auto offer = [this, &handed](Transfer& transfer) {
-        if (!transfer.handed_over && !held_back(transfer)) {
-            hand_over(transfer);
-            handed = true;
-        }
-    };
-    if (waited_ != nullptr) {
-        offer(*waited_);
+    if (waited_ != nullptr && !waited_->handed_over && !held_back(*waited_, RequestRank::leading)) {
+        hand_over(*waited_);
+        handed = true;
     }
-    for (const bool leading : {true, false}) {
-        for (const auto& transfer : started_) {
-            if (static_cast<bool>(transfer->continuation) == leading) {
-                offer(*transfer);
-            }
-        }
-    }
-    for (const bool follow_up : {false, true}) {
-        for (const Background& request : background_) {
-            if (request.follow_up == follow_up && !request.transfer->handed_over &&
-                !held_back(*request.transfer, follow_up)) {
-                hand_over(*request.transfer);
+    for (const RequestRank rank : {RequestRank::leading, RequestRank::page, RequestRank::background,
+                                   RequestRank::follow_up}) {
+        for (const Shared& request : requests_) {
+            Transfer& transfer = *request.transfer;
+            if (request.rank == rank && !transfer.handed_over && !transfer.ended &&
+                !held_back(transfer, rank)) {
+                hand_over(transfer);
                 handed = true;
             }
         }
@@ -328,9 +293,8 @@ void Engine::end(Transfer& transfer, CURLcode code) {
     leave_host(transfer.host);
 }
 
-// Moves every transfer on as far as it goes without waiting; ends the finished
-// ones, runs the continuations of those answered and hands over those no longer
-// held back. A continuation that starts a request makes it go round once more.
+// Moves every transfer on as far as it goes without waiting; ends the finished ones,
+// has them reported and hands over those no longer held back.
 void Engine::drive() {
     if (driving_) {
         drive_again_ = true;
@@ -342,8 +306,8 @@ void Engine::drive() {
         drive_again_ = false;
         int running = 0;
         curl_multi_perform(multi_, &running);
-        std::vector<Transfer*> answered;
         int queued = 0;
+        bool ended = false;
         while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
@@ -353,18 +317,11 @@ void Engine::drive() {
             const CURLcode code = message->data.result;
             char* owner = nullptr;
             curl_easy_getinfo(curl, CURLINFO_PRIVATE, &owner);
-            auto* transfer = reinterpret_cast<Transfer*>(owner);
-            end(*transfer, code);
-            if (transfer->continuation && transfer->has_answer()) {
-                answered.push_back(transfer);
-            }
+            end(*reinterpret_cast<Transfer*>(owner), code);
+            ended = true;
         }
-        for (Transfer* transfer : answered) {
-            continue_with(*transfer);
-        }
-        if (std::any_of(background_.begin(), background_.end(),
-                        [](const Background& request) { return request.transfer->ended; })) {
-            report_background_later();
+        if (ended) {
+            report_later();
         }
         if (hand_over_free()) {
             drive_again_ = true;  // sends them now, or starts their connections
@@ -372,8 +329,8 @@ void Engine::drive() {
     } while (drive_again_);
     driving_ = false;
     keep_moving();
-    if (background_report_due_ && QCoreApplication::instance() == nullptr) {
-        report_background();
+    if (report_due_ && QCoreApplication::instance() == nullptr) {
+        report();
     }
 }
 

@@ -1,10 +1,11 @@
 // The engine that runs every request: one libcurl multi handle for the process, the
-// requests started ahead and not yet taken, the hold-back that keeps a host to its
-// share of connections, and the timer and socket watch that move transfers on while an
-// event loop runs.
+// requests asked for without waiting and the askers each one is reported to, the
+// hold-back that keeps a host to its share of connections and its requests in rank
+// order, and the timer and socket watch that move transfers on while an event loop runs.
 #pragma once
 
 #include "net/http_transfer.h"
+#include "net/request.h"
 
 #include <QPointer>
 #include <QSocketNotifier>
@@ -17,6 +18,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace velmoria {
 
@@ -35,12 +37,17 @@ private:
     Clock::time_point started_;
 };
 
-// The multi handle and every request started ahead. Transfers move on only when the
-// handle is driven: by a call waiting for its answer, and, while the thread runs an
-// event loop instead (an event pump, a modal box opened at one), by the sockets its
-// transfers wait on and a timer, so that a request started ahead neither stalls nor
-// runs out of time while nobody waits, and the next one goes out as soon as a
-// connection is free.
+// One asker's part of a request: what to run on its end, while its handle lives.
+struct Request::Asker {
+    Done done;
+    bool reported = false;
+};
+
+// The multi handle and every request asked for without waiting. Transfers move on only
+// when the handle is driven: by a call waiting for its answer and, while the thread
+// runs an event loop instead, by the sockets its transfers wait on and a timer, so that
+// a request neither stalls nor runs out of time while nobody waits, and the next one
+// goes out as soon as a connection is free.
 class Engine {
 public:
     Engine();
@@ -50,25 +57,30 @@ public:
 
     bool ready() const { return ready_; }
 
-    // The oldest request started ahead for this address and time-out, else a new one
-    // that wait_for() hands to libcurl.
-    std::unique_ptr<Transfer> take(const std::string& url, int timeout_seconds,
+    // A request for a call that waits for it (wait_for()).
+    std::unique_ptr<Transfer> make(const std::string& url, int timeout_seconds,
                                    DiskCache disk_cache);
-    void start(const std::string& url, int timeout_seconds, AnswerContinuation continuation);
-    // A follow-up (`follow_up`) goes after every other request and is dropped by
-    // abandon_follow_ups().
-    void start_background(const std::string& url, int timeout_seconds, DiskCache disk_cache,
-                          BackgroundDone done, bool follow_up = false);
-    void abandon_follow_ups();
-    std::size_t follow_up_count() const;
-    void set_search_running(bool running);
     void wait_for(Transfer& transfer);
-    // Drops the requests started ahead; those made in the background go on.
-    void abandon_all();
-    std::size_t started_count() const { return started_.size(); }
+
+    // `asker` asks for `url`: it joins the request for it when there is one, else a
+    // new one starts.
+    void ask(const std::string& url, int timeout_seconds, DiskCache disk_cache, RequestRank rank,
+             const std::shared_ptr<Request::Asker>& asker);
+    // The askers of `url` that are gone leave; a request left with none is abandoned.
+    void release(const std::string& url);
+    std::size_t pending_count() const { return requests_.size(); }
 
 private:
-    bool held_back(const Transfer& transfer, bool follow_up = false) const;
+    // One address asked for, and who asked.
+    struct Shared {
+        std::unique_ptr<Transfer> transfer;
+        DiskCache disk_cache = DiskCache::use;
+        RequestRank rank = RequestRank::background;
+        std::vector<std::weak_ptr<Request::Asker>> askers;
+    };
+
+    bool held_back(const Transfer& transfer, RequestRank rank) const;
+    bool page_loading() const;
     void hand_over(Transfer& transfer);
     bool hand_over_free();
     void leave_host(const std::string& host);
@@ -76,23 +88,16 @@ private:
     void drive();
     void keep_moving();
     void watch_sockets();
-    // Reports, from the event loop, the background requests that have ended.
-    void report_background_later();
-    void report_background();
+    // Reports, from the event loop, the requests that have ended.
+    void report_later();
+    void report();
     void drop(Transfer& transfer);
 
     bool ready_ = false;
     CURLM* multi_ = nullptr;
     CURLSH* share_ = nullptr;
-    std::list<std::unique_ptr<Transfer>> started_;  // started ahead, in start order
-    struct Background {
-        std::unique_ptr<Transfer> transfer;
-        BackgroundDone done;
-        bool follow_up = false;
-    };
-    std::list<Background> background_;  // belonging to no search, in start order
-    bool background_report_due_ = false;
-    bool search_running_ = false;
+    std::list<Shared> requests_;  // in the order they were first asked for
+    bool report_due_ = false;
     std::map<std::string, int> under_way_;  // per host: handed over, not ended
     std::set<std::string> multiplexing_hosts_;
     Transfer* waited_ = nullptr;  // the one a call waits for, when there is one

@@ -83,7 +83,7 @@ void Engine::watch_sockets() {
         auto* const notifier = new QSocketNotifier(socket, type, application);
         QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this, notifier] {
             if (driving_) {
-                // Inside a turn (a box opened from a continuation): that turn moves it on
+                // Inside a turn (an event loop run from within it): that turn moves it on
                 // and watches it again.
                 notifier->setEnabled(false);
                 return;

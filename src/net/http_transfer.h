@@ -30,7 +30,7 @@ using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
 // The totals that http_counters() reports, for the parts that count.
 HttpCounters& running_counters();
 
-// One request, from its start to the call that takes its answer. One answered by a
+// One request, from its start to whoever takes its answer. One answered by a
 // fresh stored answer has no handle and is ended from the start.
 struct Transfer {
     CurlHandle handle;
@@ -38,8 +38,7 @@ struct Transfer {
     std::optional<CachedRequest> cached;
     std::string url;
     int timeout_seconds = 0;
-    std::string host;  // scheme, name and port: the unit of the connection limit
-    AnswerContinuation continuation;
+    std::string host;          // scheme, name and port: the unit of the connection limit
     bool handed_over = false;  // given to libcurl, else held back
     bool ended = false;
     CURLcode code = CURLE_OK;

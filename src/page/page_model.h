@@ -215,6 +215,11 @@ struct StartModel {
     friend bool operator==(const StartModel&, const StartModel&) = default;
 };
 
+// The parts of a page that wait for answers. A load stopped before their answers came
+// marks them "Búsqueda cancelada." (STOPPED_NOTICE).
+enum class PagePart { abilities, match_ups, counters, entry, evolution, moves, capture };
+inline constexpr const char* STOPPED_NOTICE = "Búsqueda cancelada.";
+
 // The whole page, top to bottom. A default Page is the empty page.
 struct Page {
     StartModel start;
@@ -230,6 +235,8 @@ struct Page {
     EvolutionModel evolution;
     MovesModel moves;
     CaptureModel capture;
+    // The parts whose answers had not come when the page's load stopped.
+    std::vector<PagePart> stopped;
 
     friend bool operator==(const Page&, const Page&) = default;
 };

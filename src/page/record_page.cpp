@@ -54,14 +54,14 @@ Page record_page(const PageSources& sources, SpanishVariant variant, const Shown
     const SpeciesInfo* species = sources.species ? &*sources.species : nullptr;
     const QString name = shown_name(record, species, variant);
     page.head = head_model(record, name, variant);
-    if (generation >= FIRST_ABILITY_GENERATION) {
+    if (generation >= FIRST_ABILITY_GENERATION && sources.abilities_described) {
         page.abilities = abilities_model(record.abilities_full, variant);
     }
     page.stats = stats_model(record.stats);
     page.moves = record_moves(sources, variant, game);
-    if (sources.counter_members) {
+    if (sources.abilities_described) {
         page.weaknesses = weaknesses_model(record, variant, chart);
-        page.counters = counters_model(record, *sources.counter_members, variant, chart);
+        page.counters = counters_model(record, sources.counter_members, variant, chart);
         page.resistances = resistances_model(record, variant, chart);
     }
     if (species != nullptr) {

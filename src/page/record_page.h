@@ -19,12 +19,15 @@
 
 namespace velmoria {
 
-// What a record's page is built from, as far as its search got: each part absent (or
+// What a record's page is built from, as far as its load got: each part absent (or
 // empty) until its answer is taken, or when it could not be had.
 struct PageSources {
     std::shared_ptr<const PokemonInfo> record;
-    // Each counter type's Pokémon: with them come the match-up sections.
-    std::optional<std::map<std::string, std::vector<std::string>>> counter_members;
+    // The record's abilities have their names and descriptions (a record read before its
+    // abilities' answers came has neither): with them come the abilities and match-ups.
+    bool abilities_described = true;
+    // The Pokémon of each counter type whose answer came.
+    std::map<std::string, std::vector<std::string>> counter_members;
     std::optional<SpeciesInfo> species;
     std::vector<EvolutionStage> stages;
     std::optional<EncounterMap> places;
@@ -57,20 +60,27 @@ ShownGame shown_game(const std::string& name, const std::vector<VersionGroup>& g
 MovesModel record_moves(const PageSources& sources, SpanishVariant variant,
                         const ShownGame& game = {});
 
-// The pictures a search fetched for its page: the head picture (absent or null: the
-// placeholder) and one per evolution stage, in the chain's order; `shiny` when they
-// are in shiny colours (the head's in plain ones when it has none in shiny).
+// One picture of the page: had, loading, or not to be had (then the placeholder shows).
+struct PagePicture {
+    std::optional<QPixmap> picture;
+    bool loading = false;
+};
+
+// The pictures of a page: the head's and one per evolution stage, in the chain's order;
+// `shiny` when they are in shiny colours (the head's in plain ones when it has none in
+// shiny).
 struct PagePictures {
-    std::optional<QPixmap> head;
-    std::vector<std::optional<QPixmap>> stages;
+    PagePicture head;
+    std::vector<PagePicture> stages;
     bool shiny = false;
 };
 
 // The page of `sources` in `variant`: the empty page without a record, and a section
-// only for what its answers hold. The record is shown as in `game`: its types and
-// abilities in its generation (no abilities section before generation III), the
-// match-ups under that generation's type chart, its moves with their values then, its
-// entry text, capture places and evolution conditions in that game (game_values.h).
+// only for what its answers hold (the abilities and match-ups once the abilities are
+// described, each counter type's row once its Pokémon came). The record is shown as in `game`: its
+// types and abilities in its generation (no abilities section before generation III), the match-ups
+// under that generation's type chart, its moves with their values then, its entry text, capture
+// places and evolution conditions in that game (game_values.h).
 Page record_page(const PageSources& sources, SpanishVariant variant, const ShownGame& game = {});
 
 }  // namespace velmoria

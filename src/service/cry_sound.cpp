@@ -1,7 +1,5 @@
 #include "service/cry_sound.h"
 
-#include "net/background_get.h"
-
 #include <string_view>
 #include <utility>
 
@@ -42,25 +40,14 @@ std::optional<std::string> shape_cry_url(JsonValue answer) {
     return url ? url : text_member(*cries, "legacy");
 }
 
-CryFetch::CryFetch(const std::string& url, std::function<void(const CryAnswer&)> done) {
-    get_ = std::make_unique<BackgroundGet>(
-        url, CRY_TIMEOUT_SECONDS, DiskCache::use,
-        [done](const HttpResponse& answer) {
-            if (answer.status != 200) {
-                done(CryAnswer{});
-            } else if (!std::string_view(answer.body).starts_with(OGG_CAPTURE_PATTERN)) {
-                done(CryAnswer{.outcome = CryOutcome::broken, .sound = {}});
-            } else {
-                done(CryAnswer{.outcome = CryOutcome::sound, .sound = answer.body});
-            }
-        },
-        [done](const std::string&) { done(CryAnswer{}); });
-}
-
-CryFetch::~CryFetch() = default;
-
-bool CryFetch::finished() const {
-    return get_->finished();
+CryAnswer cry_in(const std::optional<HttpResponse>& answer) {
+    if (!answer || answer->status != 200) {
+        return CryAnswer{};
+    }
+    if (!std::string_view(answer->body).starts_with(OGG_CAPTURE_PATTERN)) {
+        return CryAnswer{.outcome = CryOutcome::broken, .sound = {}};
+    }
+    return CryAnswer{.outcome = CryOutcome::sound, .sound = answer->body};
 }
 
 }  // namespace velmoria

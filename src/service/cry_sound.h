@@ -1,19 +1,15 @@
 // The Pokémon's cry: its address in the Pokémon answer (`cries` → `latest`, else
-// `legacy`), and fetching it in the background through the request engine and the disk
-// cache, like any answer, for the window to play from memory.
+// `legacy`), and what its answer gives: the sound, for the window to play from memory.
 #pragma once
 
+#include "net/http_client.h"
 #include "net/request_timeouts.h"
 #include "service/json_reading.h"
 
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
 namespace velmoria {
-
-class BackgroundGet;
 
 // The cry's address in a Pokémon answer: `cries` → `latest`, else `legacy`; absent when
 // neither is a non-empty text (also when `cries` is missing or of another kind).
@@ -31,19 +27,8 @@ struct CryAnswer {
     std::string sound;
 };
 
-// One fetch of a cry, started when made; `done` runs once, later, from the event loop
-// (never inside another call). Destroying it before then drops the report.
-class CryFetch {
-public:
-    CryFetch(const std::string& url, std::function<void(const CryAnswer&)> done);
-    ~CryFetch();
-    CryFetch(const CryFetch&) = delete;
-    CryFetch& operator=(const CryFetch&) = delete;
-
-    bool finished() const;
-
-private:
-    std::unique_ptr<BackgroundGet> get_;
-};
+// What a cry's request gave: no answer or a status other than 200 failed it, a body
+// that is no Ogg file is broken.
+CryAnswer cry_in(const std::optional<HttpResponse>& answer);
 
 }  // namespace velmoria

@@ -70,10 +70,13 @@ std::string encounters_url(int pid) {
     return POKEAPI_BASE_URL + "pokemon/" + std::to_string(pid) + "/encounters";
 }
 
-std::optional<EncounterMap> fetch_pokemon_location_data(int pid) {
+std::optional<EncounterMap> places_in(const std::optional<HttpResponse>& answer) {
     // A 404 is a Pokémon caught nowhere; a JSON array in any other answer is used.
-    return fetch_shaped<EncounterMap>(encounters_url(pid), ENCOUNTERS_TIMEOUT_SECONDS,
-                                      StatusRule::not_found_is_empty, shape_encounters);
+    return read_answer<EncounterMap>(answer, StatusRule::not_found_is_empty, shape_encounters);
+}
+
+std::optional<EncounterMap> fetch_pokemon_location_data(int pid) {
+    return places_in(answer_or_none(encounters_url(pid), ENCOUNTERS_TIMEOUT_SECONDS));
 }
 
 }  // namespace velmoria

@@ -2,6 +2,7 @@
 // place label, each with its distinct game versions in the answer's order.
 #pragma once
 
+#include "net/http_client.h"
 #include "net/request_timeouts.h"
 #include "service/json_reading.h"
 #include "service/records.h"
@@ -21,6 +22,9 @@ std::optional<EncounterMap> fetch_pokemon_location_data(int pid);
 
 // The addresses of the versions in `places`, each once, in order: where their names are.
 std::vector<std::string> version_urls(const EncounterMap& places);
+
+// The places in a request's answer, as fetch_pokemon_location_data reads them.
+std::optional<EncounterMap> places_in(const std::optional<HttpResponse>& answer);
 
 // Shaping without the network; throws on a bad shape.
 EncounterMap shape_encounters(JsonValue answer);

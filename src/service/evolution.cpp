@@ -111,17 +111,24 @@ std::vector<EvolutionStage> shape_evolution_chain(JsonValue answer) {
     return stages;
 }
 
-SpeciesInfo fetch_species_info(const std::string& url) {
-    return fetch_shaped<SpeciesInfo>(url, SPECIES_TIMEOUT_SECONDS, StatusRule::below_400,
-                                     shape_species)
+SpeciesInfo species_in(const std::optional<HttpResponse>& answer) {
+    return read_answer<SpeciesInfo>(answer, StatusRule::below_400, shape_species)
         .value_or(SpeciesInfo{});
 }
 
-std::vector<EvolutionStage> fetch_evolution_chain(const std::string& url) {
+std::vector<EvolutionStage> chain_in(const std::optional<HttpResponse>& answer) {
     // Any answer whose body is a usable chain counts, whatever its status.
-    return fetch_shaped<std::vector<EvolutionStage>>(url, CHAIN_TIMEOUT_SECONDS,
-                                                     StatusRule::any_status, shape_evolution_chain)
+    return read_answer<std::vector<EvolutionStage>>(answer, StatusRule::any_status,
+                                                    shape_evolution_chain)
         .value_or(std::vector<EvolutionStage>{});
+}
+
+SpeciesInfo fetch_species_info(const std::string& url) {
+    return species_in(answer_or_none(url, SPECIES_TIMEOUT_SECONDS));
+}
+
+std::vector<EvolutionStage> fetch_evolution_chain(const std::string& url) {
+    return chain_in(answer_or_none(url, CHAIN_TIMEOUT_SECONDS));
 }
 
 }  // namespace velmoria

@@ -3,6 +3,7 @@
 // Nothing is cached; a failure anywhere gives the empty result, never a partial one.
 #pragma once
 
+#include "net/http_client.h"
 #include "net/request_timeouts.h"
 #include "service/json_reading.h"
 #include "service/records.h"
@@ -39,6 +40,10 @@ SpeciesInfo fetch_species_info(const std::string& url);
 
 // The stages of the chain at `url` in depth-first pre-order; empty on any failure.
 std::vector<EvolutionStage> fetch_evolution_chain(const std::string& url);
+
+// A request's answer read as fetch_species_info and fetch_evolution_chain read theirs.
+SpeciesInfo species_in(const std::optional<HttpResponse>& answer);
+std::vector<EvolutionStage> chain_in(const std::optional<HttpResponse>& answer);
 
 // Shaping without the network, shared with fuzzing; both throw on a bad shape.
 SpeciesInfo shape_species(JsonValue answer);

@@ -1,7 +1,8 @@
 // The shape that the service's look-ups share: GET one address, let the answer's status
 // decide by the look-up's own rule, read the body as JSON and shape it into a record.
 // Every failure on the way (network, status, text, shape) ends in no result, never in an
-// exception, so each look-up only says what it gives instead.
+// exception, so each look-up only says what it gives instead. The same reading serves
+// an answer that came without waiting (net/request.h) and one waited for.
 #pragma once
 
 #include "net/http_client.h"
@@ -20,24 +21,44 @@ enum class StatusRule {
     not_found_is_empty,  // a 404 gives the empty result; every other body is read
 };
 
-// `shape(JsonValue)` -> Result, throwing on a bad shape. The empty result of
-// StatusRule::not_found_is_empty is a default-constructed Result.
+// `answer` (absent: the request had none) read by `rule` with `shape(JsonValue)` ->
+// Result, which throws on a bad shape. The empty result of StatusRule::not_found_is_empty
+// is a default-constructed Result.
 template <typename Result, typename Shape>
-std::optional<Result> fetch_shaped(const std::string& url, int timeout_seconds, StatusRule rule,
-                                   const Shape& shape, DiskCache disk_cache = DiskCache::use) {
+std::optional<Result> read_answer(const std::optional<HttpResponse>& answer, StatusRule rule,
+                                  const Shape& shape) {
+    if (!answer) {
+        return std::nullopt;
+    }
     try {
-        const HttpResponse response = http_get(url, timeout_seconds, disk_cache);
-        if (rule == StatusRule::not_found_is_empty && response.status == 404) {
+        if (rule == StatusRule::not_found_is_empty && answer->status == 404) {
             return Result{};
         }
-        if (rule == StatusRule::below_400) {
-            ensure_success(response, url);
+        if (rule == StatusRule::below_400 && answer->status >= 400) {
+            return std::nullopt;
         }
-        const JsonDocument answer(response.body);
-        return shape(answer.root());
+        const JsonDocument document(answer->body);
+        return shape(document.root());
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+// The answer of http_get(url, timeout_seconds, disk_cache), absent when there is none.
+inline std::optional<HttpResponse> answer_or_none(const std::string& url, int timeout_seconds,
+                                                  DiskCache disk_cache = DiskCache::use) {
+    try {
+        return http_get(url, timeout_seconds, disk_cache);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// GETs `url` and reads its answer as read_answer does.
+template <typename Result, typename Shape>
+std::optional<Result> fetch_shaped(const std::string& url, int timeout_seconds, StatusRule rule,
+                                   const Shape& shape, DiskCache disk_cache = DiskCache::use) {
+    return read_answer<Result>(answer_or_none(url, timeout_seconds, disk_cache), rule, shape);
 }
 
 }  // namespace velmoria

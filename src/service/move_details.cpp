@@ -97,9 +97,12 @@ MoveDetails shape_move_details(JsonValue answer) {
     return details;
 }
 
+std::optional<MoveDetails> move_details_in(const std::optional<HttpResponse>& answer) {
+    return read_answer<MoveDetails>(answer, StatusRule::below_400, shape_move_details);
+}
+
 std::optional<MoveDetails> fetch_move_details_data(const std::string& url) {
-    return fetch_shaped<MoveDetails>(url, MOVE_TIMEOUT_SECONDS, StatusRule::below_400,
-                                     shape_move_details);
+    return move_details_in(answer_or_none(url, MOVE_TIMEOUT_SECONDS));
 }
 
 }  // namespace velmoria

@@ -1,7 +1,8 @@
-// The details of one move, fetched from the move's own address when the user clicks
-// it in the move table.
+// The details of one move, from the move's own address: its row in the move table and
+// the box that a click on the row opens.
 #pragma once
 
+#include "net/http_client.h"
 #include "service/json_reading.h"
 #include "service/records.h"
 
@@ -12,6 +13,9 @@ namespace velmoria {
 
 // Absent on any failure (network, status of 400 or above, bad shape). Never throws.
 std::optional<MoveDetails> fetch_move_details_data(const std::string& url);
+
+// A request's answer read as fetch_move_details_data reads its own.
+std::optional<MoveDetails> move_details_in(const std::optional<HttpResponse>& answer);
 
 // Shaping without the network; throws on a bad shape (a null `type` or
 // `damage_class` among them).

@@ -7,11 +7,8 @@
 #include "service/lookup.h"
 #include "service/past_generations.h"
 #include "service/picture_addresses.h"
-#include "service/search_requests.h"
 #include "service/text_rules.h"
 #include "settings.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <exception>
@@ -168,14 +165,6 @@ std::string shape_default_variety(JsonValue species) {
     throw JsonShapeError("no default variety");
 }
 
-// For a query that names no Pokémon: the default variety of the species of that name
-// ("deoxys" gives "deoxys-normal"). Nothing when the species look-up fails in any way.
-std::optional<std::string> fetch_default_variety(const std::string& query) {
-    return fetch_shaped<std::string>(
-        POKEAPI_BASE_URL + "pokemon-species/" + encode_path_segment(query) + "/",
-        POKEMON_TIMEOUT_SECONDS, StatusRule::below_400, shape_default_variety);
-}
-
 void report_failure(std::string_view message) {
     std::cout << "Error data: " << message << std::endl;
 }
@@ -220,10 +209,55 @@ AbilityText select_ability_text(JsonValue answer) {
              ability_description(answer, SpanishVariant::latin_america)}};
 }
 
-AbilityText fetch_ability_text(const std::string& url) {
-    return fetch_shaped<AbilityText>(url, ABILITY_TIMEOUT_SECONDS, StatusRule::below_400,
-                                     select_ability_text)
+AbilityText ability_text_in(const std::optional<HttpResponse>& answer) {
+    return read_answer<AbilityText>(answer, StatusRule::below_400, select_ability_text)
         .value_or(AbilityText{{}, std::string(ABILITY_INFO_UNAVAILABLE)});
+}
+
+AbilityText fetch_ability_text(const std::string& url) {
+    return ability_text_in(answer_or_none(url, ABILITY_TIMEOUT_SECONDS));
+}
+
+std::string pokemon_url(const std::string& query) {
+    return POKEAPI_BASE_URL + "pokemon/" + encode_path_segment(query) + "/";
+}
+
+std::string species_query_url(const std::string& query) {
+    return POKEAPI_BASE_URL + "pokemon-species/" + encode_path_segment(query) + "/";
+}
+
+std::optional<std::string> default_variety_in(const std::optional<HttpResponse>& answer) {
+    return read_answer<std::string>(answer, StatusRule::below_400, shape_default_variety);
+}
+
+RecordDraft draft_record(const HttpResponse& answer, const std::string& url) {
+    RecordDraft draft;
+    try {
+        ensure_success(answer, url);
+        // The answer is read whole before any ability is described; the abilities are
+        // then described in answer order as if while reading, so that a fault found
+        // later in the answer fails the record only after the abilities before it.
+        draft.record = shape_pokemon_answer(answer.body, [&draft](const std::string& at) {
+            draft.ability_urls.push_back(at);
+            return AbilityText{};
+        });
+    } catch (const std::exception&) {
+        draft.failure = std::current_exception();
+    }
+    return draft;
+}
+
+PokemonInfo finished_record(RecordDraft draft, std::vector<AbilityText> texts) {
+    if (draft.failure) {
+        std::rethrow_exception(draft.failure);
+    }
+    // One for each address, in the same order, as the whole record was read.
+    const std::vector<AbilityInfo*> described = described_abilities(draft.record);
+    for (std::size_t i = 0; i < described.size() && i < texts.size(); ++i) {
+        described[i]->description = std::move(texts[i].description);
+        described[i]->local_name = std::move(texts[i].local_name);
+    }
+    return std::move(draft.record);
 }
 
 std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_id) {
@@ -233,66 +267,35 @@ std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_i
             return nullptr;
         }
         if (const auto cached = CACHE.find(query); cached != CACHE.end()) {
-            start_record_requests({}, cached->second.get());
             return cached->second;
         }
-        std::string url = POKEAPI_BASE_URL + "pokemon/" + encode_path_segment(query) + "/";
+        std::string url = pokemon_url(query);
         HttpResponse response = http_get(url, POKEMON_TIMEOUT_SECONDS);
         if (response.status == 404) {
             // Perhaps a species name: its default variety is the Pokémon meant.
-            const std::optional<std::string> variety = fetch_default_variety(query);
+            const std::optional<std::string> variety = default_variety_in(
+                answer_or_none(species_query_url(query), POKEMON_TIMEOUT_SECONDS));
             if (!variety || *variety == query) {
                 return nullptr;
             }
-            url = POKEAPI_BASE_URL + "pokemon/" + encode_path_segment(*variety) + "/";
+            url = pokemon_url(*variety);
             response = http_get(url, POKEMON_TIMEOUT_SECONDS);
             if (response.status == 404) {
                 return nullptr;
             }
         }
-        ensure_success(response, url);
-        // The answer is read whole before the first ability request, so that the
-        // requests the search makes next can start now. The abilities are then
-        // described in answer order as if while reading: a fault found later in the
-        // answer still fails the record only after the abilities before it.
-        std::vector<std::string> ability_urls;
-        PokemonInfo record;
-        std::exception_ptr shape_failure;
-        try {
-            record = shape_pokemon_answer(response.body, [&ability_urls](const std::string& at) {
-                ability_urls.push_back(at);
-                return AbilityText{};
-            });
-        } catch (const std::exception&) {
-            shape_failure = std::current_exception();
+        RecordDraft draft = draft_record(response, url);
+        std::vector<AbilityText> texts;
+        for (const std::string& ability : draft.ability_urls) {
+            texts.push_back(fetch_ability_text(ability));
         }
-        start_record_requests(ability_urls, shape_failure ? nullptr : &record);
-        // One for each address, in the same order, when the whole record was read.
-        const std::vector<AbilityInfo*> described =
-            shape_failure ? std::vector<AbilityInfo*>() : described_abilities(record);
-        for (std::size_t i = 0; i < ability_urls.size(); ++i) {
-            // Keeps the window painted during the look-ups; input dispatched here may
-            // replace this search, which then stops here.
-            QCoreApplication::processEvents();
-            if (search_abandoned()) {
-                return nullptr;
-            }
-            AbilityText text = fetch_ability_text(ability_urls[i]);
-            if (!shape_failure) {
-                described[i]->description = std::move(text.description);
-                described[i]->local_name = std::move(text.local_name);
-            }
-        }
-        if (shape_failure) {
-            std::rethrow_exception(shape_failure);
-        }
-        auto stored = std::make_shared<const PokemonInfo>(std::move(record));
+        auto stored = std::make_shared<const PokemonInfo>(
+            finished_record(std::move(draft), std::move(texts)));
         CACHE.insert_or_assign(query, stored);
         return stored;
     } catch (const std::exception& failure) {
         report_failure(failure.what());
     } catch (...) {
-        // Only an event handler run at a pump could throw something else.
         report_failure("unknown failure");
     }
     return nullptr;

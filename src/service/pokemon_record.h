@@ -1,18 +1,22 @@
 // The Pokémon record: a typed query becomes a PokemonInfo through "pokemon/{name}/"
 // and one request per ability for its description. Every record built is kept in
 // CACHE under its normalised query for the life of the process; failures and unknown
-// names are not remembered.
+// names are not remembered. The steps are here for a load that asks without waiting
+// (RecordDraft and the readers below); fetch_pokemon_data takes them waiting.
 #pragma once
 
+#include "net/http_client.h"
 #include "net/request_timeouts.h"
 #include "service/json_reading.h"
 #include "service/records.h"
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmoria {
 
@@ -37,10 +41,7 @@ inline constexpr std::string_view ABILITY_INFO_UNAVAILABLE = "Info no disponible
 // A name that the service knows only as a species ("pokemon/{name}/" answers 404, but
 // "pokemon-species/{name}/" answers) gives the record of the species' default variety,
 // cached under the query; any failure of the species look-up counts as unknown.
-// Lets the event loop run once before each ability request. Within a search it starts
-// the search's next requests ahead (search_requests.h), and gives up, returning null
-// silently and caching nothing, when the search is replaced at one of its pumps.
-// Never throws.
+// Waits for each answer: for callers without a window. Never throws.
 std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_id);
 
 // The name and description of the ability at `url`. For each variant the description
@@ -48,6 +49,38 @@ std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_i
 // effect, else the English flavour text. On any failure: no name, and the description
 // ABILITY_INFO_UNAVAILABLE. The description is never empty; never throws.
 AbilityText fetch_ability_text(const std::string& url);
+
+// --- The steps, for asking without waiting ------------------------------------------
+
+// Where the Pokémon `query` (normalised) is asked for, and where its species is, for a
+// name the service knows only as a species.
+std::string pokemon_url(const std::string& query);
+std::string species_query_url(const std::string& query);
+
+// The Pokémon name of the species' default variety in a species answer (status below
+// 400); nothing when the answer is absent or has none.
+std::optional<std::string> default_variety_in(const std::optional<HttpResponse>& answer);
+
+// A Pokémon answer read, before its abilities are described: the record, the addresses
+// of its abilities in the order they are described, and the failure that reading met,
+// if any. A failure in a member read after the abilities (`species`, say) still names
+// every ability before it, as a record look-up describes them before failing.
+struct RecordDraft {
+    PokemonInfo record;
+    std::vector<std::string> ability_urls;
+    std::exception_ptr failure;
+};
+
+// The draft of a Pokémon answer of status 200 to 399; one of another status is a
+// failure ("HTTP status N for url: ..."). Never throws.
+RecordDraft draft_record(const HttpResponse& answer, const std::string& url);
+
+// What an ability's answer gives, as fetch_ability_text reads it.
+AbilityText ability_text_in(const std::optional<HttpResponse>& answer);
+
+// The record of `draft` with `texts` (one per ability address, in order) put in; throws
+// the draft's failure.
+PokemonInfo finished_record(RecordDraft draft, std::vector<AbilityText> texts);
 
 // Shaping without the network, shared with fuzzing and benchmarks.
 // `describe` is called once per ability, in answer order, with the ability's address:

@@ -9,30 +9,21 @@ namespace velmoria {
 NameBook fetch_names(const std::vector<std::string>& urls) {
     NameBook names;
     for (const std::string& url : urls) {
-        const std::optional<SpanishText> name =
-            fetch_shaped<SpanishText>(url, NAME_TIMEOUT_SECONDS, StatusRule::below_400, names_of);
-        if (name && !(name->spain.empty() && name->latin_america.empty())) {
-            names.emplace(url, *name);
+        const SpanishText name = names_in_answer(answer_or_none(url, NAME_TIMEOUT_SECONDS));
+        if (!name.spain.empty() || !name.latin_america.empty()) {
+            names.emplace(url, name);
         }
     }
     return names;
 }
 
-SpanishText names_in_answer(const HttpResponse& answer) {
-    if (answer.status >= 400) {
-        return {};
-    }
-    try {
-        return names_of(JsonDocument(answer.body).root());
-    } catch (const std::exception&) {
-        return {};
-    }
+SpanishText names_in_answer(const std::optional<HttpResponse>& answer) {
+    return read_answer<SpanishText>(answer, StatusRule::below_400, names_of)
+        .value_or(SpanishText{});
 }
 
-void start_name_requests(const std::vector<std::string>& urls) {
-    for (const std::string& url : urls) {
-        start_http_get(url, NAME_TIMEOUT_SECONDS);
-    }
+SpanishText names_in_answer(const HttpResponse& answer) {
+    return names_in_answer(std::optional<HttpResponse>(answer));
 }
 
 }  // namespace velmoria

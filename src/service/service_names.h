@@ -20,8 +20,7 @@ NameBook fetch_names(const std::vector<std::string>& urls);
 // The names of one such answer, taken as fetch_names takes them: none for a status
 // from 400 on or a body that is no JSON. Never throws.
 SpanishText names_in_answer(const HttpResponse& answer);
-
-// Starts now the requests that fetch_names(urls) makes, for it to take.
-void start_name_requests(const std::vector<std::string>& urls);
+// The same for a request's answer, absent when it had none: no names.
+SpanishText names_in_answer(const std::optional<HttpResponse>& answer);
 
 }  // namespace velmoria

@@ -22,23 +22,14 @@ std::vector<std::string> shape_type_members(JsonValue answer) {
     return names;
 }
 
-std::vector<std::string> type_members_in(const HttpResponse& answer) {
-    try {
-        return shape_type_members(JsonDocument(answer.body).root());
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-std::vector<std::string> fetch_type_data(const std::string& t_name) {
+std::vector<std::string> type_members_in(const std::optional<HttpResponse>& answer) {
     // An answer of any status with a usable body counts.
-    return fetch_shaped<std::vector<std::string>>(type_members_url(t_name), TYPE_TIMEOUT_SECONDS,
-                                                  StatusRule::any_status, shape_type_members)
+    return read_answer<std::vector<std::string>>(answer, StatusRule::any_status, shape_type_members)
         .value_or(std::vector<std::string>{});
 }
 
-void start_type_data(const std::string& t_name) {
-    start_http_get(type_members_url(t_name), TYPE_TIMEOUT_SECONDS);
+std::vector<std::string> fetch_type_data(const std::string& t_name) {
+    return type_members_in(answer_or_none(type_members_url(t_name), TYPE_TIMEOUT_SECONDS));
 }
 
 }  // namespace velmoria

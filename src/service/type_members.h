@@ -17,12 +17,9 @@ inline constexpr std::size_t MAX_TYPE_MEMBERS = 12;
 std::vector<std::string> fetch_type_data(const std::string& t_name);
 // The address of type `t_name`'s answer, where its Pokémon are listed.
 std::string type_members_url(const std::string& t_name);
-// Starts now the request that fetch_type_data(t_name) makes, for it to take.
-void start_type_data(const std::string& t_name);
-
 // The Pokémon of one type answer, of any status, as fetch_type_data takes them; none
-// when its body can't be read. Never throws.
-std::vector<std::string> type_members_in(const HttpResponse& answer);
+// when its body can't be read or there was no answer. Never throws.
+std::vector<std::string> type_members_in(const std::optional<HttpResponse>& answer);
 
 // Shaping without the network; throws on a bad shape.
 std::vector<std::string> shape_type_members(JsonValue answer);

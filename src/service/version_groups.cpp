@@ -1,32 +1,13 @@
 #include "service/version_groups.h"
 
-#include "net/background_get.h"
 #include "net/request_timeouts.h"
+#include "service/lookup.h"
 #include "settings.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace velmoria {
-namespace {
-
-// Reads `answer` as JSON with `shape` when its status is below 400; absent otherwise.
-template <typename Shape>
-auto shaped(const HttpResponse& answer, const Shape& shape)
-    -> std::optional<decltype(shape(std::declval<JsonValue>()))> {
-    if (answer.status >= 400) {
-        return std::nullopt;
-    }
-    try {
-        const JsonDocument document(answer.body);
-        return shape(document.root());
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-}  // namespace
-
 std::string version_group_listing_url() {
     return POKEAPI_BASE_URL + "version-group/?limit=1000";
 }
@@ -71,32 +52,60 @@ std::string newest_version_group(const std::vector<std::string>& names,
 }
 
 VersionGroupsFetch::VersionGroupsFetch(Done done) : done_(std::move(done)) {
-    listing_ = std::make_unique<BackgroundGet>(
-        version_group_listing_url(), VERSION_GROUP_TIMEOUT_SECONDS, DiskCache::use,
-        [this](const HttpResponse& answer) {
-            take_listing(
-                shaped(answer, shape_version_group_listing).value_or(std::vector<ServiceRef>{}));
-        },
-        [this](const std::string&) { take_listing({}); });
+    ask_listing();
 }
 
 VersionGroupsFetch::~VersionGroupsFetch() = default;
+
+void VersionGroupsFetch::hurry() {
+    if (rank_ == RequestRank::page || finished_) {
+        return;
+    }
+    rank_ = RequestRank::page;
+    // Each request asked again joins the one under way and raises it; the old handle
+    // goes only then, so that the request never lacks an asker.
+    if (listing_ && !listing_->finished()) {
+        std::unique_ptr<Request> old = std::move(listing_);
+        ask_listing();
+    }
+    for (std::size_t at = 0; at < requests_.size(); ++at) {
+        if (requests_[at] && !requests_[at]->finished()) {
+            std::unique_ptr<Request> old = std::move(requests_[at]);
+            ask_group(at);
+        }
+    }
+}
+
+void VersionGroupsFetch::ask_listing() {
+    listing_ = std::make_unique<Request>(
+        version_group_listing_url(), VERSION_GROUP_TIMEOUT_SECONDS, rank_,
+        [this](const RequestResult& result) {
+            take_listing(read_answer<std::vector<ServiceRef>>(result.answer, StatusRule::below_400,
+                                                              shape_version_group_listing)
+                             .value_or(std::vector<ServiceRef>{}));
+        });
+}
+
+void VersionGroupsFetch::ask_group(std::size_t at) {
+    requests_[at] = std::make_unique<Request>(
+        listed_[at].url, VERSION_GROUP_TIMEOUT_SECONDS, rank_,
+        [this, at](const RequestResult& result) {
+            take_group(at, read_answer<VersionGroup>(result.answer, StatusRule::below_400,
+                                                     shape_version_group));
+        });
+}
 
 void VersionGroupsFetch::take_listing(const std::vector<ServiceRef>& listed) {
     listed_ = listed;
     groups_.resize(listed.size());
     if (listed.empty()) {
         finished_ = true;
-        done_({});
+        done_({}, false);
         return;
     }
+    requests_.resize(listed.size());
     for (std::size_t at = 0; at < listed.size(); ++at) {
-        requests_.push_back(std::make_unique<BackgroundGet>(
-            listed[at].url, VERSION_GROUP_TIMEOUT_SECONDS, DiskCache::use,
-            [this, at](const HttpResponse& answer) {
-                take_group(at, shaped(answer, shape_version_group));
-            },
-            [this, at](const std::string&) { take_group(at, std::nullopt); }));
+        ask_group(at);
     }
 }
 
@@ -115,7 +124,8 @@ void VersionGroupsFetch::take_group(std::size_t at, std::optional<VersionGroup> 
         }
     }
     finished_ = true;
-    done_(std::move(groups));
+    const bool complete = groups.size() == groups_.size();
+    done_(std::move(groups), complete);
 }
 
 }  // namespace velmoria

@@ -4,6 +4,7 @@
 // listing, then every group's answer at once, each through the disk cache.
 #pragma once
 
+#include "net/request.h"
 #include "service/json_reading.h"
 #include "service/records.h"
 
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace velmoria {
-
-class BackgroundGet;
 
 // One version group. `order` places it among the others: a higher one is a newer game
 // (the group's id does not: "blue-japan" has a high id and order 2).
@@ -43,28 +42,35 @@ std::string newest_version_group(const std::vector<std::string>& names,
                                  const std::vector<VersionGroup>& groups);
 
 // Asks for the listing and then, all at once, for every group it names; reports once,
-// from the event loop, every group that could be had, in the listing's order (none
-// when the listing failed). Destroying it first drops the report.
+// from the event loop, every group that could be had, in the listing's order (none when
+// the listing failed), and whether that is all of them. Destroying it first drops the
+// report and abandons its requests.
 class VersionGroupsFetch {
 public:
-    using Done = std::function<void(std::vector<VersionGroup> groups)>;
+    using Done = std::function<void(std::vector<VersionGroup> groups, bool complete)>;
 
-    // `done` may not destroy this object.
+    // `done` may not destroy this object. Its requests wait behind a page's.
     explicit VersionGroupsFetch(Done done);
     ~VersionGroupsFetch();
     VersionGroupsFetch(const VersionGroupsFetch&) = delete;
     VersionGroupsFetch& operator=(const VersionGroupsFetch&) = delete;
 
+    // A page waits for the games: the requests not yet answered, and those still to
+    // come, go with the page's own from now on.
+    void hurry();
     bool finished() const { return finished_; }
 
 private:
+    void ask_listing();
+    void ask_group(std::size_t at);
     void take_listing(const std::vector<ServiceRef>& listed);
     void take_group(std::size_t at, std::optional<VersionGroup> group);
 
     Done done_;
+    RequestRank rank_ = RequestRank::background;
     bool finished_ = false;
-    std::unique_ptr<BackgroundGet> listing_;
-    std::vector<std::unique_ptr<BackgroundGet>> requests_;
+    std::unique_ptr<Request> listing_;
+    std::vector<std::unique_ptr<Request>> requests_;
     std::vector<ServiceRef> listed_;
     std::vector<std::optional<VersionGroup>> groups_;
     std::size_t answered_ = 0;

@@ -1,7 +1,5 @@
 #include "window/cry_button.h"
 
-#include "service/cry_sound.h"
-
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QBuffer>
@@ -26,21 +24,15 @@ CryButton::CryButton(QWidget* parent) : QPushButton(QStringLiteral("▶ Grito"),
     connect(this, &QPushButton::clicked, this, &CryButton::play);
 }
 
-CryButton::~CryButton() = default;
+CryButton::~CryButton() {
+    let_go_of_sound();
+}
 
 void CryButton::show_cry(const std::optional<std::string>& url, const QString& accessible_name) {
     setAccessibleName(accessible_name);
     if (url != url_) {
+        stop();
         url_ = url;
-        fetch_.reset();
-        sound_.reset();
-        failure_.reset();
-        if (player_ != nullptr) {
-            player_->stop();
-            player_->setSource(QUrl());
-        }
-        delete sound_device_;
-        sound_device_ = nullptr;
     }
     if (!url_) {
         refuse(NO_CRY);
@@ -52,6 +44,40 @@ void CryButton::show_cry(const std::optional<std::string>& url, const QString& a
         setEnabled(true);
         setToolTip(PLAYS);
     }
+}
+
+void CryButton::show_sound(const CryShown& cry) {
+    switch (cry.state) {
+        case CryShown::State::not_asked:
+        case CryShown::State::loading:
+            return;
+        case CryShown::State::failed:
+            play_waits_ = false;
+            failure_ = NOT_FETCHED;
+            refuse(NOT_FETCHED);
+            return;
+        case CryShown::State::broken:
+            play_waits_ = false;
+            failure_ = BROKEN;
+            refuse(BROKEN);
+            return;
+        case CryShown::State::sound:
+            break;
+    }
+    if (cry.sound != sound_) {
+        let_go_of_sound();
+        sound_ = cry.sound;
+    }
+    if (std::exchange(play_waits_, false)) {
+        start_playing();
+    }
+}
+
+void CryButton::stop() {
+    let_go_of_sound();
+    url_.reset();
+    failure_.reset();
+    play_waits_ = false;
 }
 
 bool CryButton::playing() const {
@@ -78,27 +104,12 @@ void CryButton::play() {
     }
     if (sound_) {
         start_playing();
-    } else if (!fetch_) {
-        fetch_ =
-            std::make_unique<CryFetch>(*url_, [this](const CryAnswer& answer) { take(answer); });
+        return;
     }
-}
-
-void CryButton::take(const CryAnswer& answer) {
-    switch (answer.outcome) {
-        case CryOutcome::failed:
-            failure_ = NOT_FETCHED;
-            refuse(NOT_FETCHED);
-            return;
-        case CryOutcome::broken:
-            failure_ = BROKEN;
-            refuse(BROKEN);
-            return;
-        case CryOutcome::sound:
-            break;
+    play_waits_ = true;
+    if (wanted_) {
+        wanted_();
     }
-    sound_ = QByteArray::fromStdString(answer.sound);
-    start_playing();
 }
 
 void CryButton::start_playing() {
@@ -116,13 +127,25 @@ void CryButton::start_playing() {
                 });
     }
     if (sound_device_ == nullptr) {
-        sound_device_ = new QBuffer(&*sound_, this);
+        sound_device_ = new QBuffer(this);
+        sound_device_->setData(*sound_);
         sound_device_->open(QIODevice::ReadOnly);
         player_->setSourceDevice(sound_device_, QUrl(QStringLiteral("grito.ogg")));
     } else {
         player_->setPosition(0);
     }
     player_->play();
+}
+
+// The player lets go of its source first; only then do the device and the bytes go.
+void CryButton::let_go_of_sound() {
+    if (player_ != nullptr) {
+        player_->stop();
+        player_->setSource(QUrl());
+    }
+    delete sound_device_;
+    sound_device_ = nullptr;
+    sound_.reset();
 }
 
 void CryButton::refuse(const QString& why) {

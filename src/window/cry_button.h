@@ -1,14 +1,17 @@
-// "▶ Grito": plays the Pokémon's cry, fetched in the background through the request
-// engine and the disk cache on the first press and then played from memory with Qt
-// Multimedia. Without a sound device, without a cry, or when the cry could not be had
-// or does not play, the button is disabled and its tool tip says why; no box opens.
-// Space or Enter on it plays the cry.
+// "▶ Grito": plays the Pokémon's cry. Its sound comes from the page's load (asked for on
+// the first press, through the request engine and the disk cache) and is played from
+// memory with Qt Multimedia. Without a sound device, without a cry, or when the cry could
+// not be had or does not play, the button is disabled and its tool tip says why; no box
+// opens. Space or Enter on it plays the cry.
 #pragma once
+
+#include "page/page_load.h"
 
 #include <QByteArray>
 #include <QPushButton>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,17 +22,23 @@ class QMediaPlayer;
 
 namespace velmoria {
 
-class CryFetch;
-struct CryAnswer;
-
 class CryButton : public QPushButton {
 public:
     explicit CryButton(QWidget* parent = nullptr);
     ~CryButton() override;
 
-    // The cry of the Pokémon shown (absent: it has none), and what a screen reader
-    // reads for the button. The same address again keeps what was fetched.
+    // What a press does while the sound is not at hand: ask the page's load for it.
+    void set_wanted(std::function<void()> wanted) { wanted_ = std::move(wanted); }
+
+    // The cry of the Pokémon shown (absent: it has none), and what a screen reader reads
+    // for the button.
     void show_cry(const std::optional<std::string>& url, const QString& accessible_name);
+    // What the page's load has of the cry: once the sound came, a press waiting for it
+    // plays it; a cry that could not be had turns the button off.
+    void show_sound(const CryShown& cry);
+    // Stops playing, lets go of the sound once the player has, and forgets the cry: the
+    // next page, the same Pokémon's too, starts afresh.
+    void stop();
 
     // Whether the cry is playing now, and whether it was last played to its end.
     bool playing() const;
@@ -40,15 +49,16 @@ protected:
 
 private:
     void play();
-    void take(const CryAnswer& answer);
     void start_playing();
     void refuse(const QString& why);
+    void let_go_of_sound();
 
+    std::function<void()> wanted_;
     std::optional<std::string> url_;
-    std::unique_ptr<CryFetch> fetch_;
-    // The cry's bytes for `url_`, once fetched, and the player's source that reads them.
-    std::optional<QByteArray> sound_;
-    // Why the cry of `url_` cannot be played, once that is known.
+    bool play_waits_ = false;
+    // The sound the player reads, kept until the player has let go of it.
+    std::shared_ptr<const QByteArray> sound_;
+    // Why the cry cannot be played, once that is known.
     std::optional<QString> failure_;
     QBuffer* sound_device_ = nullptr;
     QMediaPlayer* player_ = nullptr;

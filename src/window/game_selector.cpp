@@ -39,8 +39,31 @@ void remember_game_choice(const std::string& version_group) {
     file.setValue(GAME_KEY, qs(version_group));
 }
 
-QComboBox* game_box() {
-    auto* box = new QComboBox;
+namespace {
+
+class GameBox : public QComboBox {
+public:
+    explicit GameBox(std::function<void()> looked_at) : looked_at_(std::move(looked_at)) {}
+
+    void showPopup() override {
+        looked_at_();
+        QComboBox::showPopup();
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        looked_at_();
+        QComboBox::focusInEvent(event);
+    }
+
+private:
+    std::function<void()> looked_at_;
+};
+
+}  // namespace
+
+QComboBox* game_box(std::function<void()> looked_at) {
+    auto* box = new GameBox(std::move(looked_at));
     box->setObjectName(QStringLiteral("GameBox"));
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     box->setToolTip(

@@ -1,7 +1,9 @@
-// Building the window: the update bar, the banner, the search row, the game row, the
-// page in its scroll area, the look button and the status line.
+// Building the window: the update bar, the banner, the search row, the busy indicator,
+// the game row, the page in its scroll area, the look button and the status line.
+#include "page/page_load.h"
 #include "settings.h"
 #include "window/game_selector.h"
+#include "window/sections/head_section.h"
 #include "window/sections/page_view.h"
 #include "window/spanish_variant_choice.h"
 #include "window/update_bar.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -46,7 +49,12 @@ void VelmoraApp::init_ui() {
     connect(search_button_, &QPushButton::clicked, this, &VelmoraApp::search_pokemon);
     search_row->addWidget(search_input_, 1);
     search_row->addWidget(search_button_);
-    main_layout->addLayout(search_row);
+    // The busy indicator right under the search row.
+    auto* search_block = new QVBoxLayout;
+    search_block->setSpacing(2);
+    search_block->addLayout(search_row);
+    search_block->addWidget(busy_indicator());
+    main_layout->addLayout(search_block);
     main_layout->addLayout(game_row());
 
     auto* scroll_area = new QScrollArea;
@@ -55,9 +63,15 @@ void VelmoraApp::init_ui() {
     page_view_ = new PageView([this](const QString& query) { open_pokemon(query); },
                               [this](const MoveRowModel& move) { on_move_clicked(move); },
                               [this](bool shiny) { show_shiny(shiny); });
+    // A tab shown for the first time and the cry asked for go to the page's load.
     page_view_->moves_section()->set_tab_shown([this](MoveTab tab) {
-        if (sources_.record) {
-            ask_moves(tab, sources_.record->learnset);
+        if (load_) {
+            load_->open_tab(tab);
+        }
+    });
+    page_view_->head_section()->set_cry_wanted([this] {
+        if (load_) {
+            load_->play_cry();
         }
     });
     scroll_area->setWidget(page_view_);
@@ -97,9 +111,31 @@ void VelmoraApp::init_ui() {
     status_bar->showMessage(QStringLiteral("Listo."));
 }
 
+QProgressBar* VelmoraApp::busy_indicator() {
+    // A thin bar under the search row that runs while the page has requests under way;
+    // the status line tells a screen reader when a search starts and ends.
+    busy_ = new QProgressBar;
+    busy_->setObjectName(QStringLiteral("BusyIndicator"));
+    busy_->setRange(0, 0);
+    busy_->setTextVisible(false);
+    busy_->setFixedHeight(4);
+    busy_->setAccessibleName(QStringLiteral("Cargando"));
+    busy_->setAccessibleDescription(QStringLiteral("La página se está cargando"));
+    // Its space is kept while hidden, so that the page does not move when it shows.
+    QSizePolicy policy = busy_->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    busy_->setSizePolicy(policy);
+    busy_->hide();
+    return busy_;
+}
+
 QHBoxLayout* VelmoraApp::game_row() {
     auto* row = new QHBoxLayout;
-    game_box_ = game_box();
+    game_box_ = game_box([this] {
+        if (PageLoad* load = current_load()) {
+            load->want_game_labels();
+        }
+    });
     connect(game_box_, &QComboBox::activated, this,
             [this](int index) { choose_game(game_at(game_box_, index)); });
     // Names the box for screen readers, and Alt+J reaches it.

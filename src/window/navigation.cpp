@@ -1,9 +1,11 @@
 // Moving between Pokémon: opening one from a link, back and forward through the
-// Pokémon shown since start, the keyboard short-cuts that reach the search field, and
-// the mouse buttons that the window takes for itself.
+// Pokémon shown since start, the keyboard short-cuts that reach the search field, Esc in
+// it, and the mouse buttons that the window takes for itself.
 #include "window/velmora_app.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -54,29 +56,28 @@ void VelmoraApp::open_pokemon(const QString& query) {
     search_pokemon();
 }
 
+// Going back or forward moves the history only once that entry's page shows: a search
+// stopped before then leaves it where it was. Pressed again while that page loads, it
+// goes on from the entry on its way.
 void VelmoraApp::go_back() {
-    if (search_running_) {
-        return;
-    }
-    if (!page_is_current_entry_ && !history_.current().isEmpty()) {
+    const qsizetype from = pending_offset();
+    if (from == 0 && !page_is_current_entry_ && !history_.current().isEmpty()) {
         // A search that showed nothing left the entry's page: back shows it again.
-        revisiting_ = true;
-        open_pokemon(history_.current());
+        search_input_->setText(history_.current());
+        start_load(history_.current(), 0);
         return;
     }
-    if (const std::optional<QString> query = history_.back()) {
-        revisiting_ = true;
-        open_pokemon(*query);
+    if (const std::optional<QString> query = history_.at(from - 1)) {
+        search_input_->setText(*query);
+        start_load(*query, from - 1);
     }
 }
 
 void VelmoraApp::go_forward() {
-    if (search_running_) {
-        return;
-    }
-    if (const std::optional<QString> query = history_.forward()) {
-        revisiting_ = true;
-        open_pokemon(*query);
+    const qsizetype from = pending_offset();
+    if (const std::optional<QString> query = history_.at(from + 1)) {
+        search_input_->setText(*query);
+        start_load(*query, from + 1);
     }
 }
 
@@ -92,6 +93,15 @@ void VelmoraApp::update_history_buttons() {
 }
 
 bool VelmoraApp::eventFilter(QObject* watched, QEvent* event) {
+    // Esc in the search field stops the search, once no completion list is open (the
+    // list takes its own Esc first).
+    if (event->type() == QEvent::KeyPress && watched == search_input_ &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        (search_input_->completer() == nullptr ||
+         !search_input_->completer()->popup()->isVisible())) {
+        stop_search();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();

@@ -25,6 +25,20 @@ std::optional<QString> NavigationHistory::forward() {
     return entries_[++current_];
 }
 
+std::optional<QString> NavigationHistory::at(qsizetype offset) const {
+    const qsizetype target = current_ + offset;
+    if (current_ < 0 || target < 0 || target >= entries_.size()) {
+        return std::nullopt;
+    }
+    return entries_[target];
+}
+
+void NavigationHistory::move(qsizetype offset) {
+    if (at(offset)) {
+        current_ += offset;
+    }
+}
+
 QString NavigationHistory::current() const {
     return current_ >= 0 ? entries_[current_] : QString();
 }

@@ -21,6 +21,14 @@ public:
     std::optional<QString> back();
     std::optional<QString> forward();
 
+    // The query of the entry `offset` entries after the current one (before it when
+    // negative); nothing beyond the ends. For a page to be shown before the history
+    // moves there (move()), once it shows.
+    std::optional<QString> at(qsizetype offset) const;
+    // Makes the entry `offset` entries after the current one the current one; nothing
+    // changes beyond the ends.
+    void move(qsizetype offset);
+
     bool can_go_back() const { return current_ > 0; }
     bool can_go_forward() const { return current_ + 1 < entries_.size(); }
     // The query of the entry shown now; empty before the first page.

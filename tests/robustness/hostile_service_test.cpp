@@ -19,6 +19,7 @@
 #include "modal_answerer.h"
 #include "net/background_get.h"
 #include "net/http_client.h"
+#include "page/pictures.h"
 #include "service/cry_sound.h"
 #include "service/encounters.h"
 #include "service/evolution.h"
@@ -32,7 +33,6 @@
 #include "test_files.h"
 #include "tls_certificate.h"
 #include "window/page_widgets.h"
-#include "window/pictures.h"
 #include "window/velmora_app.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The head picture from the best source that decodes, scaled once to its box at the
 // screen's pixel ratio; the stage pictures from the artwork of their species number;
 // the "Variocolor" switch; and the cry button where there is no sound device.
-#include "window/pictures.h"
+#include "page/pictures.h"
 #include "net/http_client.h"
 #include "service_fixture.h"
 #include "window/cry_button.h"

@@ -10,9 +10,9 @@ EntrySection::EntrySection() {
     hide();
 }
 
-void EntrySection::show(const std::optional<QString>& entry) {
-    setText(entry.value_or(QString()));
-    setVisible(entry.has_value());
+void EntrySection::show(const std::optional<QString>& entry, const QString& notice) {
+    setText(entry.value_or(notice));
+    setVisible(entry.has_value() || !notice.isEmpty());
 }
 
 }  // namespace velmoria

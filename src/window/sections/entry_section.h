@@ -1,5 +1,6 @@
 // The species' entry text, in italics, as the service wrote it (never read as
-// markup); hidden when the species has none.
+// markup); hidden when the species has none, or a notice in its place when the page's
+// load stopped before the species came.
 #pragma once
 
 #include <QLabel>
@@ -13,7 +14,8 @@ public:
     EntrySection();
 
     using QWidget::show;
-    void show(const std::optional<QString>& entry);
+    // Without an entry, `notice` shows instead when there is one.
+    void show(const std::optional<QString>& entry, const QString& notice = {});
 };
 
 }  // namespace velmoria

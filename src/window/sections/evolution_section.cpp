@@ -6,11 +6,13 @@
 namespace velmoria {
 namespace {
 
-// What tells pictures apart: a null picture for none.
-std::vector<qint64> picture_keys(const std::vector<std::optional<QPixmap>>& pictures) {
+// What tells pictures apart: 0 for none to be had, -1 for one that loads.
+std::vector<qint64> picture_keys(const std::vector<PagePicture>& pictures) {
     std::vector<qint64> keys;
-    for (const std::optional<QPixmap>& picture : pictures) {
-        keys.push_back(picture && !picture->isNull() ? picture->cacheKey() : 0);
+    for (const PagePicture& picture : pictures) {
+        keys.push_back(picture.picture && !picture.picture->isNull() ? picture.picture->cacheKey()
+                       : picture.loading                             ? -1
+                                                                     : 0);
     }
     return keys;
 }
@@ -24,7 +26,7 @@ EvolutionSection::EvolutionSection(OpenPokemon open)
       scroller_(static_cast<SideScroller*>(body())) {}
 
 void EvolutionSection::show(const EvolutionModel& evolution,
-                            const std::vector<std::optional<QPixmap>>& pictures) {
+                            const std::vector<PagePicture>& pictures) {
     const bool any = !evolution.stages.empty();
     show_parts(any, any, any);
     std::vector<qint64> keys = picture_keys(pictures);
@@ -38,9 +40,10 @@ void EvolutionSection::show(const EvolutionModel& evolution,
         picture->setAccessibleName(name);
         picture->setFixedSize(80, 80);
         picture->setScaledContents(true);
-        if (i < pictures.size() && pictures[i] && !pictures[i]->isNull()) {
-            picture->setPixmap(*pictures[i]);
-        } else {
+        const PagePicture shown = i < pictures.size() ? pictures[i] : PagePicture{};
+        if (shown.picture && !shown.picture->isNull()) {
+            picture->setPixmap(*shown.picture);
+        } else if (!shown.loading) {
             picture->setText(QStringLiteral("?"));
         }
         // The stage opens its Pokémon; the shown one's stage is marked instead.

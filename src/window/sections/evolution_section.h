@@ -4,6 +4,7 @@
 #pragma once
 
 #include "page/page_model.h"
+#include "page/record_page.h"
 #include "window/page_links.h"
 #include "window/sections/titled_section.h"
 
@@ -20,8 +21,9 @@ public:
     explicit EvolutionSection(OpenPokemon open);
 
     using QWidget::show;
-    // `pictures[i]` is stage i's picture; absent or null, "?" shows in its place.
-    void show(const EvolutionModel& evolution, const std::vector<std::optional<QPixmap>>& pictures);
+    // `pictures[i]` is stage i's picture: nothing shows in its place while it loads, "?"
+    // when it could not be had.
+    void show(const EvolutionModel& evolution, const std::vector<PagePicture>& pictures);
 
 private:
     OpenPokemon open_;

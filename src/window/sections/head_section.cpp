@@ -1,8 +1,8 @@
 #include "window/sections/head_section.h"
 
+#include "page/pictures.h"
 #include "window/cry_button.h"
 #include "window/page_widgets.h"
-#include "window/pictures.h"
 #include "window/sections/titled_section.h"
 
 #include <QHBoxLayout>
@@ -52,7 +52,7 @@ HeadSection::HeadSection(const OpenPokemon& open, ShowShiny show_shiny) {
 }
 
 void HeadSection::show(const HeadModel& head, const NameRowModel& suggestions,
-                       const std::optional<QPixmap>& picture, bool shiny) {
+                       const PagePicture& picture, bool shiny) {
     name_->setText(head.name_line);
     show_rows(
         types_, types_layout_, head.types,
@@ -64,10 +64,10 @@ void HeadSection::show(const HeadModel& head, const NameRowModel& suggestions,
     const bool has_shiny = !head.shiny_picture_urls.empty();
     picture_->setAccessibleName(shiny && has_shiny ? head.shiny_picture_accessible_name
                                                    : head.picture_accessible_name);
-    if (!head.record) {
+    if (!head.record || (picture.loading && !picture.picture)) {
         picture_->clear();
-    } else if (picture && !picture->isNull()) {
-        picture_->setPixmap(*picture);
+    } else if (picture.picture && !picture.picture->isNull()) {
+        picture_->setPixmap(*picture.picture);
     } else {
         picture_->setText(QStringLiteral("No img"));
     }
@@ -90,6 +90,18 @@ void HeadSection::show(const HeadModel& head, const NameRowModel& suggestions,
     if (head.record) {
         cry_->show_cry(head.cry_url, head.cry_accessible_name);
     }
+}
+
+void HeadSection::set_cry_wanted(std::function<void()> wanted) {
+    cry_->set_wanted(std::move(wanted));
+}
+
+void HeadSection::show_cry_sound(const CryShown& cry) {
+    cry_->show_sound(cry);
+}
+
+void HeadSection::stop_cry() {
+    cry_->stop();
 }
 
 }  // namespace velmoria

@@ -3,7 +3,9 @@
 // empty page of a search that found nothing, the close names.
 #pragma once
 
+#include "page/page_load.h"
 #include "page/page_model.h"
+#include "page/record_page.h"
 #include "window/sections/name_row.h"
 
 #include <QPixmap>
@@ -29,11 +31,17 @@ public:
     HeadSection(const OpenPokemon& open, ShowShiny show_shiny);
 
     using QWidget::show;
-    // `picture` is the picture fetched from the model's sources, in shiny colours when
-    // `shiny` and the head has any (else in plain ones); absent or null, the placeholder
-    // shows in its place (none on the empty page). The switch shows `shiny`.
-    void show(const HeadModel& head, const NameRowModel& suggestions,
-              const std::optional<QPixmap>& picture, bool shiny);
+    // `picture` is the picture from the model's sources, in shiny colours when `shiny`
+    // and the head has any (else in plain ones): nothing while it loads, the placeholder
+    // when it could not be had (none on the empty page). The switch shows `shiny`.
+    void show(const HeadModel& head, const NameRowModel& suggestions, const PagePicture& picture,
+              bool shiny);
+
+    // The cry button: what a press asks for while the sound is not at hand, the sound
+    // as the page's load has it, and silence (a new search).
+    void set_cry_wanted(std::function<void()> wanted);
+    void show_cry_sound(const CryShown& cry);
+    void stop_cry();
 
 private:
     QLabel* name_;

@@ -13,6 +13,7 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace velmoria {
@@ -54,18 +55,20 @@ PageView::PageView(const OpenPokemon& open, OpenMove open_move, ShowShiny show_s
 
 namespace {
 
-// What tells two head pictures apart: none, or the picture's identity.
-qint64 picture_key(const std::optional<QPixmap>& picture) {
-    return picture && !picture->isNull() ? picture->cacheKey() : 0;
+// What tells two head pictures apart: none, one that loads, or the picture's identity.
+qint64 picture_key(const PagePicture& picture) {
+    return picture.picture && !picture.picture->isNull() ? picture.picture->cacheKey()
+           : picture.loading                             ? -1
+                                                         : 0;
 }
 
 }  // namespace
 
 void PageView::show(const Page& page, const PagePictures& pictures) {
     // A section whose part of the page is the one it shows already is left as it is:
-    // a search shows its page twice, the second time with the sections that follow
-    // the record added. Until the page is whole, what shows is not known: a failure
-    // half-way leaves the next page to show every section.
+    // a load shows its page again and again as its answers come. Until the page is
+    // whole, what shows is not known: a failure half-way leaves the next page to show
+    // every section.
     const std::optional<Page> shown = std::exchange(shown_, std::nullopt);
     const auto changed = [&shown](const auto& part, const auto& shown_part) {
         return !shown || !(part == shown_part);
@@ -85,8 +88,15 @@ void PageView::show(const Page& page, const PagePictures& pictures) {
         picture_key(pictures.head) != shown_head_picture_ || pictures.shiny != shown_shiny_) {
         head_->show(page.head, page.suggestions, pictures.head, pictures.shiny);
     }
+    const auto stopped = [&page](PagePart part) {
+        return std::find(page.stopped.begin(), page.stopped.end(), part) != page.stopped.end()
+                   ? QString::fromUtf8(STOPPED_NOTICE)
+                   : QString();
+    };
     show_changed(forms_, page.forms, before.forms);
-    show_changed(entry_, page.entry, before.entry);
+    if (changed(page.entry, before.entry) || changed(page.stopped, before.stopped)) {
+        entry_->show(page.entry, stopped(PagePart::entry));
+    }
     show_changed(abilities_, page.abilities, before.abilities);
     show_changed(stats_, page.stats, before.stats);
     show_changed(weaknesses_, page.weaknesses, before.weaknesses);
@@ -96,16 +106,17 @@ void PageView::show(const Page& page, const PagePictures& pictures) {
     evolution_->show(page.evolution, pictures.stages);
     show_changed(moves_, page.moves, before.moves);
     show_changed(capture_, page.capture, before.capture);
+    if (changed(page.stopped, before.stopped)) {
+        abilities_->show_notice(stopped(PagePart::abilities));
+        weaknesses_->show_notice(stopped(PagePart::match_ups));
+        counters_->show_notice(stopped(PagePart::counters));
+        evolution_->show_notice(stopped(PagePart::evolution));
+        moves_->show_notice(stopped(PagePart::moves));
+        capture_->show_notice(stopped(PagePart::capture));
+    }
     shown_ = page;
     shown_head_picture_ = picture_key(pictures.head);
     shown_shiny_ = pictures.shiny;
-}
-
-void PageView::show_moves(const MovesModel& moves) {
-    moves_->show(moves);
-    if (shown_) {
-        shown_->moves = moves;
-    }
 }
 
 }  // namespace velmoria

@@ -37,9 +37,10 @@ public:
 
     using QWidget::show;
     void show(const Page& page, const PagePictures& pictures);
+    // The page shown now.
+    const Page& shown_page() const { return *shown_; }
 
-    // Only the move table changed (its moves' answers came in, or their game).
-    void show_moves(const MovesModel& moves);
+    HeadSection* head_section() const { return head_; }
     MovesSection* moves_section() const { return moves_; }
 
     // The page's layout, top to bottom: what Tab walks.
@@ -59,7 +60,7 @@ private:
     EvolutionSection* evolution_;
     MovesSection* moves_;
     CaptureSection* capture_;
-    // The page shown now, and its head picture's identity.
+    // The page shown now, and its head picture's identity (-1 while it loads).
     std::optional<Page> shown_;
     qint64 shown_head_picture_ = 0;
     bool shown_shiny_ = false;

@@ -1,4 +1,5 @@
-// The frame shared by the page's sections: a title, a body that the section's model
+// The frame shared by the page's sections: a title, a notice under it when the page's
+// load stopped before the section's answers came, a body that the section's model
 // fills, and optionally the line under it. A section made once with the window shows
 // each page's model in place; rows are reused by position (show_rows).
 #pragma once
@@ -24,14 +25,23 @@ public:
     QLabel* title() const { return title_; }
     QWidget* body() const { return body_; }
 
+    // Shows `notice` under the title (with the title), or hides it when empty.
+    void show_notice(const QString& notice);
+
 protected:
-    // Which parts show; the section itself shows while any of them does.
+    // Which parts show; the section itself shows while any of them (or a notice) does.
     void show_parts(bool title, bool body, bool separator);
 
 private:
+    void show_what_is_due();
+
     QLabel* title_;
+    QLabel* notice_;
     QWidget* body_;
     QFrame* separator_ = nullptr;
+    bool title_due_ = false;
+    bool body_due_ = false;
+    bool separator_due_ = false;
 };
 
 // A widget whose box layout (`direction`) has no margins: a section's list of rows.

@@ -1,14 +1,16 @@
-#include "window/pictures.h"
+#include "page/pictures.h"
 
 #include "net/http_client.h"
+#include "net/request_timeouts.h"
 #include "service/picture_addresses.h"
-#include "service/search_requests.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QCache>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QString>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -58,57 +60,80 @@ QImage decode_picture(std::string_view bytes, QSize fit) {
     return image.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-QPixmap fetch_picture(const std::string& url, int timeout_seconds, QSize fit,
-                      qreal device_pixel_ratio) {
-    const HttpResponse response = http_get(url, timeout_seconds);
-    if (response.status != 200) {
-        throw HttpError("HTTP " + std::to_string(response.status) + " for " + url);
+QPixmap picture_in(const HttpResponse& answer, const std::string& url, QSize fit,
+                   qreal device_pixel_ratio) {
+    if (answer.status != 200) {
+        throw HttpError("HTTP " + std::to_string(answer.status) + " for " + url);
     }
     QString key = QString::fromStdString(url);
     if (fit.isValid()) {
         key += QStringLiteral("@%1x%2").arg(fit.width()).arg(fit.height());
     }
     key += QStringLiteral("/%1").arg(device_pixel_ratio);
-    const std::size_t hash = std::hash<std::string>{}(response.body);
+    const std::size_t hash = std::hash<std::string>{}(answer.body);
     QCache<QString, DecodedPicture>& pictures = decoded_pictures();
     if (const DecodedPicture* known = pictures.object(key);
-        known && known->body_size == response.body.size() && known->body_hash == hash) {
+        known && known->body_size == answer.body.size() && known->body_hash == hash) {
         return known->picture;
     }
-    QImage image = decode_picture(response.body, fit);
+    QImage image = decode_picture(answer.body, fit);
     image.setDevicePixelRatio(device_pixel_ratio);
     const QPixmap picture = QPixmap::fromImage(std::move(image));
     const qsizetype cost =
         static_cast<qsizetype>(picture.width()) * picture.height() * (picture.depth() / 8);
-    pictures.insert(key, new DecodedPicture{response.body.size(), hash, picture},
+    pictures.insert(key, new DecodedPicture{answer.body.size(), hash, picture},
                     std::max<qsizetype>(cost, 1));
     return picture;
 }
 
-std::optional<QPixmap> first_picture(const std::vector<std::string>& urls, QSize box,
-                                     qreal device_pixel_ratio) {
-    const QSize fit(static_cast<int>(std::ceil(box.width() * device_pixel_ratio)),
-                    static_cast<int>(std::ceil(box.height() * device_pixel_ratio)));
-    for (const std::string& url : urls) {
-        try {
-            QPixmap picture = fetch_picture(url, PICTURE_TIMEOUT_SECONDS, fit, device_pixel_ratio);
-            if (!picture.isNull()) {
-                return picture;
-            }
-        } catch (const std::exception&) {
-            // This source could not be had: the next one is tried.
-        }
+QPixmap fetch_picture(const std::string& url, int timeout_seconds, QSize fit,
+                      qreal device_pixel_ratio) {
+    return picture_in(http_get(url, timeout_seconds), url, fit, device_pixel_ratio);
+}
+
+PictureLoad::PictureLoad(std::vector<std::string> sources, QSize box, qreal device_pixel_ratio,
+                         std::function<void()> ended)
+    : sources_(std::move(sources)),
+      fit_(static_cast<int>(std::ceil(box.width() * device_pixel_ratio)),
+           static_cast<int>(std::ceil(box.height() * device_pixel_ratio))),
+      ratio_(device_pixel_ratio),
+      ended_(std::move(ended)) {
+    ask_next();
+}
+
+PictureLoad::~PictureLoad() = default;
+
+void PictureLoad::ask_next() {
+    if (next_ >= sources_.size()) {
+        // No source gave a picture: reported from the event loop, as a request's end.
+        request_.reset();
+        finished_ = true;
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [alive = std::weak_ptr<bool>(alive_), this] {
+                               if (!alive.expired()) {
+                                   ended_();
+                               }
+                           });
+        return;
     }
-    return std::nullopt;
-}
-
-std::optional<QPixmap> head_picture(const HeadModel& head, bool shiny, qreal device_pixel_ratio) {
-    return first_picture(shown_picture_urls(head, shiny), HEAD_PICTURE_BOX, device_pixel_ratio);
-}
-
-std::optional<QPixmap> stage_picture(const EvolutionStage& stage, bool shiny,
-                                     qreal device_pixel_ratio) {
-    return first_picture(stage_picture_urls(stage, shiny), STAGE_PICTURE_BOX, device_pixel_ratio);
+    const std::string url = sources_[next_++];
+    request_ = std::make_unique<Request>(
+        url, PICTURE_TIMEOUT_SECONDS, RequestRank::page, [this, url](const RequestResult& result) {
+            if (result.answer) {
+                try {
+                    QPixmap picture = picture_in(*result.answer, url, fit_, ratio_);
+                    if (!picture.isNull()) {
+                        picture_ = std::move(picture);
+                        finished_ = true;
+                        ended_();
+                        return;
+                    }
+                } catch (const std::exception&) {
+                    // This source gives no picture: the next one is tried.
+                }
+            }
+            ask_next();
+        });
 }
 
 }  // namespace velmoria

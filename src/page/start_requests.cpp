@@ -1,9 +1,8 @@
-// The update check, made in the background once the window shows: the maker's version
-// file against the program's own version, and the bar that offers the download page.
-#include "net/background_get.h"
+#include "page/start_requests.h"
+
+#include "net/request_timeouts.h"
+#include "service/pokemon_list.h"
 #include "settings.h"
-#include "window/update_bar.h"
-#include "window/velmora_app.h"
 
 #include <QVersionNumber>
 
@@ -40,20 +39,68 @@ void report_failure(const std::string& why) {
 
 }  // namespace
 
-void VelmoraApp::check_for_updates() {
+StartRequests::StartRequests() = default;
+
+StartRequests::~StartRequests() = default;
+
+void StartRequests::start(bool have_names) {
+    begun_ = true;
+    if (have_names) {
+        check_for_updates();
+        return;
+    }
+    // As the names list always was, from the service itself, never from the disk cache.
+    names_ = std::make_unique<Request>(
+        pokemon_listing_url(), LISTING_TIMEOUT_SECONDS, RequestRank::background,
+        [this](const RequestResult& result) { take_names(result); }, DiskCache::bypass);
+}
+
+bool StartRequests::finished() const {
+    return begun_ && (!names_ || names_->finished()) &&
+           (!update_check_ || update_check_->finished());
+}
+
+void StartRequests::stop() {
+    begun_ = true;
+    names_.reset();
+    update_check_.reset();
+}
+
+void StartRequests::take_names(const RequestResult& result) {
+    std::optional<std::vector<std::string>> names;
+    if (result.answer) {
+        names = names_from_listing(*result.answer);
+    }
+    if (!names || names->empty()) {
+        emit names_failed();
+        return;
+    }
+    keep_pokemon_list(*names);
+    emit names_arrived(*names);
+    check_for_updates();
+}
+
+void StartRequests::check_for_updates() {
     std::cout << "Comprobando actualizaciones..." << std::endl;
     // The changing query keeps caches on the way from answering with an old copy.
     const std::string url = UPDATE_CHECK_URL + "?t=" + std::to_string(std::time(nullptr));
-    update_check_ = std::make_unique<BackgroundGet>(
-        url, UPDATE_CHECK_TIMEOUT_SECONDS, DiskCache::bypass,
-        [this](const HttpResponse& answer) { take_version_answer(answer); }, &report_failure);
+    update_check_ = std::make_unique<Request>(
+        url, UPDATE_CHECK_TIMEOUT_SECONDS, RequestRank::background,
+        [this](const RequestResult& result) {
+            if (result.answer) {
+                take_version(*result.answer);
+            } else {
+                report_failure(result.failure);
+            }
+        },
+        DiskCache::bypass);
 }
 
-void VelmoraApp::take_version_answer(const HttpResponse& response) {
-    if (response.status != 200) {
+void StartRequests::take_version(const HttpResponse& answer) {
+    if (answer.status != 200) {
         return;
     }
-    const QString server_version = QString::fromUtf8(response.body).trimmed();
+    const QString server_version = QString::fromUtf8(answer.body).trimmed();
     const auto server = version_number(server_version);
     if (!server) {
         report_failure("la respuesta del servidor no es un número de versión");
@@ -63,7 +110,7 @@ void VelmoraApp::take_version_answer(const HttpResponse& response) {
     std::cout << "Versión servidor: " << server_version.toStdString()
               << " | Versión local: " << current_version.toStdString() << std::endl;
     if (*server > QVersionNumber::fromString(current_version).normalized()) {
-        update_bar_->offer(server_version, current_version);
+        emit newer_version(server_version, current_version);
     }
 }
 

@@ -1,0 +1,32 @@
+// The move details box as plain data: its title and its text, already decided, for the
+// move of a row of the move table in the game shown. Built without widgets.
+#pragma once
+
+#include "page/page_model.h"
+#include "service/records.h"
+#include "service/version_groups.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmoria {
+
+struct MoveBoxModel {
+    QString title;
+    // Rich text: the values, then the description; with no details, "Info no disponible."
+    QString text;
+
+    friend bool operator==(const MoveBoxModel&, const MoveBoxModel&) = default;
+};
+
+// The box of `move`'s row with its `details` (absent: they could not be had) in `game`
+// (a version group identifier) as `groups` place it: its name, type, category, power,
+// accuracy, PP, priority when not 0, and description.
+MoveBoxModel move_box_model(const MoveRowModel& move, const std::optional<MoveDetails>& details,
+                            const std::string& game, const std::vector<VersionGroup>& groups,
+                            SpanishVariant variant);
+
+}  // namespace velmoria

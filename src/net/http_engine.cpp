@@ -157,6 +157,13 @@ void Engine::report() {
             }
         }
     }
+    // A request held back for a leading one just reported may go now; nothing else
+    // would move it on when no transfer is under way.
+    if (ready_ && std::any_of(requests_.begin(), requests_.end(), [](const Shared& request) {
+            return !request.transfer->handed_over && !request.transfer->ended;
+        })) {
+        drive();
+    }
 }
 
 void Engine::wait_for(Transfer& transfer) {

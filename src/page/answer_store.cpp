@@ -13,8 +13,8 @@ void AnswerStore::ask_games() {
         (games_failed_ && Clock::now() - games_failed_at_ < GAMES_RETRY_PAUSE)) {
         return;
     }
-    games_fetch_ =
-        std::make_unique<VersionGroupsFetch>([this](std::vector<VersionGroup> groups, bool complete) {
+    games_fetch_ = std::make_unique<VersionGroupsFetch>(
+        [this](std::vector<VersionGroup> groups, bool complete) {
             take_games(std::move(groups), complete);
         });
 }

@@ -66,10 +66,19 @@ void PageLoad::start() {
 }
 
 bool PageLoad::running() const {
+    return !requests_.empty() || sections_loading();
+}
+
+bool PageLoad::sections_loading() const {
     const auto loading = [](const std::unique_ptr<PictureLoad>& picture) {
         return picture && !picture->finished();
     };
-    return !requests_.empty() || std::any_of(head_pictures_.begin(), head_pictures_.end(), loading) ||
+    // Answers taken and not yet shown count as loading too.
+    return update_timer_.isActive() ||
+           std::any_of(
+               requests_.begin(), requests_.end(),
+               [](const auto& asked) { return asked.second.rank != RequestRank::follow_up; }) ||
+           std::any_of(head_pictures_.begin(), head_pictures_.end(), loading) ||
            std::any_of(stage_pictures_.begin(), stage_pictures_.end(),
                        [&loading](const auto& stages) {
                            return std::any_of(stages.begin(), stages.end(), loading);
@@ -79,7 +88,9 @@ bool PageLoad::running() const {
 
 // --- The player's choices -------------------------------------------------------------
 
-// A choice is shown at once; what it lacks is asked for in the same turn.
+// A choice made in a box shows at once, and what it lacks is asked for in the same turn;
+// one made on the page (a tab, the switch, the cry) once the event that made it is
+// handled, so that the page never changes under the widget that is handling it.
 void PageLoad::set_variant(SpanishVariant variant) {
     choices_.variant = variant;
     update();
@@ -94,7 +105,7 @@ void PageLoad::set_game(const std::string& version_group) {
 void PageLoad::set_shiny(bool shiny) {
     choices_.shiny = shiny;
     resume();
-    update();
+    update_soon();
 }
 
 void PageLoad::open_tab(MoveTab tab) {
@@ -103,7 +114,7 @@ void PageLoad::open_tab(MoveTab tab) {
     }
     tabs_[static_cast<std::size_t>(tab)] = true;
     resume();
-    update();
+    update_soon();
 }
 
 void PageLoad::want_game_labels() {
@@ -112,13 +123,13 @@ void PageLoad::want_game_labels() {
     }
     labels_wanted_ = true;
     resume();
-    update();
+    update_soon();
 }
 
 void PageLoad::play_cry() {
     cry_wanted_ = true;
     resume();
-    update();
+    update_soon();
 }
 
 void PageLoad::open_move(const MoveRowModel& move) {
@@ -182,20 +193,21 @@ void PageLoad::ask(const std::string& url, int timeout_seconds, RequestRank rank
         return;
     }
     requests_.emplace(
-        url, std::make_unique<Request>(
-                 url, timeout_seconds, rank,
-                 [this, url, take = std::move(take)](const RequestResult& result) {
-                     // The handle goes at the end of its own report.
-                     std::unique_ptr<Request> ended;
-                     if (const auto asked = requests_.find(url); asked != requests_.end()) {
-                         ended = std::move(asked->second);
-                         requests_.erase(asked);
-                     }
-                     taken_.insert(url);
-                     offline_ = offline_ || result.stale;
-                     take(result);
-                     update_soon();
-                 }));
+        url, Asked{std::make_unique<Request>(
+                       url, timeout_seconds, rank,
+                       [this, url, take = std::move(take)](const RequestResult& result) {
+                           // The handle goes at the end of its own report.
+                           std::unique_ptr<Request> ended;
+                           if (const auto asked = requests_.find(url); asked != requests_.end()) {
+                               ended = std::move(asked->second.request);
+                               requests_.erase(asked);
+                           }
+                           taken_.insert(url);
+                           offline_ = offline_ || result.stale;
+                           take(result);
+                           update_soon();
+                       }),
+                   rank});
 }
 
 void PageLoad::update_soon() {
@@ -234,10 +246,12 @@ void PageLoad::ask_missing() {
                 chain_taken_ = true;
             });
     }
-    ask(encounters_url(record.id), ENCOUNTERS_TIMEOUT_SECONDS, RequestRank::page,
-        [this](const RequestResult& result) { sources_.places = places_in(result.answer); });
+    // The page's top first: the picture, then the counters; nothing waits for the
+    // capture places at the bottom.
     ask_pictures();
     ask_game_parts();
+    ask(encounters_url(record.id), ENCOUNTERS_TIMEOUT_SECONDS, RequestRank::page,
+        [this](const RequestResult& result) { sources_.places = places_in(result.answer); });
     ask_moves();
     ask_cry();
 }
@@ -267,9 +281,10 @@ void PageLoad::ask_record() {
             ask(url, ABILITY_TIMEOUT_SECONDS, RequestRank::page,
                 [this, url](const RequestResult& result) {
                     ability_texts_[url] = ability_text_in(result.answer);
-                    if (std::all_of(
-                            draft_->ability_urls.begin(), draft_->ability_urls.end(),
-                            [this](const std::string& at) { return ability_texts_.contains(at); })) {
+                    if (std::all_of(draft_->ability_urls.begin(), draft_->ability_urls.end(),
+                                    [this](const std::string& at) {
+                                        return ability_texts_.contains(at);
+                                    })) {
                         finish_record();
                     }
                 });
@@ -320,7 +335,8 @@ void PageLoad::finish_record() {
         texts.push_back(ability_texts_[url]);
     }
     try {
-        auto record = std::make_shared<const PokemonInfo>(finished_record(*draft_, std::move(texts)));
+        auto record =
+            std::make_shared<const PokemonInfo>(finished_record(*draft_, std::move(texts)));
         CACHE.insert_or_assign(normalised_, record);
         sources_.record = std::move(record);
         sources_.abilities_described = true;
@@ -373,9 +389,9 @@ PageLoad::GameNow PageLoad::game_now() const {
     const bool chosen_known = std::any_of(groups.begin(), groups.end(), [this](const auto& group) {
         return group.name == choices_.game;
     });
-    const bool waits_for_places =
-        chosen_known && !sources_.places && !taken_.contains(encounters_url(sources_.record->id)) &&
-        !contains(learnset.version_groups, choices_.game);
+    const bool waits_for_places = chosen_known && !sources_.places &&
+                                  !taken_.contains(encounters_url(sources_.record->id)) &&
+                                  !contains(learnset.version_groups, choices_.game);
     // Some games are enough; with none, the request for them is waited for.
     now.settled = (store_.games() || !store_.games_pending()) && !waits_for_places;
     if (groups.empty() && now.settled) {
@@ -383,9 +399,8 @@ PageLoad::GameNow PageLoad::game_now() const {
         // gives; the note says which.
         const std::string fallback = shown_version_group(learnset, groups);
         if (!fallback.empty()) {
-            now.choice.note =
-                QStringLiteral("Sin la lista de juegos: los movimientos son de %1")
-                    .arg(qs(capitalised(dehyphenated(fallback))));
+            now.choice.note = QStringLiteral("Sin la lista de juegos: los movimientos son de %1")
+                                  .arg(qs(capitalised(dehyphenated(fallback))));
         }
     }
     return now;
@@ -414,7 +429,8 @@ void PageLoad::ask_game_parts() {
     // game in it.
     std::vector<std::string> names;
     if (chain_taken_) {
-        names = condition_name_urls(stages_in_game(sources_.stages, now.game.version_group, groups));
+        names =
+            condition_name_urls(stages_in_game(sources_.stages, now.game.version_group, groups));
     }
     std::vector<std::string> games = {now.choice.shown};
     if (!now.choice.note.isEmpty()) {
@@ -425,7 +441,16 @@ void PageLoad::ask_game_parts() {
             games.push_back(game.version_group);
         }
     }
-    const std::vector<std::string> versions = game_version_urls(games, groups);
+    std::vector<std::string> versions = game_version_urls(games, groups);
+    // The versions its capture places show.
+    if (const std::optional<EncounterMap> places =
+            places_in_game(sources_.places, now.game.versions)) {
+        for (const std::string& url : version_urls(*places)) {
+            if (!contains(versions, url)) {
+                versions.push_back(url);
+            }
+        }
+    }
     names.insert(names.end(), versions.begin(), versions.end());
     for (const std::string& url : names) {
         if (sources_.names.contains(url)) {
@@ -483,10 +508,12 @@ void PageLoad::take_move(const std::string& url, const RequestResult& result) {
         const MoveRowModel move = *std::exchange(opening_move_, std::nullopt);
         opening_request_.reset();
         // Said from the event loop, never inside the report that brought the answer.
-        QTimer::singleShot(0, this,
-                           [this, box = move_box_model(move, details, shown_.page.moves.game,
-                                                       groups_of(store_.games()),
-                                                       choices_.variant)] { emit move_opened(box); });
+        QTimer::singleShot(
+            0, this,
+            [this, box = move_box_model(move, details, shown_.page.moves.game,
+                                        groups_of(store_.games()), choices_.variant)] {
+                emit move_opened(box);
+            });
         update_soon();
     }
 }
@@ -503,7 +530,8 @@ void PageLoad::ask_cry() {
         switch (answer.outcome) {
             case CryOutcome::sound:
                 cry_.state = CryShown::State::sound;
-                cry_.sound = std::make_shared<const QByteArray>(QByteArray::fromStdString(answer.sound));
+                cry_.sound =
+                    std::make_shared<const QByteArray>(QByteArray::fromStdString(answer.sound));
                 break;
             case CryOutcome::broken:
                 cry_.state = CryShown::State::broken;
@@ -563,7 +591,9 @@ std::vector<PagePart> PageLoad::unfinished_parts() const {
     if (moves_awaited) {
         parts.push_back(PagePart::moves);
     }
-    const std::vector<std::string> versions = game_version_urls({now.choice.shown}, groups);
+    const std::optional<EncounterMap> places = places_in_game(sources_.places, now.game.versions);
+    const std::vector<std::string> versions =
+        places ? version_urls(*places) : std::vector<std::string>{};
     if (!sources_.places || std::any_of(versions.begin(), versions.end(), pending)) {
         parts.push_back(PagePart::capture);
     }
@@ -584,8 +614,8 @@ void PageLoad::publish() {
         emit published();
         return;
     }
-    const bool busy = running();
-    next.busy = busy;
+    next.busy = running();
+    const bool busy = sections_loading();
     if (!sources_.record) {
         next.status = stopped_ ? QString::fromUtf8(STOPPED_NOTICE)
                                : QStringLiteral("Buscando '%1'...").arg(query_);
@@ -594,6 +624,18 @@ void PageLoad::publish() {
         return;
     }
     const GameNow now = game_now();
+    const std::vector<VersionGroup>& groups = groups_of(store_.games());
+    const auto pending = [this](const std::vector<std::string>& urls) {
+        return std::any_of(urls.begin(), urls.end(),
+                           [this](const std::string& url) { return requests_.contains(url); });
+    };
+    chain_named_ = chain_named_ || stopped_ ||
+                   (chain_taken_ && !pending(condition_name_urls(stages_in_game(
+                                        sources_.stages, now.game.version_group, groups))));
+    const std::optional<EncounterMap> places = places_in_game(sources_.places, now.game.versions);
+    places_named_ = places_named_ || stopped_ || (places && !pending(version_urls(*places)));
+    sources_.stages_named = chain_named_;
+    sources_.places_named = places_named_;
     next.ready = true;
     next.games = now.choice;
     next.game = now.game;

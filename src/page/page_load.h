@@ -64,7 +64,7 @@ struct PageShown {
     GameChoice games;
     ShownGame game;
     QString status;
-    // Requests of the page are under way.
+    // Requests of the page are under way (its move table's included).
     bool busy = false;
     // Answers kept from before stood in for the network.
     bool offline = false;
@@ -108,7 +108,11 @@ public:
 
     const QString& query() const { return query_; }
     const PageShown& shown() const { return shown_; }
+    // Requests of the page are under way (its move table's included).
     bool running() const;
+    // Its sections wait for answers: requests under way other than the move table's
+    // (which fills in the background), pictures, or the games.
+    bool sections_loading() const;
 
 signals:
     // shown() changed.
@@ -167,9 +171,18 @@ private:
     std::map<std::string, AbilityText> ability_texts_;
     PageSources sources_;
     bool chain_taken_ = false;
+    // The chain and the capture places have shown once with their names: from then on
+    // they show at once, names or not (another game's conditions, say).
+    bool chain_named_ = false;
+    bool places_named_ = false;
 
-    // The requests under way, by address, and the addresses whose answers were taken.
-    std::map<std::string, std::unique_ptr<Request>> requests_;
+    // The requests under way, by address, with their rank, and the addresses whose
+    // answers were taken.
+    struct Asked {
+        std::unique_ptr<Request> request;
+        RequestRank rank = RequestRank::page;
+    };
+    std::map<std::string, Asked> requests_;
     std::set<std::string> taken_;
     // The pictures, plain [0] and shiny [1]: the head's and each stage's.
     std::array<std::unique_ptr<PictureLoad>, 2> head_pictures_;

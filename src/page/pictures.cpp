@@ -107,10 +107,10 @@ void PictureLoad::ask_next() {
     if (next_ >= sources_.size()) {
         // No source gave a picture: reported from the event loop, as a request's end.
         request_.reset();
-        finished_ = true;
         QTimer::singleShot(0, QCoreApplication::instance(),
                            [alive = std::weak_ptr<bool>(alive_), this] {
                                if (!alive.expired()) {
+                                   finished_ = true;
                                    ended_();
                                }
                            });

@@ -68,12 +68,14 @@ Page record_page(const PageSources& sources, SpanishVariant variant, const Shown
         page.forms = forms_model(*species, record, variant);
         page.entry = entry_model(entry_in_game(*species, game.versions, groups), variant);
     }
-    if (!sources.stages.empty()) {
+    if (!sources.stages.empty() && sources.stages_named) {
         page.evolution = evolution_model(stages_in_game(sources.stages, game.version_group, groups),
                                          record, name, sources.names, variant);
     }
-    page.capture =
-        capture_model(places_in_game(sources.places, game.versions), sources.names, variant);
+    if (sources.places_named) {
+        page.capture =
+            capture_model(places_in_game(sources.places, game.versions), sources.names, variant);
+    }
     return page;
 }
 

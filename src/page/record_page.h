@@ -31,6 +31,10 @@ struct PageSources {
     std::optional<SpeciesInfo> species;
     std::vector<EvolutionStage> stages;
     std::optional<EncounterMap> places;
+    // The chain and the capture places show once the names they show have come (or
+    // could not be had), so that they never change from identifiers to names.
+    bool stages_named = true;
+    bool places_named = true;
     // The names of the items, locations and moves of the conditions and of the versions.
     NameBook names;
     // The version groups known (none while they are asked for), the moves' details

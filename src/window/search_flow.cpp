@@ -79,20 +79,24 @@ qsizetype VelmoraApp::pending_offset() const {
 }
 
 void VelmoraApp::start_load(const QString& query, std::optional<qsizetype> revisit) {
-    // The search before stops: its requests are abandoned, its cry is silenced, and none
-    // of its reports reaches the window. Its page shows until this one's does.
-    next_load_.reset();
+    auto load = std::make_unique<PageLoad>(*store_, query, page_choices());
+    connect(load.get(), &PageLoad::published, this,
+            [this, shown = load.get()] { show_load(shown); });
+    connect(load.get(), &PageLoad::move_opened, this, &VelmoraApp::show_move_box);
+    // It asks first, so that whatever the searches before it have under way and it needs
+    // too, it joins instead of asking again.
+    load->start();
+    // The searches before stop: their requests are abandoned, the cry is silenced, and
+    // none of their reports reaches the window. The page shown stays until this one's
+    // shows.
+    next_load_ = std::move(load);
     if (load_) {
         const QSignalBlocker quiet(load_.get());
         load_->stop();
     }
     page_view_->head_section()->stop_cry();
     next_revisit_ = revisit;
-    next_load_ = std::make_unique<PageLoad>(*store_, query, page_choices());
-    PageLoad* load = next_load_.get();
-    connect(load, &PageLoad::published, this, [this, load] { show_load(load); });
-    connect(load, &PageLoad::move_opened, this, &VelmoraApp::show_move_box);
-    load->start();
+    show_load(next_load_.get());
 }
 
 void VelmoraApp::stop_search() {
@@ -118,9 +122,14 @@ bool VelmoraApp::load_finished() const {
     return !next_load_ && (!load_ || !load_->running());
 }
 
+bool VelmoraApp::sections_finished() const {
+    return !next_load_ && (!load_ || !load_->sections_loading());
+}
+
 void VelmoraApp::show_load(PageLoad* load) {
     const PageShown& shown = load->shown();
     try {
+        bool new_page = false;
         if (load == next_load_.get()) {
             statusBar()->showMessage(shown.status);
             busy_->setVisible(shown.busy);
@@ -128,6 +137,7 @@ void VelmoraApp::show_load(PageLoad* load) {
                 return;
             }
             // Its page takes the place of the one before.
+            new_page = true;
             load_ = std::move(next_load_);
             const std::optional<qsizetype> revisit = std::exchange(next_revisit_, std::nullopt);
             page_is_current_entry_ = !shown.found_name.empty();
@@ -149,7 +159,13 @@ void VelmoraApp::show_load(PageLoad* load) {
             busy_->setVisible(shown.busy);
         }
         offline_note_->setVisible(shown.offline);
-        show_page(shown.page, shown.pictures);
+        if (new_page) {
+            show_page(shown.page, shown.pictures);
+        } else {
+            // The same page grows: in place, where the player may be reading, scrolling
+            // or typing.
+            page_view_->show(shown.page, shown.pictures);
+        }
         page_view_->head_section()->show_cry_sound(shown.cry);
         chain_page_tab_order();
     } catch (const std::exception& failure) {

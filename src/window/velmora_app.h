@@ -55,6 +55,9 @@ public:
     // No page is loading: the page shown has no request under way (its moves included),
     // and no search waits to show its page.
     bool load_finished() const;
+    // No search waits to show its page, and the page shown has every answer of its
+    // sections (its move table may still fill, in the background).
+    bool sections_finished() const;
 
     // Starts a search for the field's text: a new load, which replaces the running one
     // (its requests are abandoned). The page before stays until the new one has

@@ -1,10 +1,13 @@
-// Requests started ahead, through libcurl against a local server: taken by the call
-// that needs them, answered in any order, failing only their own call, abandoned,
-// continued, held to four connections per host (the requests that lead to others
-// first) without their time-outs running while they wait for one, moving on while the
-// thread runs an event loop, and answered from the disk cache.
-#include "net/http_client.h"
+// Requests asked without waiting, through libcurl against a local server: one request
+// for every asker of an address, answers in any order each reported to its own askers,
+// failures only to theirs, dropped requests abandoned, at most four connections per
+// host handed out by rank (follow-ups leaving a loading page its share) without the
+// time-outs of those that wait running, moving on while the thread runs an event loop,
+// reported only from it, answered from the disk cache; and the version groups, fetched
+// that way.
+#include "net/request.h"
 
+#include "net/http_client.h"
 #include "server_test.h"
 #include "service/version_groups.h"
 #include "settings.h"
@@ -19,10 +22,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace velmoria {
 namespace {
@@ -31,28 +38,108 @@ using testing::FakeServer;
 using testing::ReceivedRequest;
 using testing::Reply;
 
+// Runs the event loop until `done` holds, for at most 20 s; returns whether it holds.
+// A timer wakes the loop every few milliseconds to look, without spinning meanwhile.
+bool run_until(const std::function<bool()>& done) {
+    QTimer look;
+    look.start(std::chrono::milliseconds(5));
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return done();
+}
+
+// One asker of an address: its Request and what it was told.
+class Asked {
+public:
+    explicit Asked(const std::string& url, RequestRank rank = RequestRank::page,
+                   int timeout_seconds = 5, DiskCache disk_cache = DiskCache::use)
+        : request_(std::make_unique<Request>(
+              url, timeout_seconds, rank,
+              [this](const RequestResult& result) {
+                  EXPECT_FALSE(result_.has_value()) << "reported twice";
+                  result_ = result;
+              },
+              disk_cache)) {}
+    Asked(const Asked&) = delete;
+    Asked& operator=(const Asked&) = delete;
+
+    bool reported() const { return result_.has_value(); }
+    const std::optional<RequestResult>& result() const { return result_; }
+    // The answer's body; empty when there is no answer.
+    std::string body() const {
+        return result_ && result_->answer ? result_->answer->body : std::string();
+    }
+    // Drops the Request: the asker's cancellation.
+    void drop() { request_.reset(); }
+
+private:
+    std::optional<RequestResult> result_;
+    std::unique_ptr<Request> request_;
+};
+
+bool all_reported(const std::list<Asked>& asked) {
+    return std::all_of(asked.begin(), asked.end(), [](const Asked& one) { return one.reported(); });
+}
+
+// Four requests, "/held0" to "/held3", each answered (with its path) once its flag is
+// set: they fill a host's connections.
+struct Held {
+    std::vector<std::shared_ptr<std::atomic<bool>>> releases;
+    std::list<Asked> requests;
+
+    void release(std::size_t at) { *releases.at(at) = true; }
+    void release_all() {
+        for (const auto& flag : releases) {
+            *flag = true;
+        }
+    }
+};
+
+// Points the service at a local server for one test.
+class ServiceAt {
+public:
+    explicit ServiceAt(std::string base_url)
+        : before_(std::exchange(POKEAPI_BASE_URL, std::move(base_url))) {}
+    ~ServiceAt() { POKEAPI_BASE_URL = before_; }
+    ServiceAt(const ServiceAt&) = delete;
+    ServiceAt& operator=(const ServiceAt&) = delete;
+
+private:
+    std::string before_;
+};
+
+// A disk cache of its own for one test; none again after it.
+class OwnDiskCache {
+public:
+    OwnDiskCache() { ANSWER_CACHE_FOLDER = folder_.path().toStdString(); }
+    ~OwnDiskCache() { ANSWER_CACHE_FOLDER.clear(); }
+    OwnDiskCache(const OwnDiskCache&) = delete;
+    OwnDiskCache& operator=(const OwnDiskCache&) = delete;
+
+private:
+    QTemporaryDir folder_;
+};
+
 class RequestOverlapTest : public testing::ServerTest {
 protected:
     void TearDown() override {
-        // Every test takes or abandons what it starts.
-        EXPECT_EQ(started_http_requests(), 0u);
-        abandon_http_requests();
+        // Every request a test asked for is reported or dropped by now, and the engine
+        // keeps none without an asker.
+        EXPECT_EQ(pending_requests(), 0u);
     }
 
-    // Lets the event loop run until `s` has received `count` requests to `path` (at
-    // most 20 s). Requests started ahead move on while it runs.
-    static void run_until_received(const std::string& path, std::size_t count = 1,
-                                   const FakeServer& s = server()) {
-        QElapsedTimer waited;
-        waited.start();
-        while (received(path, s) < count && waited.elapsed() < 20000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-    }
-
-    static std::size_t received(const std::string& path, const FakeServer& s = server()) {
+    static std::size_t received(const std::string& target, const FakeServer& s = server()) {
         const auto targets = s.request_targets();
-        return static_cast<std::size_t>(std::count(targets.begin(), targets.end(), path));
+        return static_cast<std::size_t>(std::count(targets.begin(), targets.end(), target));
+    }
+
+    // Runs the event loop until `s` has received `count` requests to `target`.
+    static bool run_until_received(const std::string& target, std::size_t count = 1,
+                                   const FakeServer& s = server()) {
+        return run_until([&] { return received(target, s) >= count; });
     }
 
     static const ReceivedRequest* request_to(const std::vector<ReceivedRequest>& requests,
@@ -61,6 +148,24 @@ protected:
             std::find_if(requests.begin(), requests.end(),
                          [&path](const auto& request) { return request.path == path; });
         return found == requests.end() ? nullptr : &*found;
+    }
+
+    // The paths of the requests `s` received, in the order they came in, leaving out
+    // the held ones (fill_connections).
+    static std::vector<std::string> arrival_order(const FakeServer& s) {
+        std::vector<std::string> order;
+        for (const ReceivedRequest& request : s.requests()) {
+            if (!request.path.starts_with("/held")) {
+                order.push_back(request.path);
+            }
+        }
+        return order;
+    }
+
+    // Where `path` came in among `order`; past its end when it never did.
+    static std::size_t place(const std::vector<std::string>& order, const std::string& path) {
+        return static_cast<std::size_t>(std::find(order.begin(), order.end(), path) -
+                                        order.begin());
     }
 
     // Answers `first` to the first request to `path` once the returned flag is set, and
@@ -83,55 +188,60 @@ protected:
         return release;
     }
 
-    // Four requests to "/held0" to "/held3" on `s`, each answered (with its path) once
-    // its flag is set: they fill the host's connections. Returns once all four are in.
-    static std::vector<std::shared_ptr<std::atomic<bool>>> fill_connections(FakeServer& s) {
-        std::vector<std::shared_ptr<std::atomic<bool>>> releases;
-        for (int i = 0; i < 4; ++i) {
+    // Fills the connections of `s` with four held requests of the background rank, and
+    // returns once all four are in.
+    static Held fill_connections(FakeServer& s) {
+        Held held;
+        for (int i = 0; i < MAX_HOST_CONNECTIONS; ++i) {
             const std::string path = "/held" + std::to_string(i);
-            releases.push_back(answer_first_when_released(path, path, path, s));
-            start_http_get(s.url(path.substr(1)), 5);
+            auto release = std::make_shared<std::atomic<bool>>(false);
+            s.answer(path, Reply{.body = path});
+            s.answer_when(path, [release] { return release->load(); });
+            held.releases.push_back(release);
+            held.requests.emplace_back(s.url(path.substr(1)), RequestRank::background);
         }
-        for (int i = 0; i < 4; ++i) {
-            run_until_received("/held" + std::to_string(i), 1, s);
+        for (int i = 0; i < MAX_HOST_CONNECTIONS; ++i) {
+            EXPECT_TRUE(run_until_received("/held" + std::to_string(i), 1, s)) << i;
         }
-        return releases;
+        return held;
     }
 };
 
-TEST_F(RequestOverlapTest, StartedRequestIsTakenNotAskedForAgain) {
-    server().answer("/a", Reply{.status = 203, .body = "answer"});
-    const long ended_before = http_counters().requests;
-    start_http_get(server().url("a"), 2);
-    EXPECT_EQ(started_http_requests(), 1u);
-    const HttpResponse response = http_get(server().url("a"), 2);
-    EXPECT_EQ(response.status, 203);
-    EXPECT_EQ(response.body, "answer");
-    EXPECT_EQ(started_http_requests(), 0u);
-    EXPECT_EQ(server().request_targets(), std::vector<std::string>{"/a"});
-    EXPECT_EQ(http_counters().requests - ended_before, 1);
+TEST_F(RequestOverlapTest, AskersOfOneAddressShareOneRequest) {
+    struct Case {
+        const char* name;
+        const char* second_path;
+        DiskCache second_disk_cache;
+        std::size_t requests;  // that the server gets
+    };
+    const Case cases[] = {
+        {"same address", "n", DiskCache::use, 1},
+        {"another address", "m", DiskCache::use, 2},
+        {"same address, one bypassing the disk cache", "n", DiskCache::bypass, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().reset();
+        // Each request gets a number of its own: a shared one gives both askers the same.
+        const testing::Handler count = [counter = std::make_shared<std::atomic<int>>(0)](
+                                           const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::to_string(++*counter), "text/plain");
+        };
+        server().handle("/n", count);
+        server().handle("/m", count);
+        Asked first(server().url("n"));
+        Asked second(server().url(c.second_path), RequestRank::page, 5, c.second_disk_cache);
+        EXPECT_EQ(pending_requests(), c.requests);
+        ASSERT_TRUE(run_until([&] { return first.reported() && second.reported(); }));
+        EXPECT_EQ(server().requests().size(), c.requests);
+        EXPECT_EQ((std::set<std::string>{first.body(), second.body()}).size(), c.requests);
+        EXPECT_FALSE(first.body().empty());
+        EXPECT_FALSE(second.body().empty());
+        EXPECT_EQ(pending_requests(), 0u);
+    }
 }
 
-TEST_F(RequestOverlapTest, EachStartIsOneRequestAndOnlySameAddressAndTimeOutAreTaken) {
-    server().handle("/n", [counter = std::make_shared<std::atomic<int>>(0)](
-                              const httplib::Request&, httplib::Response& response) {
-        response.set_content(std::to_string(++*counter), "text/plain");
-    });
-    start_http_get(server().url("n"), 2);
-    start_http_get(server().url("n"), 2);
-    start_http_get(server().url("n"), 3);
-    // Taken twice with the started time-out; the third call's time-out was never
-    // started, so it asks itself.
-    std::set<std::string> bodies = {http_get(server().url("n"), 2).body,
-                                    http_get(server().url("n"), 2).body};
-    EXPECT_EQ(started_http_requests(), 1u);
-    bodies.insert(http_get(server().url("n"), 3).body);
-    EXPECT_EQ(bodies, (std::set<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(received("/n"), 3u);
-    EXPECT_EQ(started_http_requests(), 0u);
-}
-
-TEST_F(RequestOverlapTest, AnswersInAnyOrderEachGoToTheirOwnCall) {
+TEST_F(RequestOverlapTest, AnswersInAnyOrderEachGoToTheirOwnAsker) {
     // /first answers only once /second and /third have been answered, /third only once
     // /second has: asked one after another, /first would wait in vain.
     FakeServer& s = server();
@@ -140,12 +250,16 @@ TEST_F(RequestOverlapTest, AnswersInAnyOrderEachGoToTheirOwnCall) {
     }
     s.answer_when("/first", [&s] { return s.has_answered("/second") && s.has_answered("/third"); });
     s.answer_when("/third", [&s] { return s.has_answered("/second"); });
+    std::list<Asked> asked;
     for (const std::string name : {"first", "second", "third"}) {
-        start_http_get(s.url(name), 5);
+        asked.emplace_back(s.url(name));
     }
-    EXPECT_EQ(http_get(s.url("first"), 5).body, "first");
-    EXPECT_EQ(http_get(s.url("second"), 5).body, "second");
-    EXPECT_EQ(http_get(s.url("third"), 5).body, "third");
+    ASSERT_TRUE(run_until([&] { return all_reported(asked); }));
+    std::vector<std::string> bodies;
+    for (const Asked& one : asked) {
+        bodies.push_back(one.body());
+    }
+    EXPECT_EQ(bodies, (std::vector<std::string>{"first", "second", "third"}));
     const auto requests = s.requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_LT(request_to(requests, "/second")->answered, request_to(requests, "/third")->answered);
@@ -154,8 +268,10 @@ TEST_F(RequestOverlapTest, AnswersInAnyOrderEachGoToTheirOwnCall) {
 
 struct EarlyFailure {
     std::string name;
-    std::function<void(FakeServer&)> install;  // on /bad
-    long status;                               // of the answer; 0: no answer, HttpError
+    // Sets up the failing address and returns it.
+    std::function<std::string(FakeServer&)> install;
+    long status;                // of the answer; 0: no answer, only the failure
+    std::size_t server_counts;  // requests to /bad that reach the server
 };
 
 void PrintTo(const EarlyFailure& failure, std::ostream* out) {
@@ -165,26 +281,36 @@ void PrintTo(const EarlyFailure& failure, std::ostream* out) {
 class EarlyFailureTest : public RequestOverlapTest,
                          public ::testing::WithParamInterface<EarlyFailure> {};
 
-TEST_P(EarlyFailureTest, FailsOnlyTheCallThatTakesIt) {
-    GetParam().install(server());
+TEST_P(EarlyFailureTest, IsReportedOnlyToItsOwnAskers) {
+    const std::string bad = GetParam().install(server());
     server().answer("/good", Reply{.body = "fine"});
     // The good request's time-out is not what is tested: long enough that a loaded
     // machine, with the bad request's body pouring in beside it, never runs it out.
     constexpr int good_timeout_seconds = 30;
-    const auto start = std::chrono::steady_clock::now();
-    start_http_get(server().url("bad"), 1);
-    start_http_get(server().url("good"), good_timeout_seconds);
-    EXPECT_EQ(http_get(server().url("good"), good_timeout_seconds).body, "fine");
-    if (GetParam().status == 0) {
-        EXPECT_THROW(http_get(server().url("bad"), 1), HttpError);
-    } else {
-        EXPECT_EQ(http_get(server().url("bad"), 1).status, GetParam().status);
+    Asked first_bad(bad, RequestRank::page, 1);
+    Asked good(server().url("good"), RequestRank::page, good_timeout_seconds);
+    Asked second_bad(bad, RequestRank::background, 1);
+    // Within the wait's limit (20 s): a server that never answers or stalls holds the
+    // request for 30 s, so only the request's own time-out ends it in time.
+    ASSERT_TRUE(run_until(
+        [&] { return first_bad.reported() && good.reported() && second_bad.reported(); }));
+    EXPECT_EQ(good.body(), "fine");
+    EXPECT_TRUE(good.result()->failure.empty());
+    for (const Asked* asked : {&first_bad, &second_bad}) {
+        const RequestResult& result = *asked->result();
+        if (GetParam().status == 0) {
+            EXPECT_FALSE(result.answer.has_value());
+            EXPECT_FALSE(result.failure.empty());
+        } else {
+            ASSERT_TRUE(result.answer.has_value());
+            EXPECT_EQ(result.answer->status, GetParam().status);
+            EXPECT_TRUE(result.failure.empty());
+        }
+        EXPECT_FALSE(result.stale);
     }
-    // Within the started request's own bounds (four times its time-out in all).
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-              TOTAL_TIME_FACTOR + 2.0);
-    const long requests = GetParam().name == "RedirectLoop" ? MAX_REDIRECTS + 1 : 1;
-    EXPECT_EQ(received("/bad"), static_cast<std::size_t>(requests));
+    EXPECT_EQ(first_bad.result()->failure, second_bad.result()->failure);
+    EXPECT_EQ(received("/bad"), GetParam().server_counts);
+    EXPECT_EQ(received("/good"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,8 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
         EarlyFailure{"NeverAnswers",
                      [](FakeServer& s) {
                          s.answer("/bad", Reply{.body = "late", .delay = std::chrono::seconds(30)});
+                         return s.url("bad");
                      },
-                     0},
+                     0, 1},
         EarlyFailure{"StallsMidBody",
                      [](FakeServer& s) {
                          s.handle("/bad", [&s](const httplib::Request&, httplib::Response& r) {
@@ -205,142 +332,370 @@ INSTANTIATE_TEST_SUITE_P(
                                                                 return false;
                                                             });
                          });
+                         return s.url("bad");
                      },
-                     0},
+                     0, 1},
+        EarlyFailure{"ConnectionRefused",
+                     [](FakeServer&) { return std::string("http://127.0.0.1:1/bad"); }, 0, 0},
         EarlyFailure{"BodyOverTheCap",
                      [](FakeServer& s) {
                          // Sent as it is: a type the server library would not compress.
                          s.answer("/bad", Reply{.body = std::string(MAX_BODY_BYTES + 1, ' '),
                                                 .content_type = "application/octet-stream"});
+                         return s.url("bad");
                      },
-                     0},
+                     0, 1},
         EarlyFailure{"RedirectLoop",
                      [](FakeServer& s) {
                          s.answer("/bad", Reply{.status = 302, .headers = {{"Location", "/bad"}}});
+                         return s.url("bad");
                      },
-                     0},
+                     0, MAX_REDIRECTS + 1},
         EarlyFailure{"NotModifiedWithNothingStored",
-                     [](FakeServer& s) { s.answer("/bad", Reply{.status = 304}); }, 0},
+                     [](FakeServer& s) {
+                         s.answer("/bad", Reply{.status = 304});
+                         return s.url("bad");
+                     },
+                     0, 1},
         EarlyFailure{"ErrorStatus",
-                     [](FakeServer& s) { s.answer("/bad", Reply{.status = 503, .body = "busy"}); },
-                     503}),
+                     [](FakeServer& s) {
+                         s.answer("/bad", Reply{.status = 503, .body = "busy"});
+                         return s.url("bad");
+                     },
+                     503, 1}),
     [](const auto& test_case) { return test_case.param.name; });
 
-TEST_F(RequestOverlapTest, AbandonedRequestDeliversNothingAndTheNextCallAsksAgain) {
+TEST_F(RequestOverlapTest, DroppedRequestReportsNothingAndTheNextAskerAsksAgain) {
     const auto release = answer_first_when_released("/a", "old", "new");
     const long abandoned_before = http_counters().abandoned;
-    bool continued = false;
-    start_http_get(server().url("a"), 5, [&continued](const HttpResponse&) { continued = true; });
-    run_until_received("/a");
-    abandon_http_requests();
-    EXPECT_EQ(started_http_requests(), 0u);
+    Asked dropped(server().url("a"));
+    ASSERT_TRUE(run_until_received("/a"));
+    dropped.drop();
+    EXPECT_EQ(pending_requests(), 0u);
     EXPECT_EQ(http_counters().abandoned - abandoned_before, 1);
     *release = true;
 
-    EXPECT_EQ(http_get(server().url("a"), 5).body, "new");
+    Asked again(server().url("a"));
+    ASSERT_TRUE(run_until([&] { return again.reported(); }));
+    EXPECT_EQ(again.body(), "new");
     EXPECT_EQ(received("/a"), 2u);
-    EXPECT_FALSE(continued);
+    // The dropped one had all the time the other needed to end, and said nothing.
+    EXPECT_FALSE(dropped.reported());
 }
 
-TEST_F(RequestOverlapTest, ContinuationStartsTheNextRequestAsSoonAsTheAnswerIsIn) {
-    // The answer of /list names /item; /slow answers only once /item has come in, so
-    // that waiting for /slow shows /item was asked for meanwhile. /list is taken while
-    // still under way, which does not stop its continuation.
-    FakeServer& s = server();
-    s.answer("/list", Reply{.body = s.url("item"), .delay = std::chrono::milliseconds(100)});
-    s.answer("/item", Reply{.body = "item"});
-    s.answer("/slow", Reply{.body = "slow"});
-    s.answer_when("/slow", [this] { return received("/item") > 0; });
-    start_http_get(s.url("list"), 5,
-                   [](const HttpResponse& answer) { start_http_get(answer.body, 5); });
-    start_http_get(s.url("slow"), 5);
-    EXPECT_EQ(http_get(s.url("list"), 5).body, s.url("item"));
-    EXPECT_EQ(http_get(s.url("slow"), 5).body, "slow");
-    EXPECT_EQ(http_get(s.url("item"), 5).body, "item");
-    EXPECT_EQ(received("/item"), 1u);
+TEST_F(RequestOverlapTest, DroppingOneOfTwoAskersLeavesTheOtherItsReport) {
+    const auto release = answer_first_when_released("/a", "old", "new");
+    const long abandoned_before = http_counters().abandoned;
+    Asked dropped(server().url("a"));
+    Asked kept(server().url("a"), RequestRank::background);
+    ASSERT_TRUE(run_until_received("/a"));
+    dropped.drop();
+    EXPECT_EQ(pending_requests(), 1u);
+    *release = true;
+    ASSERT_TRUE(run_until([&] { return kept.reported(); }));
+    EXPECT_EQ(kept.body(), "old");
+    EXPECT_EQ(received("/a"), 1u);
+    EXPECT_EQ(http_counters().abandoned - abandoned_before, 0);
+    EXPECT_FALSE(dropped.reported());
 }
 
-TEST_F(RequestOverlapTest, NoContinuationForAFailedRequestAndAFailingOneStopsNothing) {
-    server().answer("/broken", Reply{.status = 302, .headers = {{"Location", "ftp://x/"}}});
-    server().answer("/ok", Reply{.body = "ok"});
-    int continued = 0;
-    start_http_get(server().url("broken"), 2, [&continued](const HttpResponse&) { ++continued; });
-    start_http_get(server().url("ok"), 2, [&continued](const HttpResponse&) {
-        ++continued;
-        throw std::runtime_error("a continuation that fails");
-    });
-    EXPECT_THROW(http_get(server().url("broken"), 2), HttpError);
-    EXPECT_EQ(http_get(server().url("ok"), 2).body, "ok");
-    EXPECT_EQ(continued, 1);
-}
-
-TEST_F(RequestOverlapTest, FourConnectionsToAHostAtMostAndKeptForTheNextRequests) {
-    // Each answer waits until four requests are in, so that four do run at once. A
-    // server of its own: no connection is left from other tests.
+TEST_F(RequestOverlapTest, RequestDroppedWhileWaitingForAConnectionNeverGoesOut) {
     FakeServer s;
-    const std::vector<std::string> paths = {"/c0", "/c1", "/c2", "/c3", "/c4", "/c5", "/c6"};
-    for (const std::string& path : paths) {
+    Held held = fill_connections(s);
+    s.answer("/dropped", Reply{.body = "dropped"});
+    s.answer("/kept", Reply{.body = "kept"});
+    const long abandoned_before = http_counters().abandoned;
+    // The dropped one, of a higher rank, would go first.
+    Asked dropped(s.url("dropped"), RequestRank::leading);
+    Asked kept(s.url("kept"), RequestRank::background);
+    dropped.drop();
+    EXPECT_EQ(http_counters().abandoned - abandoned_before, 0);  // it was not under way
+    held.release_all();
+    ASSERT_TRUE(run_until([&] { return kept.reported() && all_reported(held.requests); }));
+    EXPECT_EQ(kept.body(), "kept");
+    EXPECT_EQ(arrival_order(s), std::vector<std::string>{"/kept"});
+    EXPECT_FALSE(dropped.reported());
+}
+
+TEST_F(RequestOverlapTest, FourConnectionsToAHostAtMostForEveryRankAndKeptForTheNextRequests) {
+    const std::pair<const char*, RequestRank> ranks[] = {
+        {"leading", RequestRank::leading},
+        {"page", RequestRank::page},
+        {"background", RequestRank::background},
+        {"follow-up", RequestRank::follow_up},
+    };
+    for (const auto& [name, rank] : ranks) {
+        SCOPED_TRACE(name);
+        // Each answer waits until four requests are in, so that four do run at once;
+        // follow-ups too, with no page loading. A server of its own: no connection is
+        // left from elsewhere.
+        FakeServer s;
+        const std::vector<std::string> paths = {"/c0", "/c1", "/c2", "/c3", "/c4", "/c5", "/c6"};
+        std::list<Asked> asked;
+        for (const std::string& path : paths) {
+            s.answer(path, Reply{.body = path});
+            s.answer_when(path, [&s] { return s.requests().size() >= 4; });
+            asked.emplace_back(s.url(path.substr(1)), rank);
+        }
+        ASSERT_TRUE(run_until([&] { return all_reported(asked); }));
+        auto answer = asked.begin();
+        for (const std::string& path : paths) {
+            EXPECT_EQ((answer++)->body(), path);
+        }
+        std::set<int> first_ports;
+        for (const ReceivedRequest& request : s.requests()) {
+            first_ports.insert(request.remote_port);
+        }
+        EXPECT_EQ(first_ports.size(), static_cast<std::size_t>(MAX_HOST_CONNECTIONS));
+
+        // The next requests go over the same connections.
+        s.reset_requests();
+        const long connections_before = http_counters().new_connections;
+        std::list<Asked> again;
+        for (const std::string path : {"/c0", "/c1", "/c2", "/c3"}) {
+            again.emplace_back(s.url(path.substr(1)), rank);
+        }
+        ASSERT_TRUE(run_until([&] { return all_reported(again); }));
+        EXPECT_EQ(http_counters().new_connections - connections_before, 0);
+        for (const ReceivedRequest& request : s.requests()) {
+            EXPECT_TRUE(first_ports.contains(request.remote_port)) << request.path;
+        }
+    }
+}
+
+TEST_F(RequestOverlapTest, WaitingRequestsGoOutByRankEachInTheOrderAsked) {
+    // Four held requests fill the host's connections; then requests of every rank wait,
+    // asked in a mixed order. One connection frees, and they take it one after another.
+    FakeServer s;
+    Held held = fill_connections(s);
+    const std::pair<std::string, RequestRank> asked_in_order[] = {
+        {"/follow1", RequestRank::follow_up},
+        {"/background1", RequestRank::background},
+        {"/page1", RequestRank::page},
+        {"/leading1", RequestRank::leading},
+        {"/follow2", RequestRank::follow_up},
+        {"/page2", RequestRank::page},
+        {"/background2", RequestRank::background},
+        {"/leading2", RequestRank::leading},
+    };
+    std::list<Asked> waiting;
+    for (const auto& [path, rank] : asked_in_order) {
         s.answer(path, Reply{.body = path});
-        s.answer_when(path, [&s] { return s.requests().size() >= 4; });
-        start_http_get(s.url(path.substr(1)), 5);
+        waiting.emplace_back(s.url(path.substr(1)), rank);
     }
-    for (const std::string& path : paths) {
-        EXPECT_EQ(http_get(s.url(path.substr(1)), 5).body, path);
-    }
-    std::set<int> first_ports;
-    for (const ReceivedRequest& request : s.requests()) {
-        first_ports.insert(request.remote_port);
-    }
-    EXPECT_EQ(first_ports.size(), static_cast<std::size_t>(MAX_HOST_CONNECTIONS));
-
-    // The next requests go over the same connections.
-    s.reset_requests();
-    const long connections_before = http_counters().new_connections;
-    for (const std::string path : {"/c0", "/c1", "/c2", "/c3"}) {
-        start_http_get(s.url(path.substr(1)), 5);
-    }
-    for (const std::string path : {"/c0", "/c1", "/c2", "/c3"}) {
-        http_get(s.url(path.substr(1)), 5);
-    }
-    EXPECT_EQ(http_counters().new_connections - connections_before, 0);
-    for (const ReceivedRequest& request : s.requests()) {
-        EXPECT_TRUE(first_ports.contains(request.remote_port)) << request.path;
+    held.release(0);
+    ASSERT_TRUE(run_until([&] { return all_reported(waiting); }));
+    held.release_all();
+    ASSERT_TRUE(run_until([&] { return all_reported(held.requests); }));
+    EXPECT_EQ(arrival_order(s),
+              (std::vector<std::string>{"/leading1", "/leading2", "/page1", "/page2",
+                                        "/background1", "/background2", "/follow1", "/follow2"}));
+    auto asked = std::begin(asked_in_order);
+    for (const Asked& one : waiting) {
+        EXPECT_EQ(one.body(), (asked++)->first);
     }
 }
 
-TEST_F(RequestOverlapTest, RequestLeadingToOthersGetsTheNextFreeConnection) {
-    // Four held requests fill the host's connections; then a plain request and one
-    // with a continuation wait for a connection, the plain one started first.
+TEST_F(RequestOverlapTest, JoiningWithAHigherRankRaisesAWaitingRequest) {
+    // Three follow-ups wait for the full host; the last one asked is asked again by a
+    // page, and goes first.
     FakeServer s;
-    const auto releases = fill_connections(s);
-    s.answer("/plain", Reply{.body = "plain"});
-    s.answer("/leading", Reply{.body = "leading"});
-    start_http_get(s.url("plain"), 5);
-    start_http_get(s.url("leading"), 5, [](const HttpResponse&) {});
-    *releases[0] = true;
-    EXPECT_EQ(http_get(s.url("held0"), 5).body, "/held0");
-    EXPECT_EQ(http_get(s.url("leading"), 5).body, "leading");
-    for (const auto& release : releases) {
-        *release = true;
+    Held held = fill_connections(s);
+    std::list<Asked> follow_ups;
+    for (const std::string path : {"/f1", "/f2", "/f3"}) {
+        s.answer(path, Reply{.body = path});
+        follow_ups.emplace_back(s.url(path.substr(1)), RequestRank::follow_up);
     }
-    for (int i = 1; i < 4; ++i) {
-        http_get(s.url("held" + std::to_string(i)), 5);
-    }
-    EXPECT_EQ(http_get(s.url("plain"), 5).body, "plain");
+    Asked page(s.url("f3"), RequestRank::page);
+    EXPECT_EQ(pending_requests(), 7u);
+    held.release(0);
+    ASSERT_TRUE(run_until([&] { return all_reported(follow_ups) && page.reported(); }));
+    held.release_all();
+    ASSERT_TRUE(run_until([&] { return all_reported(held.requests); }));
+    EXPECT_EQ(arrival_order(s), (std::vector<std::string>{"/f3", "/f1", "/f2"}));
+    EXPECT_EQ(page.body(), "/f3");
+    EXPECT_EQ(follow_ups.back().body(), "/f3");
+}
 
+TEST_F(RequestOverlapTest, WhileAPageLoadsFollowUpsLeaveItAConnection) {
+    // A page loads (its request to another host is under way). Four follow-ups whose
+    // answers wait for the page's request to this host: were all four under way, that
+    // request would find no connection until they ended.
+    FakeServer s;
+    const auto loading_release = std::make_shared<std::atomic<bool>>(false);
+    server().answer("/loading", Reply{.body = "loading"});
+    server().answer_when("/loading", [loading_release] { return loading_release->load(); });
+    Asked loading(server().url("loading"), RequestRank::page);
+    ASSERT_TRUE(run_until_received("/loading"));
+
+    s.answer("/page", Reply{.body = "page"});
+    std::list<Asked> moves;
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = "/move" + std::to_string(i);
+        s.answer(path, Reply{.body = path});
+        s.answer_when(path, [&s] { return s.has_answered("/page"); });
+        moves.emplace_back(s.url(path.substr(1)), RequestRank::follow_up);
+    }
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(run_until_received("/move" + std::to_string(i), 1, s));
+    }
+    Asked page(s.url("page"), RequestRank::page);
+    ASSERT_TRUE(run_until([&] { return page.reported() && all_reported(moves); }));
+    EXPECT_EQ(page.body(), "page");
+    for (const Asked& move : moves) {
+        EXPECT_TRUE(move.result()->answer.has_value()) << move.result()->failure;
+    }
+    const auto order = arrival_order(s);
+    EXPECT_LT(place(order, "/page"), place(order, "/move3"));
+    *loading_release = true;
+    ASSERT_TRUE(run_until([&] { return loading.reported(); }));
+}
+
+TEST_F(RequestOverlapTest, WhileALeadingRequestLeadsToOthersFollowUpsLeaveThemConnections) {
+    // /species leads to /a and /b, and the server answers neither /a nor the
+    // follow-ups before /b: had the follow-ups taken the connections /species leaves,
+    // /b would find none free while all wait.
+    FakeServer s;
+    const auto release = answer_first_when_released("/species", "species", "species", s);
+    const auto after_b = [&s] { return s.has_answered("/b"); };
+    for (const char* path : {"/a", "/b"}) {
+        s.answer(path, Reply{.body = path});
+    }
+    s.answer_when("/a", after_b);
+    std::list<Asked> led_to;
+    Request species(s.url("species"), 5, RequestRank::leading, [&s, &led_to](const RequestResult&) {
+        for (const char* path : {"a", "b"}) {
+            led_to.emplace_back(s.url(path), RequestRank::page);
+        }
+    });
+    std::list<Asked> moves;
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = "/move" + std::to_string(i);
+        s.answer(path, Reply{.body = path});
+        s.answer_when(path, after_b);
+        moves.emplace_back(s.url(path.substr(1)), RequestRank::follow_up);
+    }
+    ASSERT_TRUE(run_until_received("/species", 1, s));
+    ASSERT_TRUE(run_until_received("/move0", 1, s));
+    *release = true;
+    ASSERT_TRUE(run_until([&] { return led_to.size() == 2 && all_reported(led_to); }));
+    ASSERT_TRUE(run_until([&] { return all_reported(moves); }));
+    EXPECT_EQ(led_to.front().body(), "/a");
+    EXPECT_EQ(led_to.back().body(), "/b");
+    for (const Asked& move : moves) {
+        EXPECT_TRUE(move.result()->answer.has_value()) << move.result()->failure;
+    }
     const auto requests = s.requests();
-    ASSERT_NE(request_to(requests, "/plain"), nullptr);
-    ASSERT_NE(request_to(requests, "/leading"), nullptr);
-    EXPECT_LT(request_to(requests, "/leading")->arrived, request_to(requests, "/plain")->arrived);
+    const auto order = arrival_order(s);
+    // While /species was under way one follow-up went, the second only once it ended.
+    ASSERT_NE(request_to(requests, "/move1"), nullptr);
+    EXPECT_GT(request_to(requests, "/move1")->arrived, request_to(requests, "/species")->answered);
+    EXPECT_LT(place(order, "/b"), place(order, "/move2"));
+    EXPECT_LT(place(order, "/b"), place(order, "/move3"));
+}
+
+TEST_F(RequestOverlapTest, BlockingCallGoesFirstAndReportsWaitForTheEventLoop) {
+    // The host is full and a leading request waits; a call that waits for its answer
+    // takes the first connection that frees. The held request that frees it ends while
+    // the call waits, and is reported only once the event loop runs.
+    FakeServer s;
+    Held held = fill_connections(s);
+    s.answer("/leading", Reply{.body = "leading"});
+    s.answer("/call", Reply{.body = "call"});
+    Asked leading(s.url("leading"), RequestRank::leading);
+    const long ended_before = http_counters().requests;
+    held.release(0);
+    EXPECT_EQ(http_get(s.url("call"), 5).body, "call");
+    // The held one and the call ended meanwhile (and the leading one may have, on the
+    // connection the call freed), yet none is reported inside the call.
+    EXPECT_GE(http_counters().requests - ended_before, 2);
+    EXPECT_FALSE(held.requests.front().reported());
+    EXPECT_FALSE(leading.reported());
+    ASSERT_TRUE(run_until([&] { return held.requests.front().reported() && leading.reported(); }));
+    EXPECT_EQ(held.requests.front().body(), "/held0");
+    EXPECT_EQ(leading.body(), "leading");
+    held.release_all();
+    ASSERT_TRUE(run_until([&] { return all_reported(held.requests); }));
+    EXPECT_EQ(arrival_order(s), (std::vector<std::string>{"/call", "/leading"}));
+}
+
+TEST_F(RequestOverlapTest, EndedRequestNotYetReportedIsReportedToANewAskerToo) {
+    // Calls that wait drive every transfer but run no event loop: the request ends in
+    // one of them, and is not reported there.
+    server().handle("/a", [counter = std::make_shared<std::atomic<int>>(0)](
+                              const httplib::Request&, httplib::Response& response) {
+        response.set_content("a" + std::to_string(++*counter), "text/plain");
+    });
+    server().answer("/tick", Reply{.body = "tick"});
+    server().answer_when("/tick", [] { return server().has_answered("/a"); });
+    const long ended_before = http_counters().requests;
+    Asked first(server().url("a"));
+    long calls = 0;
+    while (http_counters().requests - ended_before - calls < 1 && calls < 1000) {
+        ASSERT_EQ(http_get(server().url("tick"), 5).body, "tick");
+        ++calls;
+    }
+    ASSERT_EQ(http_counters().requests - ended_before - calls, 1) << "never ended";
+    EXPECT_FALSE(first.reported());
+    EXPECT_EQ(pending_requests(), 1u);
+
+    Asked second(server().url("a"));
+    EXPECT_FALSE(second.reported());  // never inside the call that asks
+    ASSERT_TRUE(run_until([&] { return first.reported() && second.reported(); }));
+    EXPECT_EQ(first.body(), "a1");
+    EXPECT_EQ(second.body(), "a1");
+
+    // Once reported, it is gone: the next asker makes a request of its own.
+    Asked third(server().url("a"));
+    ASSERT_TRUE(run_until([&] { return third.reported(); }));
+    EXPECT_EQ(third.body(), "a2");
+    EXPECT_EQ(received("/a"), 2u);
+}
+
+TEST_F(RequestOverlapTest, ReportMayDropItsOwnRequestAndAskForMore) {
+    server().handle("/n", [counter = std::make_shared<std::atomic<int>>(0)](
+                              const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::to_string(++*counter), "text/plain");
+    });
+    std::vector<std::string> told;
+    std::unique_ptr<Request> again;
+    std::unique_ptr<Request> first;
+    first = std::make_unique<Request>(
+        server().url("n"), 5, RequestRank::page, [&](const RequestResult& result) {
+            told.push_back(result.answer ? result.answer->body : result.failure);
+            first.reset();
+            again = std::make_unique<Request>(
+                server().url("n"), 5, RequestRank::page, [&told](const RequestResult& next) {
+                    told.push_back(next.answer ? next.answer->body : next.failure);
+                });
+        });
+    ASSERT_TRUE(run_until([&] { return told.size() == 2; }));
+    EXPECT_EQ(first, nullptr);
+    EXPECT_TRUE(again->finished());
+    EXPECT_EQ(told, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(received("/n"), 2u);
+}
+
+TEST_F(RequestOverlapTest, ReportThatThrowsStopsNoOtherReport) {
+    server().answer("/a", Reply{.body = "a"});
+    int told = 0;
+    Request throwing(server().url("a"), 5, RequestRank::page, [&told](const RequestResult&) {
+        ++told;
+        throw std::runtime_error("a report that fails");
+    });
+    Asked other(server().url("a"));
+    ASSERT_TRUE(run_until([&] { return other.reported(); }));
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(throwing.finished());
+    EXPECT_EQ(other.body(), "a");
 }
 
 TEST_F(RequestOverlapTest, MoreRequestsThanConnectionsToASlowHostAllGetTheirAnswers) {
-    // A slow but healthy host, asked as the move table asks: each answer trickles in
-    // over 1.2 s, a byte every 200 ms, well within the time-out of one second between
-    // bytes and the total bound of four. Twenty requests that lead to others, and a
-    // call of its own, share its four connections in six rounds, so most wait longer
-    // for a connection than their total bound: their time-outs may only run from the
-    // moment they have one.
+    // A slow but healthy host: each answer trickles in over 1.2 s, a byte every 200 ms,
+    // well within the time-out of one second between bytes and the total bound of four.
+    // Twenty requests of every rank, and a call of its own, share its four connections
+    // in six rounds, so most wait longer for a connection than their total bound: their
+    // time-outs may only run from the moment they have one.
     FakeServer s;
     constexpr int requests = 20;
     const testing::Handler trickle = [&s](const httplib::Request& request,
@@ -359,62 +714,71 @@ TEST_F(RequestOverlapTest, MoreRequestsThanConnectionsToASlowHostAllGetTheirAnsw
                 return true;
             });
     };
+    const RequestRank ranks[] = {RequestRank::follow_up, RequestRank::background, RequestRank::page,
+                                 RequestRank::leading};
     std::vector<std::string> paths;
+    std::list<Asked> asked;
     for (int i = 0; i < requests; ++i) {
         paths.push_back("/move/" + std::to_string(i));
         s.handle(paths.back(), trickle);
+        asked.emplace_back(s.url(paths.back().substr(1)), ranks[i % 4], 1);
     }
     s.handle("/move/asked", trickle);
-    std::vector<std::string> continued;
-    for (const std::string& path : paths) {
-        start_http_get(s.url(path.substr(1)), 1, [&continued](const HttpResponse& answer) {
-            continued.push_back(answer.body);
-        });
+    // A call that waits for a connection as they do, first in line.
+    try {
+        EXPECT_EQ(http_get(s.url("move/asked"), 1).body, "...../move/asked");
+    } catch (const HttpError& error) {
+        ADD_FAILURE() << "/move/asked: " << error.what();
     }
-    // A call not started ahead waits for a connection as they do, first in line.
-    EXPECT_EQ(http_get(s.url("move/asked"), 1).body, "...../move/asked");
-    for (const std::string& path : paths) {
-        try {
-            EXPECT_EQ(http_get(s.url(path.substr(1)), 1).body, "....." + path);
-        } catch (const HttpError& error) {
-            ADD_FAILURE() << path << ": " << error.what();
-        }
+    ASSERT_TRUE(run_until([&] { return all_reported(asked); }));
+    auto path = paths.begin();
+    for (const Asked& one : asked) {
+        EXPECT_EQ(one.body(), "....." + *path) << one.result()->failure;
+        ++path;
     }
-    EXPECT_EQ(continued.size(), paths.size());
 }
 
-TEST_F(RequestOverlapTest, StartedRequestMovesOnWhileTheThreadRunsAnEventLoop) {
-    // The thread spends longer in an event loop (a pump, a modal box) than the request
-    // may take in all. Driven only by calls that wait, the request would then run out
-    // of time; moved on by the event loop, its answer is in.
+TEST_F(RequestOverlapTest, RequestMovesOnWhileTheThreadRunsAnEventLoop) {
+    // The thread spends longer in an event loop (a modal box) than the requests may
+    // take in all, and nobody waits for them: moved on by the event loop, the first is
+    // in, and so is the one its report asks for.
     server().answer("/late", Reply{.body = "late", .delay = std::chrono::milliseconds(300)});
-    start_http_get(server().url("late"), 1);
+    server().answer("/next", Reply{.body = "next", .delay = std::chrono::milliseconds(300)});
+    std::vector<std::string> told;
+    std::unique_ptr<Request> next;
+    const Request late(server().url("late"), 1, RequestRank::page, [&](const RequestResult& r) {
+        told.push_back(r.answer ? r.answer->body : r.failure);
+        next = std::make_unique<Request>(server().url("next"), 1, RequestRank::page,
+                                         [&told](const RequestResult& n) {
+                                             told.push_back(n.answer ? n.answer->body : n.failure);
+                                         });
+    });
     QEventLoop loop;
     QTimer::singleShot(std::chrono::seconds(TOTAL_TIME_FACTOR + 1), &loop, &QEventLoop::quit);
     loop.exec();
-    HttpResponse response;
-    ASSERT_NO_THROW(response = http_get(server().url("late"), 1));
-    EXPECT_EQ(response.body, "late");
+    EXPECT_EQ(told, (std::vector<std::string>{"late", "next"}));
 }
 
-TEST_F(RequestOverlapTest, StoredAnswerIsContinuedAsTheCallGetsIt) {
-    // A request started ahead whose answer is kept on disk: the continuation gets the
-    // stored answer, as the call does, whether it is fresh (no request, continued at
-    // once), confirmed by a 304, or standing in for a server that is gone.
+TEST_F(RequestOverlapTest, StoredAnswerIsReportedFromTheEventLoopAsTheCallGetsIt) {
+    // An answer kept on disk, asked by two askers: both get the stored answer, whether
+    // it is fresh (no request), confirmed by a 304, or standing in for a server that is
+    // gone; an asker that bypasses the disk cache asks all the same.
     struct Case {
         const char* name;
         std::string cache_control;
         bool server_gone;
-        bool continued_at_start;
-        std::size_t asked_again;  // requests, each asking whether the answer changed
+        DiskCache disk_cache;
+        std::size_t asked;  // requests the server gets
+        bool validated;     // whether they ask if the stored answer changed
+        bool stale;
     };
     const Case cases[] = {
-        {"fresh", "max-age=600", false, true, 0},
-        {"stale, not modified", "max-age=0", false, false, 1},
-        {"stale, server gone", "max-age=0", true, false, 0},
+        {"fresh", "max-age=600", false, DiskCache::use, 0, false, false},
+        {"stale, not modified", "max-age=0", false, DiskCache::use, 1, true, false},
+        {"stale, server gone", "max-age=0", true, DiskCache::use, 0, false, true},
+        {"fresh, bypassed", "max-age=600", false, DiskCache::bypass, 1, false, false},
     };
-    const QTemporaryDir cache_dir;
-    ANSWER_CACHE_FOLDER = cache_dir.path().toStdString();
+    const OwnDiskCache disk_cache;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto own = std::make_unique<FakeServer>(false);
@@ -426,237 +790,65 @@ TEST_F(RequestOverlapTest, StoredAnswerIsContinuedAsTheCallGetsIt) {
         if (c.server_gone) {
             own.reset();
         }
-        std::vector<HttpResponse> continued;
-        start_http_get(url, 2,
-                       [&continued](const HttpResponse& answer) { continued.push_back(answer); });
-        EXPECT_EQ(continued.size(), c.continued_at_start ? 1u : 0u);
-        const HttpResponse taken = http_get(url, 2);
-        EXPECT_EQ(taken.status, 200);
-        EXPECT_EQ(taken.body, "kept");
-        ASSERT_EQ(continued.size(), 1u);
-        EXPECT_EQ(continued[0].status, 200);
-        EXPECT_EQ(continued[0].body, "kept");
+        Asked first(url, RequestRank::page, 2, c.disk_cache);
+        Asked second(url, RequestRank::background, 2, c.disk_cache);
+        EXPECT_FALSE(first.reported());  // never inside the call that asks
+        ASSERT_TRUE(run_until([&] { return first.reported() && second.reported(); }));
+        for (const Asked* asked : {&first, &second}) {
+            ASSERT_TRUE(asked->result()->answer.has_value()) << asked->result()->failure;
+            EXPECT_EQ(asked->result()->answer->status, 200);
+            EXPECT_EQ(asked->body(), "kept");
+            EXPECT_EQ(asked->result()->stale, c.stale);
+        }
         if (own) {
-            const std::vector<ReceivedRequest> asked = own->requests();
-            EXPECT_EQ(asked.size(), c.asked_again);
-            for (const ReceivedRequest& request : asked) {
-                EXPECT_TRUE(request.headers.contains("If-None-Match"));
+            const std::vector<ReceivedRequest> requests = own->requests();
+            EXPECT_EQ(requests.size(), c.asked);
+            for (const ReceivedRequest& request : requests) {
+                EXPECT_EQ(request.headers.contains("If-None-Match"), c.validated);
             }
         }
     }
-    ANSWER_CACHE_FOLDER.clear();
-}
-
-// --- Requests that belong to no search ------------------------------------------------
-
-// Runs the event loop until `done` is set (at most 20 s).
-void run_until(const std::shared_ptr<std::optional<BackgroundResult>>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done->has_value() && waited.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
-
-std::shared_ptr<std::optional<BackgroundResult>> start_background(const std::string& url,
-                                                                  int timeout_seconds,
-                                                                  DiskCache disk_cache) {
-    auto done = std::make_shared<std::optional<BackgroundResult>>();
-    start_background_http_get(url, timeout_seconds, disk_cache, [done](const BackgroundResult& r) {
-        EXPECT_FALSE(done->has_value()) << "reported twice";
-        *done = r;
-    });
-    return done;
-}
-
-TEST_F(RequestOverlapTest, BackgroundRequestOutlivesTheSearchesAndReportsFromTheEventLoop) {
-    const auto release = answer_first_when_released("/names", "the names", "again");
-    const auto done = start_background(server().url("names"), 5, DiskCache::use);
-    run_until_received("/names");
-    // A search ending meanwhile drops its own requests, not this one, and no call takes it.
-    start_http_get(server().url("other"), 5);
-    abandon_http_requests();
-    EXPECT_FALSE(done->has_value());
-    *release = true;
-    run_until(done);
-    ASSERT_TRUE(done->has_value());
-    ASSERT_TRUE((*done)->answer.has_value());
-    EXPECT_EQ((*done)->answer->status, 200);
-    EXPECT_EQ((*done)->answer->body, "the names");
-    EXPECT_EQ(received("/names"), 1u);
-}
-
-TEST_F(RequestOverlapTest, BackgroundRequestReportsItsFailureAndAnyStatus) {
-    server().answer("/missing", Reply{.status = 404, .body = "no"});
-    const auto missing = start_background(server().url("missing"), 5, DiskCache::use);
-    const auto refused = start_background("http://127.0.0.1:1/names", 5, DiskCache::use);
-    run_until(missing);
-    run_until(refused);
-    ASSERT_TRUE(missing->has_value() && (*missing)->answer.has_value());
-    EXPECT_EQ((*missing)->answer->status, 404);
-    ASSERT_TRUE(refused->has_value());
-    EXPECT_FALSE((*refused)->answer.has_value());
-    EXPECT_FALSE((*refused)->failure.empty());
-}
-
-TEST_F(RequestOverlapTest, BackgroundRequestThatBypassesTheDiskCacheAlwaysAsks) {
-    const QTemporaryDir cache_dir;
-    ANSWER_CACHE_FOLDER = cache_dir.path().toStdString();
-    server().answer("/version",
-                    Reply{.body = "3.4", .headers = {{"Cache-Control", "max-age=600"}}});
-    for (int time = 0; time < 2; ++time) {
-        const auto done = start_background(server().url("version"), 2, DiskCache::bypass);
-        run_until(done);
-        ASSERT_TRUE(done->has_value() && (*done)->answer.has_value());
-        EXPECT_EQ((*done)->answer->body, "3.4");
-    }
-    EXPECT_EQ(received("/version"), 2u);
-    ANSWER_CACHE_FOLDER.clear();
-}
-
-// --- Requests that follow from the page shown (the move table's) ---------------------
-
-std::shared_ptr<std::optional<BackgroundResult>> start_follow_up(const std::string& url) {
-    auto done = std::make_shared<std::optional<BackgroundResult>>();
-    start_follow_up_http_get(url, 5, [done](const BackgroundResult& r) {
-        EXPECT_FALSE(done->has_value()) << "reported twice";
-        *done = r;
-    });
-    return done;
-}
-
-TEST_F(RequestOverlapTest, FollowUpRequestsWaitBehindEveryOtherRequestForAConnection) {
-    // Four held requests fill the host's connections; two follow-ups wait, and then two
-    // requests of the search, started after them, go first as connections free up.
-    FakeServer s;
-    const auto releases = fill_connections(s);
-    std::vector<std::shared_ptr<std::optional<BackgroundResult>>> moves;
-    for (const char* path : {"move1", "move2"}) {
-        s.answer(std::string("/") + path, Reply{.body = path});
-        moves.push_back(start_follow_up(s.url(path)));
-    }
-    for (const char* path : {"page1", "page2"}) {
-        s.answer(std::string("/") + path, Reply{.body = path});
-        start_http_get(s.url(path), 5);
-    }
-    EXPECT_EQ(follow_up_http_requests(), 2u);
-    *releases[0] = true;
-    EXPECT_EQ(http_get(s.url("held0"), 5).body, "/held0");
-    EXPECT_EQ(http_get(s.url("page1"), 5).body, "page1");
-    EXPECT_EQ(http_get(s.url("page2"), 5).body, "page2");
-    for (const auto& release : releases) {
-        *release = true;
-    }
-    for (int i = 1; i < 4; ++i) {
-        http_get(s.url("held" + std::to_string(i)), 5);
-    }
-    for (const auto& move : moves) {
-        run_until(move);
-        ASSERT_TRUE(move->has_value() && (*move)->answer);
-    }
-    EXPECT_EQ(follow_up_http_requests(), 0u);
-    const auto requests = s.requests();
-    for (const char* move : {"/move1", "/move2"}) {
-        ASSERT_NE(request_to(requests, move), nullptr);
-        for (const char* page : {"/page1", "/page2"}) {
-            ASSERT_NE(request_to(requests, page), nullptr);
-            EXPECT_LT(request_to(requests, page)->arrived, request_to(requests, move)->arrived)
-                << page << " after " << move;
-        }
-    }
-}
-
-TEST_F(RequestOverlapTest, WhileASearchRunsFollowUpsLeaveItAConnection) {
-    // Four follow-ups whose answers wait for the search's request: were all four
-    // under way, that request would find no connection until they ended.
-    FakeServer s;
-    set_search_running(true);
-    s.answer("/page", Reply{.body = "page"});
-    std::vector<std::shared_ptr<std::optional<BackgroundResult>>> moves;
-    for (int i = 0; i < 4; ++i) {
-        const std::string path = "/move" + std::to_string(i);
-        s.answer(path, Reply{.body = path});
-        s.answer_when(path, [&s] { return s.has_answered("/page"); });
-        moves.push_back(start_follow_up(s.url(path.substr(1))));
-    }
-    for (int i = 0; i < 3; ++i) {
-        run_until_received("/move" + std::to_string(i), 1, s);
-    }
-    EXPECT_EQ(http_get(s.url("page"), 5).body, "page");
-    set_search_running(false);
-    for (const auto& move : moves) {
-        run_until(move);
-        ASSERT_TRUE(move->has_value() && (*move)->answer);
-    }
-    const auto requests = s.requests();
-    EXPECT_LT(request_to(requests, "/page")->arrived, request_to(requests, "/move3")->arrived);
-}
-
-TEST_F(RequestOverlapTest, WhileASearchRequestLeadsToOthersFollowUpsLeaveThemConnections) {
-    // /species leads to /a, /b and /c, as a chain to three stage pictures, and the
-    // server answers none of those, nor the follow-ups, before /c: had the follow-ups
-    // taken the connections /species left, /c would find none free while all wait.
-    FakeServer s;
-    set_search_running(true);
-    const auto release = answer_first_when_released("/species", "species", "species", s);
-    const auto after_c = [&s] { return s.has_answered("/c"); };
-    for (const char* path : {"/a", "/b", "/c"}) {
-        s.answer(path, Reply{.body = path});
-    }
-    s.answer_when("/a", after_c);
-    s.answer_when("/b", after_c);
-    std::vector<std::shared_ptr<std::optional<BackgroundResult>>> moves;
-    for (int i = 0; i < 4; ++i) {
-        const std::string path = "/move" + std::to_string(i);
-        s.answer(path, Reply{.body = path});
-        s.answer_when(path, after_c);
-    }
-    start_http_get(s.url("species"), 5, [&s](const HttpResponse&) {
-        for (const char* path : {"a", "b", "c"}) {
-            start_http_get(s.url(path), 5);
-        }
-    });
-    for (int i = 0; i < 4; ++i) {
-        moves.push_back(start_follow_up(s.url("move" + std::to_string(i))));
-    }
-    run_until_received("/species", 1, s);
-    run_until_received("/move0", 1, s);
-    *release = true;
-    EXPECT_EQ(http_get(s.url("species"), 5).body, "species");
-    for (const char* path : {"a", "b", "c"}) {
-        EXPECT_EQ(http_get(s.url(path), 5).body, std::string("/") + path);
-    }
-    set_search_running(false);
-    for (const auto& move : moves) {
-        run_until(move);
-        ASSERT_TRUE(move->has_value() && (*move)->answer);
-    }
-}
-
-TEST_F(RequestOverlapTest, AbandonedFollowUpsReportNothingAndOthersGoOn) {
-    const auto release = answer_first_when_released("/names", "the names", "again");
-    const auto names = start_background(server().url("names"), 5, DiskCache::use);
-    const auto move_release = answer_first_when_released("/move", "move", "move");
-    const auto move = start_follow_up(server().url("move"));
-    run_until_received("/names");
-    run_until_received("/move");
-    abandon_follow_up_requests();
-    EXPECT_EQ(follow_up_http_requests(), 0u);
-    *move_release = true;
-    *release = true;
-    run_until(names);
-    ASSERT_TRUE(names->has_value());
-    // The abandoned one had all the time the other needed to end, and said nothing.
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(move->has_value());
 }
 
 // --- The version groups, asked once at start -----------------------------------------
 
+struct GroupsReport {
+    std::vector<VersionGroup> groups;
+    bool complete = false;
+};
+
+// Fetches the version groups and runs the event loop until they are reported.
+std::optional<GroupsReport> fetch_version_groups() {
+    std::optional<GroupsReport> report;
+    const VersionGroupsFetch fetch([&report](std::vector<VersionGroup> groups, bool complete) {
+        EXPECT_FALSE(report.has_value()) << "reported twice";
+        report = GroupsReport{std::move(groups), complete};
+    });
+    EXPECT_FALSE(fetch.finished());  // never inside the call that asks
+    run_until([&report] { return report.has_value(); });
+    EXPECT_EQ(fetch.finished(), report.has_value());
+    return report;
+}
+
+std::string group_body(const std::string& name, int order) {
+    return R"({"name": ")" + name + R"(", "order": )" + std::to_string(order) +
+           R"(, "generation": {"name": "generation-ix"},
+               "versions": [{"name": ")" +
+           name + R"(-version", "url": "v/)" + std::to_string(order) + R"("}]})";
+}
+
+std::string listing_body(const FakeServer& s, const std::vector<std::string>& ids) {
+    std::string results;
+    for (const std::string& id : ids) {
+        results += std::string(results.empty() ? "" : ", ") + R"({"name": "group-)" + id +
+                   R"(", "url": ")" + s.url("api/v2/version-group/" + id + "/") + R"("})";
+    }
+    return R"({"results": [)" + results + "]}";
+}
+
 TEST_F(RequestOverlapTest, VersionGroupsComeFromTheListingAndEachGroupAndThenFromDisk) {
-    const QTemporaryDir cache_dir;
-    ANSWER_CACHE_FOLDER = cache_dir.path().toStdString();
-    const std::string base_before = std::exchange(POKEAPI_BASE_URL, server().url("api/v2/"));
+    const OwnDiskCache disk_cache;
+    const ServiceAt service(server().url("api/v2/"));
     server().send_caching_headers("public, max-age=86400");
     server().answer("/api/v2/version-group/",
                     Reply{.body = R"({"results": [
@@ -671,20 +863,12 @@ TEST_F(RequestOverlapTest, VersionGroupsComeFromTheListingAndEachGroupAndThenFro
                                      {"name": "violet", "url": "v/41"}]})"});
     server().answer("/api/v2/version-group/99/", Reply{.status = 500});
     for (int time = 0; time < 2; ++time) {
-        std::optional<std::vector<VersionGroup>> groups;
-        const VersionGroupsFetch fetch([&groups](std::vector<VersionGroup> got) {
-            EXPECT_FALSE(groups.has_value()) << "reported twice";
-            groups = std::move(got);
-        });
-        QElapsedTimer waited;
-        waited.start();
-        while (!groups && waited.elapsed() < 20000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        ASSERT_TRUE(fetch.finished());
-        ASSERT_TRUE(groups.has_value());
+        SCOPED_TRACE(time);
+        const std::optional<GroupsReport> report = fetch_version_groups();
+        ASSERT_TRUE(report.has_value());
         // The broken group is left out; the other is whole.
-        EXPECT_EQ(*groups,
+        EXPECT_FALSE(report->complete);
+        EXPECT_EQ(report->groups,
                   (std::vector<VersionGroup>{{"scarlet-violet",
                                               server().url("api/v2/version-group/25/"),
                                               27,
@@ -695,8 +879,113 @@ TEST_F(RequestOverlapTest, VersionGroupsComeFromTheListingAndEachGroupAndThenFro
     EXPECT_EQ(received("/api/v2/version-group/?limit=1000"), 1u);
     EXPECT_EQ(received("/api/v2/version-group/25/"), 1u);
     EXPECT_EQ(received("/api/v2/version-group/99/"), 2u);
-    ANSWER_CACHE_FOLDER.clear();
-    POKEAPI_BASE_URL = base_before;
+}
+
+TEST_F(RequestOverlapTest, VersionGroupsSayWhetherTheyAreAllThere) {
+    struct Case {
+        const char* name;
+        bool service_reachable;
+        Reply listing;
+        Reply second_group;
+        std::vector<std::string> names;  // of the groups reported
+        bool complete;
+    };
+    const std::string listing = listing_body(server(), {"1", "2"});
+    const Case cases[] = {
+        {"every group",
+         true,
+         Reply{.body = listing},
+         Reply{.body = group_body("second", 2)},
+         {"first", "second"},
+         true},
+        {"a group malformed",
+         true,
+         Reply{.body = listing},
+         Reply{.body = R"({"name": "x"})"},
+         {"first"},
+         false},
+        {"a group missing", true, Reply{.body = listing}, Reply{.status = 404}, {"first"}, false},
+        {"listing fails",
+         true,
+         Reply{.status = 503},
+         Reply{.body = group_body("second", 2)},
+         {},
+         false},
+        {"listing malformed",
+         true,
+         Reply{.body = "[]"},
+         Reply{.body = group_body("second", 2)},
+         {},
+         false},
+        {"service unreachable",
+         false,
+         Reply{.body = listing},
+         Reply{.body = group_body("second", 2)},
+         {},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().reset();
+        const ServiceAt service(c.service_reachable ? server().url("api/v2/")
+                                                    : "http://127.0.0.1:1/api/v2/");
+        server().answer("/api/v2/version-group/", c.listing);
+        server().answer("/api/v2/version-group/1/", Reply{.body = group_body("first", 1)});
+        server().answer("/api/v2/version-group/2/", c.second_group);
+        // The first group is answered last: reported in the listing's order all the same.
+        server().answer_when("/api/v2/version-group/1/",
+                             [] { return server().has_answered("/api/v2/version-group/2/"); });
+        const std::optional<GroupsReport> report = fetch_version_groups();
+        ASSERT_TRUE(report.has_value());
+        std::vector<std::string> names;
+        for (const VersionGroup& group : report->groups) {
+            names.push_back(group.name);
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(report->complete, c.complete);
+    }
+}
+
+TEST_F(RequestOverlapTest, HurriedVersionGroupsGoBeforeBackgroundRequestsWaitingForTheHost) {
+    // Four held requests fill the host's connections, and two background requests wait;
+    // the version groups, asked after them and hurried, go first: the listing as the
+    // first connection frees, and its groups, asked while the others still wait, as the
+    // next one does. /early holds the connection it gets until /late comes in, so that
+    // one connection at a time serves the others.
+    FakeServer s;
+    const ServiceAt service(s.url("api/v2/"));
+    s.answer("/api/v2/version-group/", Reply{.body = listing_body(s, {"1", "2", "3"})});
+    for (const int id : {1, 2, 3}) {
+        s.answer("/api/v2/version-group/" + std::to_string(id) + "/",
+                 Reply{.body = group_body("group-" + std::to_string(id), id)});
+    }
+    s.answer("/early", Reply{.body = "early"});
+    s.answer_when("/early", [this, &s] { return received("/late", s) > 0; });
+    s.answer("/late", Reply{.body = "late"});
+    Held held = fill_connections(s);
+    Asked early(s.url("early"), RequestRank::background);
+    Asked late(s.url("late"), RequestRank::background);
+    std::optional<GroupsReport> report;
+    VersionGroupsFetch fetch([&report](std::vector<VersionGroup> groups, bool complete) {
+        report = GroupsReport{std::move(groups), complete};
+    });
+    fetch.hurry();
+    held.release(0);
+    // Once the listing is reported its three groups wait too: with three held requests,
+    // /early and /late, that makes eight (nine while the first held one is unreported);
+    // before, six or seven.
+    ASSERT_TRUE(run_until([] { return pending_requests() >= 8; }));
+    held.release(1);
+    ASSERT_TRUE(run_until([&] { return report.has_value() && late.reported(); }));
+    held.release_all();
+    ASSERT_TRUE(run_until([&] { return early.reported() && all_reported(held.requests); }));
+    EXPECT_TRUE(fetch.finished());
+    EXPECT_TRUE(report->complete);
+    EXPECT_EQ(report->groups.size(), 3u);
+    EXPECT_EQ(arrival_order(s),
+              (std::vector<std::string>{"/api/v2/version-group/", "/early",
+                                        "/api/v2/version-group/1/", "/api/v2/version-group/2/",
+                                        "/api/v2/version-group/3/", "/late"}));
 }
 
 }  // namespace

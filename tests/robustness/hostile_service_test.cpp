@@ -17,14 +17,13 @@
 #include "compression.h"
 #include "fake_server.h"
 #include "modal_answerer.h"
-#include "net/background_get.h"
 #include "net/http_client.h"
+#include "net/request.h"
 #include "page/pictures.h"
 #include "service/cry_sound.h"
 #include "service/encounters.h"
 #include "service/evolution.h"
 #include "service/move_details.h"
-#include "service/move_requests.h"
 #include "service/pokemon_list.h"
 #include "service/pokemon_record.h"
 #include "service/service_names.h"
@@ -95,15 +94,14 @@ std::string record_outcome(const std::string& query) {
                                              : (out.empty() ? "nothing" : "unexpected output");
 }
 
-// A request made in the background (BackgroundGet) and its report awaited: `read` of
-// its answer, or "failure".
-std::string background_outcome(const std::string& url, int timeout_seconds,
-                               const std::function<std::string(const HttpResponse&)>& read) {
+// A request made without waiting, of `rank`, and its report awaited: `read` of what it
+// gave.
+std::string request_outcome(const std::string& url, int timeout_seconds, RequestRank rank,
+                            const std::function<std::string(const RequestResult&)>& read) {
     std::optional<std::string> outcome;
-    const BackgroundGet get(
-        url, timeout_seconds, DiskCache::use,
-        [&outcome, &read](const HttpResponse& answer) { outcome = read(answer); },
-        [&outcome](const std::string&) { outcome = "failure"; });
+    const Request request(
+        url, timeout_seconds, rank,
+        [&outcome, &read](const RequestResult& result) { outcome = read(result); });
     if (!QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 120'000)) {
         return "never reported";
     }
@@ -154,20 +152,15 @@ const std::vector<Call>& calls() {
              return fetch_move_details_data(address(base, "/api/v2/move/33/")) ? "details"
                                                                                : "failure";
          }},
-        // A move of the table, asked for in the background and reported from the event
-        // loop.
+        // A move of the table, asked for as a page's follow-up and reported from the
+        // event loop.
         {"MoveRow", MOVE_TIMEOUT_SECONDS, "/api/v2/move/85/",
          [](const std::string& base, Stopwatch&) {
-             std::optional<std::optional<MoveDetails>> reported;
-             MoveRequests requests(
-                 [&reported](const std::string&, const std::optional<MoveDetails>& details) {
-                     reported = details;
-                 });
-             requests.ask({address(base, "/api/v2/move/85/")});
-             if (!QTest::qWaitFor([&reported] { return reported.has_value(); }, 120'000)) {
-                 return "never reported";
-             }
-             return *reported ? "details" : "failure";
+             return request_outcome(address(base, "/api/v2/move/85/"), MOVE_TIMEOUT_SECONDS,
+                                    RequestRank::follow_up, [](const RequestResult& result) {
+                                        return move_details_in(result.answer) ? "details"
+                                                                              : "failure";
+                                    });
          }},
         // The names of an item, a location, a move or a version: each its own request.
         {"ResourceNames", 3, "/api/v2/item/83/",
@@ -178,25 +171,25 @@ const std::vector<Call>& calls() {
          [](const std::string&, Stopwatch&) {
              return fetch_type_data("fire").empty() ? "failure" : "names";
          }},
-        // What a change of game asks for in the background: a version's names for the
-        // game box, and the Pokémon of a type that the game's type chart adds.
+        // What a page's load asks for without waiting: a version's names for the game
+        // box, and the Pokémon of a type that the game's type chart adds.
         {"GameVersionName", NAME_TIMEOUT_SECONDS, "/api/v2/version/1/",
          [](const std::string& base, Stopwatch&) {
-             return background_outcome(address(base, "/api/v2/version/1/"), NAME_TIMEOUT_SECONDS,
-                                       [](const HttpResponse& answer) {
-                                           const SpanishText names = names_in_answer(answer);
-                                           return names.spain.empty() && names.latin_america.empty()
-                                                      ? "failure"
-                                                      : "names";
-                                       });
+             return request_outcome(address(base, "/api/v2/version/1/"), NAME_TIMEOUT_SECONDS,
+                                    RequestRank::page, [](const RequestResult& result) {
+                                        const SpanishText names = names_in_answer(result.answer);
+                                        return names.spain.empty() && names.latin_america.empty()
+                                                   ? "failure"
+                                                   : "names";
+                                    });
          }},
         {"GameTypeMembers", TYPE_TIMEOUT_SECONDS, "/api/v2/type/fire/",
          [](const std::string& base, Stopwatch&) {
-             return background_outcome(address(base, "/api/v2/type/fire/"), TYPE_TIMEOUT_SECONDS,
-                                       [](const HttpResponse& answer) {
-                                           return type_members_in(answer).empty() ? "failure"
-                                                                                  : "names";
-                                       });
+             return request_outcome(address(base, "/api/v2/type/fire/"), TYPE_TIMEOUT_SECONDS,
+                                    RequestRank::page, [](const RequestResult& result) {
+                                        return type_members_in(result.answer).empty() ? "failure"
+                                                                                      : "names";
+                                    });
          }},
         {"Picture", 3, "/sprites/1.png",
          [](const std::string& base, Stopwatch&) {
@@ -211,23 +204,23 @@ const std::vector<Call>& calls() {
         // fault, the placeholder.
         {"HeadArtwork", 3, "/sprites/other/official-artwork/1.png",
          [](const std::string& base, Stopwatch&) {
-             HeadModel head;
-             head.picture_urls = {address(base, "/sprites/other/official-artwork/1.png")};
-             return head_picture(head, false, 2.0) ? "picture" : "placeholder";
+             return testing::loaded_picture(
+                        {address(base, "/sprites/other/official-artwork/1.png")}, HEAD_PICTURE_BOX,
+                        2.0)
+                        ? "picture"
+                        : "placeholder";
          }},
-        // The cry, fetched in the background: no answer or an error status fails it, a
+        // The cry, asked for without waiting: no answer or an error status fails it, a
         // body that is no Ogg file is broken; the button says which.
         {"Cry", CRY_TIMEOUT_SECONDS, "/cries/latest/1.ogg",
          [](const std::string& base, Stopwatch&) {
-             std::optional<CryAnswer> answer;
-             const CryFetch fetch(address(base, "/cries/latest/1.ogg"),
-                                  [&answer](const CryAnswer& got) { answer = got; });
-             if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 120'000)) {
-                 return "never ended";
-             }
-             return answer->outcome == CryOutcome::sound    ? "sound"
-                    : answer->outcome == CryOutcome::broken ? "broken"
-                                                            : "failure";
+             return request_outcome(address(base, "/cries/latest/1.ogg"), CRY_TIMEOUT_SECONDS,
+                                    RequestRank::page, [](const RequestResult& result) {
+                                        const CryAnswer answer = cry_in(result.answer);
+                                        return answer.outcome == CryOutcome::sound    ? "sound"
+                                               : answer.outcome == CryOutcome::broken ? "broken"
+                                                                                      : "failure";
+                                    });
          }},
         {"UpdateCheck", 2, "/velmora/version.txt",
          [](const std::string&, Stopwatch& stopwatch) {
@@ -675,6 +668,7 @@ TEST_P(HostileSearchTest, FailsOnlyItsOwnSectionInItsOwnTime) {
     parts(*first).search_input->setText(QStringLiteral("bulbasaur"));
     long long read_before = http_counters().body_bytes_received;
     first->search_pokemon();
+    ASSERT_TRUE(testing::settle_page(*first));
     testing::PageContents expected = testing::page_contents(*first);
     const long long search_bytes = http_counters().body_bytes_received - read_before;
     ASSERT_EQ(expected.status, QStringLiteral("Mostrando: Bulbasaur"));
@@ -692,13 +686,15 @@ TEST_P(HostileSearchTest, FailsOnlyItsOwnSectionInItsOwnTime) {
     read_before = http_counters().body_bytes_received;
     const auto start = Clock::now();
     window.search_pokemon();
+    // The page's load ends with its last answer, or its last failure.
+    ASSERT_TRUE(testing::settle_page(window));
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
     EXPECT_EQ(testing::page_contents(window), expected);
     // Room for the rest of the search and its moves, which read what they read unbroken.
     expect_bounded(fault, http_counters().body_bytes_received - read_before, search_bytes, seconds,
                    timeout_seconds, 10.0);
-    EXPECT_EQ(started_http_requests(), 0u);
+    EXPECT_EQ(pending_requests(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, HostileSearchTest,

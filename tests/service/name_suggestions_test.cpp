@@ -16,12 +16,12 @@ std::u32string u32(const char32_t* text) {
 }
 
 TEST(NameSuggestionsTest, EditDistanceCountsEachKindOfMistakeAsOneStep) {
-    struct Case {
+    struct DistanceCase {
         std::u32string a;
         std::u32string b;
         std::size_t expected;
     };
-    const std::vector<Case> cases = {
+    const std::vector<DistanceCase> cases = {
         {u32(U"pikachu"), u32(U"pikachu"), 0},
         {u32(U"pikachuu"), u32(U"pikachu"), 1},
         {u32(U"pikchu"), u32(U"pikachu"), 1},
@@ -36,7 +36,7 @@ TEST(NameSuggestionsTest, EditDistanceCountsEachKindOfMistakeAsOneStep) {
         {u32(U"kitten"), u32(U"sitting"), 3},
         {u32(U"charmander"), u32(U"charmeleon"), 5},
     };
-    for (const Case& c : cases) {
+    for (const DistanceCase& c : cases) {
         EXPECT_EQ(edit_distance(c.a, c.b), c.expected);
         EXPECT_EQ(edit_distance(c.b, c.a), c.expected) << "the distance is symmetric";
     }
@@ -47,12 +47,12 @@ TEST(NameSuggestionsTest, OffersCloseNamesClosestFirstThenByCodePoint) {
                          "mew",     "mewtwo",   "charizard", "charmander",
                          "zubat",   "golbat",   "crobat",    "abra",
                          "kadabra", "alakazam", "eevee",     "flabébé"};
-    struct Case {
+    struct SuggestionCase {
         const char* label;
         std::string query;
         Names expected;
     };
-    const std::vector<Case> cases = {
+    const std::vector<SuggestionCase> cases = {
         {"one extra letter", "pikachuu", {"pikachu"}},
         {"transposed letters", "pikahcu", {"pikachu"}},
         {"letter case and spaces as a search normalises them", "  PIKACHUU ", {"pikachu"}},
@@ -68,7 +68,7 @@ TEST(NameSuggestionsTest, OffersCloseNamesClosestFirstThenByCodePoint) {
         {"blank query", "   ", {}},
         {"the query itself is no suggestion", "mew", {"mewtwo"}},
     };
-    for (const Case& c : cases) {
+    for (const SuggestionCase& c : cases) {
         EXPECT_EQ(get_name_suggestions(c.query, names), c.expected) << c.label;
     }
 }

@@ -687,8 +687,9 @@ TEST_F(PokemonRecordTest, AbilityNameIsTheServiceNameOfEachVariant) {
               (AbilityText{{}, std::string(NO_DESCRIPTION)}));
 }
 
-// The event pumps, observed through callbacks queued on a real application object.
-// Without one, processEvents does nothing, which the other tests rely on.
+// No event runs inside a look-up, observed through a callback queued on a real
+// application object: the look-up waits in libcurl alone (the window never calls it; its
+// loads ask without waiting).
 class EventPumpTest : public PokemonRecordTest {
 protected:
     static void SetUpTestSuite() {
@@ -703,67 +704,22 @@ protected:
         app_ = nullptr;
         PokemonRecordTest::TearDownTestSuite();
     }
-    void TearDown() override {
-        // Nothing queued by one test may run in the next.
-        QCoreApplication::processEvents();
-    }
-    static void at_next_pump(std::function<void()> callback) {
-        QMetaObject::invokeMethod(app_, std::move(callback), Qt::QueuedConnection);
-    }
 
 private:
     static inline QCoreApplication* app_ = nullptr;
 };
 
-TEST_F(EventPumpTest, EventsRunBeforeEachAbilityRequest) {
+TEST_F(EventPumpTest, NoEventRunsDuringALookUp) {
     serve_pikachu();
-    // Each callback notes how many requests the server had seen, then queues the
-    // next one, which can only run at a later pump.
-    std::vector<std::size_t> seen;
-    bool recording = true;
-    std::function<void()> note = [&] {
-        if (!recording) {
-            return;
-        }
-        seen.push_back(server().requests().size());
-        at_next_pump(note);
-    };
-    at_next_pump(note);
-    const bool found = fetch_pokemon_data("pikachu") != nullptr;
-    // The last queued callback still refers to this test's locals: let it run (and
-    // stop) while they exist.
-    recording = false;
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(found);
-    EXPECT_EQ(seen, (std::vector<std::size_t>{1, 2}));
-}
-
-TEST_F(EventPumpTest, CachedSearchRunsNoEvents) {
-    serve_pikachu();
-    ASSERT_NE(fetch_pokemon_data("pikachu"), nullptr);
     bool ran = false;
-    at_next_pump([&ran] { ran = true; });
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&ran] { ran = true; }, Qt::QueuedConnection);
+    // Uncached, with its abilities, then cached.
+    EXPECT_NE(fetch_pokemon_data("pikachu"), nullptr);
     EXPECT_NE(fetch_pokemon_data("pikachu"), nullptr);
     EXPECT_FALSE(ran);
     QCoreApplication::processEvents();
     EXPECT_TRUE(ran);
-}
-
-TEST_F(EventPumpTest, NestedSearchForTheSameQueryIsReplacedByTheOuterRecord) {
-    serve_pikachu();
-    std::shared_ptr<const PokemonInfo> nested;
-    at_next_pump([&nested] { nested = fetch_pokemon_data("Pikachu"); });
-    const auto outer = fetch_pokemon_data("pikachu");
-    ASSERT_NE(outer, nullptr);
-    ASSERT_NE(nested, nullptr);
-    EXPECT_NE(outer, nested);
-    EXPECT_EQ(*outer, *nested);
-    EXPECT_EQ(CACHE.at("pikachu"), outer);
-    // The nested search runs whole at the outer search's first pump.
-    EXPECT_EQ(
-        server().request_targets(),
-        (std::vector<std::string>{PIKACHU_TARGET, PIKACHU_TARGET, STATIC_TARGET,
-                                  LIGHTNING_ROD_TARGET, STATIC_TARGET, LIGHTNING_ROD_TARGET}));
 }
 
 }  // namespace

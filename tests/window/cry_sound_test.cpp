@@ -100,7 +100,30 @@ std::string cry_file() {
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
-class CrySoundTest : public WindowTest {};
+class CrySoundTest : public WindowTest {
+protected:
+    // Serves bulbasaur with its cry at /cries/{name}.ogg, answered with `reply`, and
+    // pikachu beside it.
+    void serve_cry(const std::string& name, const Reply& reply) {
+        json record = testing::plain_pokemon_answer(server(), "bulbasaur", 1, {"grass"},
+                                                    "api/v2/pokemon-species/1/");
+        record["cries"] = {{"latest", server().url("cries/" + name + ".ogg")}};
+        testing::serve_plain_pokemon(server(), "bulbasaur", 1, {"grass"}, 1);
+        answer_json(server(), "/api/v2/pokemon/bulbasaur/", record);
+        server().answer("/cries/" + name + ".ogg", reply);
+        testing::serve_pikachu(server());
+    }
+
+    void search(VelmoraApp& w, const QString& name) {
+        parts(w).search_input->setText(name);
+        w.search_pokemon();
+        ASSERT_TRUE(testing::settle_page(w));
+    }
+
+    static CryButton* cry_button(VelmoraApp& w) {
+        return w.findChild<CryButton*>(QStringLiteral("CryButton"));
+    }
+};
 
 TEST_F(CrySoundTest, PlaysThroughASoundDeviceOrSaysWhyNot) {
     const std::string cry = cry_file();
@@ -160,6 +183,7 @@ TEST_F(CrySoundTest, PlaysThroughASoundDeviceOrSaysWhyNot) {
         CACHE.clear();
         parts(w).search_input->setText(QStringLiteral("bulbasaur"));
         w.search_pokemon();
+        ASSERT_TRUE(testing::settle_page(w));
         auto* button = w.findChild<CryButton*>(QStringLiteral("CryButton"));
         ASSERT_TRUE(button->isEnabled()) << button->toolTip().toStdString();
         server().reset_requests();
@@ -180,6 +204,76 @@ TEST_F(CrySoundTest, PlaysThroughASoundDeviceOrSaysWhyNot) {
         EXPECT_EQ(server().request_targets(), std::vector<std::string>{path});
     }
     EXPECT_TRUE(answerer.boxes().empty());
+}
+
+// The cry belongs to its page: a search made while it downloads drops the download, and
+// one made while it plays silences it, whatever the new page shows ("No encontrado."
+// too). The sound's bytes outlive the player that reads them (the sanitizers watch).
+TEST_F(CrySoundTest, ANewSearchSilencesTheCryAndDropsItsDownload) {
+    const std::string cry = cry_file();
+    ASSERT_EQ(cry.substr(0, 4), "OggS");
+    NullSoundSink sink;
+    ASSERT_TRUE(sink.ready());
+    for (const QString& next : {QStringLiteral("pikachu"), QStringLiteral("missingno")}) {
+        SCOPED_TRACE(next.toStdString());
+        serve_cry("slow", Reply{.body = cry,
+                                .content_type = "audio/ogg",
+                                .delay = std::chrono::milliseconds(800)});
+        window_.reset();
+        CACHE.clear();
+        VelmoraApp& w = make_window();
+        search(w, QStringLiteral("bulbasaur"));
+        ASSERT_TRUE(cry_button(w)->isEnabled()) << cry_button(w)->toolTip().toStdString();
+        server().reset_requests();
+        QTest::keyClick(cry_button(w), Qt::Key_Space);
+        const long abandoned = http_counters().abandoned;
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !server().requests().empty(); }, 60'000));
+        // "No encontrado." writes its line.
+        ::testing::internal::CaptureStdout();
+        search(w, next);
+        // The server answers the old download after this, into nothing.
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return server().has_answered("/cries/slow.ogg"); }, 60'000));
+        QTest::qWait(300);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(cry_button(w)->playing());
+        EXPECT_FALSE(cry_button(w)->played_to_end());
+        EXPECT_GT(http_counters().abandoned, abandoned);
+    }
+
+    // Playing when the next search comes: it stops, and its sound goes after the player.
+    serve_cry("latest", Reply{.body = cry, .content_type = "audio/ogg"});
+    CACHE.clear();
+    VelmoraApp& w = *window_;
+    search(w, QStringLiteral("bulbasaur"));
+    QTest::keyClick(cry_button(w), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return cry_button(w)->playing(); }, 60'000));
+    search(w, QStringLiteral("pikachu"));
+    EXPECT_FALSE(cry_button(w)->playing());
+}
+
+// A cry that could not be had turns the button off for that page only: the same
+// Pokémon's page shown again asks for it again.
+TEST_F(CrySoundTest, AFailedCryIsAskedAgainWhenItsPageShowsAgain) {
+    const std::string cry = cry_file();
+    ASSERT_EQ(cry.substr(0, 4), "OggS");
+    NullSoundSink sink;
+    ASSERT_TRUE(sink.ready());
+    serve_cry("flaky", Reply{.status = 503, .body = "busy"});
+    VelmoraApp& w = make_window();
+    search(w, QStringLiteral("bulbasaur"));
+    QTest::keyClick(cry_button(w), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return !cry_button(w)->isEnabled(); }, 60'000));
+    EXPECT_EQ(cry_button(w)->toolTip(), "No se pudo descargar el grito.");
+
+    server().answer("/cries/flaky.ogg", Reply{.body = cry, .content_type = "audio/ogg"});
+    server().reset_requests();
+    search(w, QStringLiteral("bulbasaur"));
+    ASSERT_TRUE(cry_button(w)->isEnabled());
+    QTest::keyClick(cry_button(w), Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return cry_button(w)->played_to_end(); }, 60'000));
+    const auto targets = server().request_targets();
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), "/cries/flaky.ogg"), 1);
 }
 
 }  // namespace

@@ -166,9 +166,16 @@ protected:
         settle_game(w);
     }
 
+    // The player opens the box's list: the names that label every game in it are asked
+    // for then, and it closes once they came.
+    void look_at_box(VelmoraApp& w) {
+        box(w)->showPopup();
+        settle_game(w);
+        box(w)->hidePopup();
+    }
+
     static void settle_game(VelmoraApp& w) {
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&w] { return w.move_requests_finished() && w.game_requests_finished(); }, 120'000));
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return w.load_finished(); }, 120'000));
     }
 
     static void store_game(const QVariant& value) {
@@ -184,8 +191,13 @@ TEST_F(GameBoxTest, FirstStartShowsTheNewestGameTeachingByLevelInABoxTabReaches)
     EXPECT_FALSE(box(w)->isEnabled());
     search(w, QStringLiteral("ekans"));
 
-    EXPECT_EQ(items(w), (QStringList{"Escarlata / Púrpura", "Rojo / Azul"}));
+    // The game shown has its name; the others have theirs once the player looks.
+    EXPECT_EQ(items(w), (QStringList{"Escarlata / Púrpura", "V1 / V2"}));
     EXPECT_EQ(box(w)->currentText(), "Escarlata / Púrpura");
+    server().reset_requests();
+    look_at_box(w);
+    EXPECT_EQ(items(w), (QStringList{"Escarlata / Púrpura", "Rojo / Azul"}));
+    EXPECT_EQ(server().request_targets().size(), 2U);
     EXPECT_TRUE(box(w)->isEnabled());
     EXPECT_TRUE(note(w)->isHidden());
     EXPECT_EQ(w.shown_game().version_group, "scarlet-violet");
@@ -226,12 +238,14 @@ TEST_F(GameBoxTest, ChangingTheGameShowsThePageAgainAskingOnlyWhatItLacks) {
     EXPECT_EQ(weaknesses(w), QStringList{"bug"});
     ASSERT_EQ(w.page().counters.rows.size(), 1U);
     EXPECT_EQ(w.page().counters.rows[0].names.at(0).text, "Caterpie");
-    // The move and the type that the game adds; nothing the page had at hand.
+    // The move and the type that the game adds, and the names that label it; nothing
+    // the page had at hand.
     std::set<std::string> asked;
     for (const testing::ReceivedRequest& request : server().requests()) {
         asked.insert(request.path);
     }
-    EXPECT_EQ(asked, (std::set<std::string>{"/api/v2/move/5/", "/api/v2/type/bug/"}));
+    EXPECT_EQ(asked, (std::set<std::string>{"/api/v2/move/5/", "/api/v2/type/bug/",
+                                            "/api/v2/version/1/", "/api/v2/version/2/"}));
 
     // Back to the newest game: everything is at hand.
     server().reset_requests();
@@ -312,6 +326,7 @@ TEST_F(GameBoxTest, FailedVersionAnswersLeaveTheBoxWithWhatItHas) {
     server().answer("/api/v2/version/1/", Reply{.status = 500, .body = "{}"});
     VelmoraApp& w = make_window();
     search(w, QStringLiteral("ekans"));
+    look_at_box(w);
     EXPECT_EQ(items(w), (QStringList{"Escarlata / Púrpura", "V1 / Azul"}));
     EXPECT_EQ(w.page().moves.game, "scarlet-violet");
 }
@@ -362,9 +377,10 @@ TEST_F(GameBoxTest, AnOlderGameShowsItsOwnEvolutionConditionsWithTheirNames) {
     ASSERT_EQ(w.page().evolution.conditions.size(), 2U);
     EXPECT_TRUE(w.page().evolution.conditions[1].contains("Piedra Hoja"))
         << w.page().evolution.conditions[1].toStdString();
+    look_at_box(w);
+    ASSERT_EQ(items(w), (QStringList{"Escarlata / Púrpura", "X / Y"}));
     server().reset_requests();
 
-    ASSERT_EQ(items(w), (QStringList{"Escarlata / Púrpura", "X / Y"}));
     box(w)->setFocus();
     QTest::keyClick(box(w), Qt::Key_End);
     settle_game(w);

@@ -78,6 +78,7 @@ protected:
         parts(w).search_input->setText(text);
         server().reset_requests();
         emit parts(w).search_input->returnPressed();
+        EXPECT_TRUE(testing::settle_page(w));
     }
 };
 
@@ -243,7 +244,7 @@ TEST_F(MatchUpTest, ClickingACounterOpensIt) {
     EXPECT_EQ(geodude->objectName(), "PageLink");
     EXPECT_EQ(geodude->focusPolicy(), Qt::StrongFocus);
     QTest::mouseClick(geodude, Qt::LeftButton);
-    let_links_open();
+    let_links_open(w);
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Geodude");
     EXPECT_EQ(parts(w).search_input->text(), "Geodude");
 }
@@ -438,7 +439,7 @@ TEST_F(MatchUpTest, ClickingAFormOpensIt) {
     ASSERT_NE(mega, links.end());
     EXPECT_EQ((*mega)->toolTip(), "Ver Charizard-mega-x");
     QTest::mouseClick(*mega, Qt::LeftButton);
-    let_links_open();
+    let_links_open(w);
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Charizard-mega-x");
     EXPECT_EQ(rows_of_row(parts(w).forms), QStringList{"Formas: Charizard [Charizard-mega-x]"});
 }

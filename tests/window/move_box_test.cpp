@@ -93,7 +93,7 @@ TEST_F(MoveBoxTest, EveryCellOfARowOpensItsMoveFromTheAnswerTheTableTook) {
     answer_json(server(), MOVE_PATH,
                 {{"power", 120}, {"accuracy", 100}, {"pp", 15}, {"type", {{"name", "normal"}}}});
     VelmoraApp& w = window_with_one_move();
-    ASSERT_TRUE(testing::settle_moves(w));
+    ASSERT_TRUE(testing::settle_page(w));
     ModalAnswerer answerer;
     server().reset_requests();
     click_cell(parts(w).moves_table, 0, 0);
@@ -103,18 +103,54 @@ TEST_F(MoveBoxTest, EveryCellOfARowOpensItsMoveFromTheAnswerTheTableTook) {
     EXPECT_TRUE(server().requests().empty());
 }
 
-TEST_F(MoveBoxTest, FailedLookUpShowsNoBoxAndEndsReady) {
-    VelmoraApp& w = window_with_one_move();
+struct RetriedMoveCase {
+    std::string name;
+    testing::Reply second_answer;
+    QString box;  // what the box's text holds
+};
+
+class RetriedMoveTest : public MoveBoxTest,
+                        public ::testing::WithParamInterface<RetriedMoveCase> {};
+
+// A row whose move's answer failed (the table shows dashes) is asked again when clicked,
+// in the background: the window goes on, and the box opens once the answer comes, with
+// the move or with "Info no disponible.".
+TEST_P(RetriedMoveTest, AFailedMoveIsAskedAgainAndItsBoxOpensWhenTheAnswerComes) {
+    VelmoraApp& w = window_with_one_move();  // the fake service has no such move: 404
+    ASSERT_EQ(cell(parts(w).moves_table, 0, 3), "—");
     auto messages = std::make_shared<QStringList>();
     QObject::connect(w.statusBar(), &QStatusBar::messageChanged,
                      [messages](const QString& message) { messages->append(message); });
+    testing::Reply second = GetParam().second_answer;
+    second.delay = std::chrono::milliseconds(300);
+    server().answer(MOVE_PATH, second);
     ModalAnswerer answerer;
     server().reset_requests();
-    click_cell(parts(w).moves_table, 0, 1);  // the fake service has no such move: 404
+    click_cell(parts(w).moves_table, 0, 1);
+    // The click returned at once: the answer is still to come.
     EXPECT_TRUE(answerer.boxes().empty());
-    EXPECT_EQ(*messages, QStringList({"Cargando Double edge...", "Listo."}));
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Cargando Double edge...");
+    ASSERT_TRUE(QTest::qWaitFor([&answerer] { return !answerer.boxes().empty(); }, 60'000));
+    ASSERT_EQ(answerer.boxes().size(), 1u);
+    EXPECT_TRUE(answerer.boxes()[0].text.contains(GetParam().box))
+        << answerer.boxes()[0].text.toStdString();
+    EXPECT_EQ(answerer.boxes()[0].icon, QMessageBox::Information);
     EXPECT_EQ(server().request_targets(), std::vector<std::string>{MOVE_PATH});
+    EXPECT_EQ(messages->front(), "Cargando Double edge...");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Tauros");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RetriedMoveTest,
+    ::testing::Values(
+        RetriedMoveCase{"FailsAgain",
+                        testing::Reply{.status = 404, .body = "Not Found", .content_type = "text"},
+                        "Info no disponible."},
+        RetriedMoveCase{"AnswersNow",
+                        testing::Reply{.body = R"({"name":"double-edge","power":120,"accuracy":100,
+                            "pp":15,"type":{"name":"normal"},"damage_class":{"name":"physical"}})"},
+                        "<b>Potencia:</b> 120<br>"}),
+    [](const auto& test_case) { return test_case.param.name; });
 
 TEST_F(MoveBoxTest, RowWithoutAddressDoesNothing) {
     VelmoraApp& w = window_showing(tauros({{"tackle", 1, ""}}));

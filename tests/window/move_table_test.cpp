@@ -6,7 +6,7 @@
 #include "service_fixture.h"
 #include "window_fixture.h"
 
-#include "net/http_client.h"
+#include "net/request.h"
 
 #include <QAccessible>
 #include <QHeaderView>
@@ -129,11 +129,12 @@ protected:
         VelmoraApp& w = make_window();
         parts(w).search_input->setText(QStringLiteral("eevee"));
         w.search_pokemon();
+        EXPECT_TRUE(testing::settle_sections(w));
         return w;
     }
 
     static QStringList rows(VelmoraApp& w) {
-        EXPECT_TRUE(testing::settle_moves(w));
+        EXPECT_TRUE(testing::settle_page(w));
         QStringList shown;
         const QTableView* table = parts(w).moves_table;
         for (int row = 0; row < row_count(table); ++row) {
@@ -252,6 +253,8 @@ TEST_F(MoveTableTest, CtrlTabGoesToTheNextTabWithMoves) {
     w.search_pokemon();
     rows(w);
     parts(w).moves_table->setFocus();
+    // Each tab shown for the first time asks for its moves, which come while the keys
+    // go on.
     QTest::keyClick(parts(w).moves_table, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(parts(w).moves_tabs->currentIndex(), 1);
     QTest::keyClick(parts(w).moves_table, Qt::Key_Tab, Qt::ControlModifier);
@@ -278,13 +281,14 @@ TEST_F(MoveTableTest, ANewSearchAbandonsTheMovesOfTheOldOne) {
     }
     testing::serve_pikachu(server());
     VelmoraApp& w = search_eevee();
+    ASSERT_TRUE(testing::settle_sections(w));
     EXPECT_EQ(tab_titles(w).front(), "Nivel (0/4)");
-    EXPECT_EQ(follow_up_http_requests(), 4u);
+    EXPECT_EQ(pending_requests(), 4u);
     parts(w).search_input->setText(QStringLiteral("pikachu"));
     w.search_pokemon();
+    EXPECT_TRUE(testing::settle_page(w));
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Pikachu");
-    EXPECT_TRUE(testing::settle_moves(w));
-    EXPECT_EQ(follow_up_http_requests(), 0u);
+    EXPECT_EQ(pending_requests(), 0u);
     EXPECT_EQ(rows(w), (QStringList{"1 | Thunder shock | — | — | — | — | —"}));
 }
 

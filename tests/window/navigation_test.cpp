@@ -62,6 +62,7 @@ protected:
     void search(VelmoraApp& w, const QString& text) {
         parts(w).search_input->setText(text);
         emit parts(w).search_input->returnPressed();
+        EXPECT_TRUE(testing::settle_page(w));
     }
 
     // A shown, active window, so that its short-cuts and focus work.
@@ -106,7 +107,7 @@ TEST_F(NavigationTest, StagesAreLinksButTheShownOneIsMarkedAndInert) {
 
     server().reset_requests();
     QTest::mouseClick(links[1], Qt::LeftButton);
-    let_links_open();
+    let_links_open(w);
     EXPECT_TRUE(server().requests().empty());
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Ivysaur");
 }
@@ -124,7 +125,7 @@ TEST_P(StageActivationTest, OpensTheStageAsIfItsNameHadBeenTyped) {
     search(w, "bulbasaur");
     StageLink* ivysaur = stages(w).at(1);
     GetParam().act(ivysaur);
-    let_links_open();
+    let_links_open(w);
     EXPECT_EQ(parts(w).search_input->text(), "Ivysaur");
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Ivysaur");
     EXPECT_EQ(parts(w).pokemon_name_label->text(), "Pokémon: <strong>Ivysaur</strong> (#2)");
@@ -184,6 +185,7 @@ TEST_P(HistoryTest, MovesThroughTheShownPokemonAsABrowserDoes) {
                 parts(w).forward_button->click();
                 break;
         }
+        ASSERT_TRUE(testing::settle_page(w));
     }
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: " + GetParam().shown);
     EXPECT_EQ(parts(w).search_input->text().toLower(), GetParam().shown.toLower());
@@ -236,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NavigationTest, HistoryButtonsCarryTheirNames) {
     VelmoraApp& w = make_window();
-    QLayout* search_row = w.centralWidget()->layout()->itemAt(2)->layout();
+    // The search row, with the busy indicator under it.
+    QLayout* search_row = w.centralWidget()->layout()->itemAt(2)->layout()->itemAt(0)->layout();
     EXPECT_EQ(search_row->itemAt(0)->widget(), parts(w).back_button);
     EXPECT_EQ(search_row->itemAt(1)->widget(), parts(w).forward_button);
     EXPECT_EQ(parts(w).back_button->toolTip(), "Atrás");
@@ -255,6 +258,7 @@ TEST_F(NavigationTest, GoingBackTakesTheRecordFromTheRecordCache) {
     search(w, "bulbasaur");
     server().reset_requests();
     w.go_back();
+    ASSERT_TRUE(testing::settle_page(w));
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Pikachu");
     EXPECT_TRUE(record_requests().empty());
 }
@@ -272,8 +276,10 @@ TEST_P(HistoryInputTest, KeysAndMouseButtonsGoBackAndForward) {
     search(w, "pikachu");
     search(w, "bulbasaur");
     GetParam().press(parts(w).results_widget, true);
+    ASSERT_TRUE(testing::settle_page(w));
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Pikachu");
     GetParam().press(parts(w).search_input, false);
+    ASSERT_TRUE(testing::settle_page(w));
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Bulbasaur");
 }
 
@@ -352,7 +358,7 @@ TEST_F(NavigationTest, ClickingASuggestionOpensIt) {
     ASSERT_FALSE(links.empty());
     EXPECT_EQ(links[0]->toolTip(), "Ver Pikachu");
     QTest::mouseClick(links[0], Qt::LeftButton);
-    let_links_open();
+    let_links_open(w);
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Pikachu");
     EXPECT_TRUE(all_of<QPushButton>(parts(w).suggestions).empty());
 }

@@ -26,6 +26,7 @@ TEST_P(TypedQueryTest, GoesOutAsOnePathSegment) {
     parts(w).search_input->setText(GetParam().typed);
     ::testing::internal::CaptureStdout();
     emit parts(w).search_input->returnPressed();
+    EXPECT_TRUE(testing::settle_page(w));
     ::testing::internal::GetCapturedStdout();
     // Unknown as a Pokémon, the text is asked for as a species, in the same one segment.
     EXPECT_EQ(server().request_targets(),
@@ -56,6 +57,7 @@ TEST_F(WindowTest, TenThousandCharactersFailQuietlyAndTheWindowGoesOn) {
     parts(w).search_input->setText(QString(10000, QLatin1Char('a')));
     ::testing::internal::CaptureStdout();
     emit parts(w).search_input->returnPressed();
+    EXPECT_TRUE(testing::settle_page(w));
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(w.statusBar()->currentMessage(), "No encontrado.");
     EXPECT_EQ(parts(w).pokemon_name_label->text(), "Pokémon:");

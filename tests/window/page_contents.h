@@ -58,7 +58,7 @@ inline QString picture_of(const QLabel* label) {
 // Read once the move table has taken the answers it asked for.
 inline PageContents page_contents(VelmoraApp& w) {
     using page_reading::widgets_of;
-    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.move_requests_finished(); }, 120'000));
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.load_finished(); }, 120'000));
     PageContents page;
     page.head << parts(w).pokemon_name_label->text() << parts(w).pokemon_sprite_label->text()
               << page_reading::picture_of(parts(w).pokemon_sprite_label);

@@ -151,7 +151,7 @@ protected:
     void search(VelmoraApp& w, const QString& text) {
         parts(w).search_input->setText(text);
         w.search_pokemon();
-        EXPECT_TRUE(testing::settle_moves(w));
+        EXPECT_TRUE(testing::settle_page(w));
     }
 };
 
@@ -162,12 +162,12 @@ TEST_P(PageReuseTest, PageAfterAnotherReadsAsTheSamePageMadeAnew) {
     for (const ReuseStep& step : GetParam().steps) {
         step.change(server());
         search(w, step.search);
-        testing::let_links_open();
+        testing::let_links_open(w);
         const QStringList after_others = shown_page(w);
         VelmoraApp fresh;
         fresh.show();
         search(fresh, step.search);
-        testing::let_links_open();  // settled as the other, scroll bars and all
+        testing::let_links_open(fresh);  // settled as the other, scroll bars and all
         // As one text, so that a failure shows the lines that differ.
         EXPECT_EQ(after_others.join('\n').toStdString(), shown_page(fresh).join('\n').toStdString())
             << step.search.toStdString();
@@ -218,7 +218,7 @@ TEST_F(WindowTest, SectionsAreMadeOnceAndTheirRowsReusedByPosition) {
     const auto search = [&w](const QString& text) {
         parts(w).search_input->setText(text);
         w.search_pokemon();
-        testing::let_links_open();
+        testing::let_links_open(w);
     };
     // The page's widgets but the chain's tree, which is drawn again when it changes.
     const auto rows = [&w] {

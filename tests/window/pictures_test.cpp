@@ -2,7 +2,7 @@
 // screen's pixel ratio; the stage pictures from the artwork of their species number;
 // the "Variocolor" switch; and the cry button where there is no sound device.
 #include "page/pictures.h"
-#include "net/http_client.h"
+#include "net/request.h"
 #include "service_fixture.h"
 #include "window/cry_button.h"
 #include "window_fixture.h"
@@ -82,6 +82,7 @@ protected:
         parts(w).search_input->setText(QStringLiteral("bulbasaur"));
         server().reset_requests();
         w.search_pokemon();
+        EXPECT_TRUE(testing::settle_page(w));
         return w;
     }
 
@@ -100,7 +101,7 @@ protected:
 
     void TearDown() override {
         // The switch is the window's: each test starts with a window of its own.
-        EXPECT_EQ(started_http_requests(), 0u);
+        EXPECT_EQ(pending_requests(), 0u);
         WindowTest::TearDown();
     }
 };
@@ -166,11 +167,11 @@ TEST_F(PictureTest, PicturesAreScaledOnceToTheirBoxAtThePixelRatio) {
     serve_pictured_bulbasaur(server());
     for (const qreal ratio : {1.0, 2.0, 1.5}) {
         const std::optional<QPixmap> head =
-            first_picture({server().url(ARTWORK.substr(1))}, HEAD_PICTURE_BOX, ratio);
+            testing::loaded_picture({server().url(ARTWORK.substr(1))}, HEAD_PICTURE_BOX, ratio);
         ASSERT_TRUE(head);
         EXPECT_EQ(head->size(), HEAD_PICTURE_BOX * ratio) << ratio;
         EXPECT_EQ(head->deviceIndependentSize().toSize(), HEAD_PICTURE_BOX) << ratio;
-        const std::optional<QPixmap> stage = first_picture(
+        const std::optional<QPixmap> stage = testing::loaded_picture(
             {server().url(testing::stage_picture_path(1).substr(1))}, STAGE_PICTURE_BOX, ratio);
         ASSERT_TRUE(stage);
         EXPECT_EQ(stage->deviceIndependentSize().toSize(), STAGE_PICTURE_BOX) << ratio;
@@ -196,6 +197,7 @@ TEST_F(PictureTest, VariocolorSwitchesTheHeadAndTheStages) {
 
     server().reset_requests();
     toggle->click();
+    ASSERT_TRUE(testing::settle_page(w));
     EXPECT_TRUE(w.shiny());
     EXPECT_EQ(colour_of(parts(w).pokemon_sprite_label), Qt::yellow);
     EXPECT_EQ(colour_of(stage_picture(w)), Qt::yellow);
@@ -217,6 +219,7 @@ TEST_F(PictureTest, VariocolorSwitchesTheHeadAndTheStages) {
     EXPECT_FALSE(requested(testing::stage_picture_path(1)));
 
     shiny_switch(w)->click();
+    ASSERT_TRUE(testing::settle_page(w));
     EXPECT_EQ(colour_of(parts(w).pokemon_sprite_label), Qt::red);
     EXPECT_EQ(colour_of(stage_picture(w)), Qt::red);
 }

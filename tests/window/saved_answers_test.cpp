@@ -21,7 +21,7 @@ using testing::WindowTest;
 // What the page shows, read back from its widgets: every label on it in order (a
 // picture as its size), and the move table's rows.
 QStringList page_digest(VelmoraApp& w) {
-    EXPECT_TRUE(testing::settle_moves(w));
+    EXPECT_TRUE(testing::settle_page(w));
     QStringList digest;
     for (const QLabel* label : parts(w).results_widget->findChildren<QLabel*>()) {
         if (!label->isVisibleTo(parts(w).results_widget)) {
@@ -63,6 +63,7 @@ protected:
     void search(VelmoraApp& w, const QString& text) {
         parts(w).search_input->setText(text);
         emit parts(w).search_input->returnPressed();
+        EXPECT_TRUE(testing::settle_page(w));
     }
 
     // A new start of the program: a new window and an empty record cache; what is on

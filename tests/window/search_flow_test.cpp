@@ -7,7 +7,6 @@
 #include "window_fixture.h"
 
 #include <QAbstractItemModel>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +20,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "net/http_client.h"
+#include "net/request.h"
 
 #include <algorithm>
 #include <atomic>
@@ -67,22 +66,6 @@ const ReceivedRequest* request_to(const std::vector<ReceivedRequest>& requests,
     const auto found = std::find_if(requests.begin(), requests.end(),
                                     [&path](const auto& request) { return request.path == path; });
     return found == requests.end() ? nullptr : &*found;
-}
-
-// Runs `action` the n-th time the code under test lets the event loop run (1 = the
-// next pump): each queued step re-queues itself, and a pump only runs what was queued
-// before it started.
-void at_pump(int n, std::function<void()> action) {
-    QMetaObject::invokeMethod(
-        qApp,
-        [n, action] {
-            if (n <= 1) {
-                action();
-            } else {
-                at_pump(n - 1, action);
-            }
-        },
-        Qt::QueuedConnection);
 }
 
 // The widgets that a layout holds, in order (spacers skipped).
@@ -184,12 +167,12 @@ protected:
         server().reset_requests();
         emit parts(w).search_input->returnPressed();
         // The move table's requests follow the search's own.
-        EXPECT_TRUE(testing::settle_moves(w));
+        EXPECT_TRUE(testing::settle_page(w));
     }
 
     void TearDown() override {
         // However a search ended, it left no request behind.
-        EXPECT_EQ(started_http_requests(), 0u);
+        EXPECT_EQ(pending_requests(), 0u);
         WindowTest::TearDown();
     }
 
@@ -291,7 +274,7 @@ TEST_F(SearchTest, FillsTheMoveTableSortedByLevel) {
     EXPECT_FALSE(parts(w).moves_table->isHidden());
     EXPECT_FALSE(parts(w).moves.line->isHidden());
     // Named from each move's answer once it is in; without names, from its identifier.
-    ASSERT_TRUE(testing::settle_moves(w));
+    ASSERT_TRUE(testing::settle_page(w));
     const std::vector<std::tuple<QString, QString, QString>> rows = {
         {"1", "Placaje", "api/v2/move/33/"},
         {"1", "Gruñido", "api/v2/move/45/"},
@@ -627,7 +610,7 @@ TEST_F(SearchTest, EachChainTakesTheHeightOfItsTree) {
     w.show();
     for (const char* name : {"pikachu", "bulbasaur", "nothing", "bulbasaur"}) {
         search(w, name);
-        testing::let_links_open();
+        testing::let_links_open(w);
         const SectionParts chain = parts(w).evolution;
         if (chain.section->isHidden()) {
             continue;
@@ -657,9 +640,10 @@ TEST_F(SearchTest, CachedSearchAsksOnlyForWhatIsNotCached) {
     search(w, "BULBASAUR ");
     std::vector<std::string> expected = bulbasaur_search_targets();
     expected.erase(expected.begin(), expected.begin() + 3);  // record and both abilities
-    // The moves are at hand since the first search.
-    std::erase_if(expected,
-                  [](const std::string& path) { return path.starts_with("/api/v2/move/"); });
+    // The moves and the versions' names are at hand since the first search.
+    std::erase_if(expected, [](const std::string& path) {
+        return path.starts_with("/api/v2/move/") || path.starts_with("/api/v2/version/");
+    });
     EXPECT_EQ(sorted(server().request_targets()), sorted(expected));
     // The record's own requests start at once; the chain and its pictures still wait for
     // the answers that give their addresses.
@@ -870,6 +854,8 @@ TEST_F(SearchTest, FailureWhileDrawingTakesTheErrorPathAndKeepsWhatWasDrawn) {
     search(w, "bulbasaur");
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Error principal: fallo al dibujar\n"), std::string::npos) << out;
+    // The box opens once the window is back in its event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&answerer] { return !answerer.boxes().empty(); }, 20'000));
     ASSERT_EQ(answerer.boxes().size(), 1u);
     EXPECT_EQ(answerer.boxes()[0].title, "Error");
     EXPECT_EQ(answerer.boxes()[0].text, "fallo al dibujar");
@@ -881,82 +867,88 @@ TEST_F(SearchTest, FailureWhileDrawingTakesTheErrorPathAndKeepsWhatWasDrawn) {
     EXPECT_EQ(w.statusBar()->currentMessage(), "Buscando 'bulbasaur'...");
 }
 
-TEST_F(SearchTest, SearchAskedForAtAnAbilityPumpReplacesTheRunningOne) {
-    VelmoraApp& w = make_window();
-    const auto messages = record_status(w);
-    // At the first ability request's pump the user types another name and presses
-    // Enter: the bulbasaur search stops there. At the next pump, the new search's
-    // first, the user clicks "Buscar": that one stops too, before asking for anything.
-    at_pump(2, [&] {
-        parts(w).search_input->setText("pikachu");
-        emit parts(w).search_input->returnPressed();
-        at_pump(1, [&] { parts(w).search_button->click(); });
-    });
-    search(w, "bulbasaur");
-
-    // (The second "Buscando 'pikachu'..." is the same text again: no change to record.)
-    EXPECT_EQ(*messages, QStringList({"Buscando 'bulbasaur'...", "Buscando 'pikachu'...",
-                                      "Mostrando: Pikachu"}));
-    // The stopped search kept no half-described record.
-    EXPECT_EQ(CACHE.count("bulbasaur"), 0u);
-    EXPECT_EQ(CACHE.count("pikachu"), 1u);
-    const auto targets = server().request_targets();
-    // One pikachu search ran to its end.
-    for (const std::string path : {"/api/v2/pokemon/pikachu/", "/api/v2/pokemon-species/25/"}) {
-        EXPECT_EQ(std::count(targets.begin(), targets.end(), path), 1) << path;
-    }
-    EXPECT_EQ(parts(w).pokemon_name_label->text(), "Pokémon: <strong>Pikachu</strong> (#25)");
-    EXPECT_EQ(widgets_of(parts(w).abilities.body).size(), 1u);
-    EXPECT_EQ(widgets_of(parts(w).stats.body).size(), 2u);
-    EXPECT_EQ(drawn_tree(w), QStringList({"Pikachu"}));
-    EXPECT_EQ(row_count(parts(w).moves_table), 1);
-    EXPECT_TRUE(widgets_of(parts(w).capture.body).empty());
-}
-
-// The pumps of an uncached bulbasaur search: before clearing, one per ability, and
-// this one, after the moves are drawn.
-constexpr int PUMP_AFTER_THE_MOVES = 4;
-
 // Lets the event loop run until the server has received a request to each of `paths`
-// (at most 20 s). Requests started ahead move on while the event loop runs.
+// (at most 20 s): the window asks while its event loop runs.
 void run_until_received(const FakeServer& server, const std::vector<std::string>& paths) {
-    QElapsedTimer waited;
-    waited.start();
     const auto received = [&] {
         const auto requests = server.requests();
         return std::all_of(paths.begin(), paths.end(), [&requests](const std::string& path) {
             return request_to(requests, path) != nullptr;
         });
     };
-    while (!received() && waited.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    EXPECT_TRUE(QTest::qWaitFor(received, 20'000));
 }
 
-TEST_F(SearchTest, SearchReplacedAfterTheMovesGetsNoLaterAnswerOfTheFirst) {
-    // Bulbasaur's species and encounters are under way, unanswered, when the user asks
-    // for pikachu at the pump after the moves.
-    FakeServer& s = server();
-    const std::vector<std::string> held = {"/api/v2/pokemon-species/1/",
-                                           "/api/v2/pokemon/1/encounters"};
-    // Shared with the server's handlers, which may look at it after this test.
+// Holds the answers to `paths` until the returned flag is set (shared with the server's
+// handlers, which may look at it after the test).
+std::shared_ptr<std::atomic<bool>> hold_answers(FakeServer& server,
+                                                const std::vector<std::string>& paths) {
     auto released = std::make_shared<std::atomic<bool>>(false);
-    for (const std::string& path : held) {
-        s.answer_when(path, [released] { return released->load(); });
+    for (const std::string& path : paths) {
+        server.answer_when(path, [released] { return released->load(); });
     }
+    return released;
+}
+
+TEST_F(SearchTest, ASearchTypedWhileOneLoadsReplacesIt) {
     VelmoraApp& w = make_window();
-    at_pump(PUMP_AFTER_THE_MOVES, [&] {
-        run_until_received(s, held);
-        parts(w).search_input->setText("pikachu");
-        emit parts(w).search_input->returnPressed();
-    });
-    search(w, "bulbasaur");
-    const auto requests = server().requests();
+    const auto messages = record_status(w);
+    // Bulbasaur's abilities are under way when the user types another name and presses
+    // Enter, then clicks "Buscar" for it again while that one loads.
+    const auto released = hold_answers(server(), {"/api/v2/ability/65/", "/api/v2/ability/34/"});
+    parts(w).search_input->setText("bulbasaur");
+    emit parts(w).search_input->returnPressed();
+    run_until_received(server(), {"/api/v2/ability/65/", "/api/v2/ability/34/"});
+    parts(w).search_input->setText("pikachu");
+    emit parts(w).search_input->returnPressed();
+    parts(w).search_button->click();
+    ASSERT_TRUE(testing::settle_page(w));
     *released = true;
 
-    // The species request was under way, and nothing followed from it nor reached the
-    // page.
-    ASSERT_NE(request_to(requests, "/api/v2/pokemon-species/1/"), nullptr);
+    // The page before stayed until pikachu's came: bulbasaur's head had shown, its
+    // match-ups never did. (The second "Buscando 'pikachu'..." is the same text again.)
+    EXPECT_EQ(messages->front(), "Buscando 'bulbasaur'...");
+    EXPECT_EQ(messages->back(), "Mostrando: Pikachu");
+    EXPECT_TRUE(messages->contains("Buscando 'pikachu'..."));
+    // The stopped search kept no half-described record.
+    EXPECT_EQ(CACHE.count("bulbasaur"), 0u);
+    EXPECT_EQ(CACHE.count("pikachu"), 1u);
+    const auto targets = server().request_targets();
+    // The second pikachu search joined the first's requests: each asked once.
+    for (const std::string path : {"/api/v2/pokemon/pikachu/", "/api/v2/pokemon-species/25/"}) {
+        EXPECT_EQ(std::count(targets.begin(), targets.end(), path), 1) << path;
+    }
+    EXPECT_EQ(pending_requests(), 0u);
+    EXPECT_EQ(parts(w).pokemon_name_label->text(), "Pokémon: <strong>Pikachu</strong> (#25)");
+    EXPECT_EQ(widgets_of(parts(w).abilities.body).size(), 1u);
+    EXPECT_EQ(widgets_of(parts(w).stats.body).size(), 2u);
+    EXPECT_EQ(drawn_tree(w), QStringList({"Pikachu"}));
+    EXPECT_EQ(row_count(parts(w).moves_table), 1);
+    EXPECT_TRUE(widgets_of(parts(w).capture.body).empty());
+    // Bulbasaur's page had shown its head: it is the entry before.
+    EXPECT_EQ(w.history().current(), "pikachu");
+    EXPECT_EQ(w.history().at(-1), "bulbasaur");
+}
+
+TEST_F(SearchTest, ASearchReplacedGetsNoLaterAnswerToThePage) {
+    // Bulbasaur's species and encounters are under way, unanswered, when the user asks
+    // for pikachu.
+    const std::vector<std::string> held = {"/api/v2/pokemon-species/1/",
+                                           "/api/v2/pokemon/1/encounters"};
+    const auto released = hold_answers(server(), held);
+    VelmoraApp& w = make_window();
+    parts(w).search_input->setText("bulbasaur");
+    emit parts(w).search_input->returnPressed();
+    run_until_received(server(), held);
+    parts(w).search_input->setText("pikachu");
+    emit parts(w).search_input->returnPressed();
+    ASSERT_TRUE(testing::settle_page(w));
+    *released = true;
+    // Were an answer of the first search to reach the window, it would show now.
+    QTest::qWait(200);
+
+    // Nothing followed from the species request, nor reached the page.
+    const auto requests = server().requests();
     EXPECT_EQ(request_to(requests, "/api/v2/evolution-chain/1/"), nullptr);
     EXPECT_EQ(parts(w).pokemon_name_label->text(), "Pokémon: <strong>Pikachu</strong> (#25)");
     EXPECT_EQ(parts(w).pokedex_entry_label->text(), "\"Ratón eléctrico.\"");
@@ -964,57 +956,34 @@ TEST_F(SearchTest, SearchReplacedAfterTheMovesGetsNoLaterAnswerOfTheFirst) {
     EXPECT_TRUE(parts(w).capture.title->isHidden());
     EXPECT_TRUE(widgets_of(parts(w).capture.body).empty());
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Pikachu");
+    EXPECT_GE(http_counters().abandoned, 2);
 }
 
-TEST_F(SearchTest, SearchReplacedBySameNameAsksAgainAndShowsOnlyTheNewAnswers) {
-    // The first species and encounters requests are held; later ones answer at once
-    // with other texts. Were the second search to take the first search's requests, it
-    // would show the old texts (after a long wait).
-    FakeServer& s = server();
-    const auto answer_in_turn = [&s](const std::string& path, std::string old_body,
-                                     std::string new_body) {
-        auto asked = std::make_shared<int>(0);
-        s.handle(path, [&s, asked, old_body, new_body](const httplib::Request&,
-                                                       httplib::Response& response) {
-            if ((*asked)++ == 0) {
-                s.wait(std::chrono::seconds(2));
-                response.set_content(old_body, "application/json");
-            } else {
-                response.set_content(new_body, "application/json");
-            }
-        });
-    };
-    const json chain = {{"url", server().url("api/v2/evolution-chain/1/")}};
-    answer_in_turn("/api/v2/pokemon-species/1/",
-                   json{{"flavor_text_entries", json::array({testing::entry("Viejo.", "es")})},
-                        {"evolution_chain", chain}}
-                       .dump(),
-                   json{{"flavor_text_entries", json::array({testing::entry("Nuevo.", "es")})},
-                        {"evolution_chain", chain}}
-                       .dump());
-    const auto place = [](const std::string& area) {
-        return json::array(
-                   {{{"location_area", {{"name", area}}}, {"version_details", json::array()}}})
-            .dump();
-    };
-    answer_in_turn("/api/v2/pokemon/1/encounters", place("old-area"), place("new-area"));
+TEST_F(SearchTest, ASearchForTheSameNameJoinsTheRequestsUnderWay) {
+    // The species is under way, the record whole, when the same name is searched
+    // again: the new search takes the record from the record cache and joins the
+    // species request instead of asking again.
+    const auto released = hold_answers(server(), {"/api/v2/pokemon-species/1/"});
     VelmoraApp& w = make_window();
-    at_pump(PUMP_AFTER_THE_MOVES, [&] {
-        run_until_received(s, {"/api/v2/pokemon-species/1/", "/api/v2/pokemon/1/encounters"});
-        emit parts(w).search_input->returnPressed();
-    });
-    search(w, "bulbasaur");
+    parts(w).search_input->setText("bulbasaur");
+    emit parts(w).search_input->returnPressed();
+    run_until_received(server(), {"/api/v2/pokemon-species/1/"});
+    ASSERT_TRUE(QTest::qWaitFor([] { return CACHE.count("bulbasaur") == 1; }, 20'000));
+    emit parts(w).search_input->returnPressed();
+    *released = true;
+    ASSERT_TRUE(testing::settle_page(w));
 
-    EXPECT_EQ(parts(w).pokedex_entry_label->text(), "\"Nuevo.\"");
-    const auto lines = widgets_of(parts(w).capture.body);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(qobject_cast<QLabel*>(lines[0])->text(), "<b>New area</b>: ");
+    EXPECT_EQ(parts(w).pokedex_entry_label->text(), "\"Lleva una semilla en el lomo.\"");
     EXPECT_EQ(drawn_tree(w),
               QStringList({"Bulbasaur | Nivel 16 ➡ | Ivysaur | Piedra Hoja ➡ | Venusaur"}));
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Bulbasaur");
     const auto targets = server().request_targets();
-    EXPECT_EQ(std::count(targets.begin(), targets.end(), "/api/v2/pokemon-species/1/"), 2);
-    EXPECT_EQ(std::count(targets.begin(), targets.end(), "/api/v2/pokemon/bulbasaur/"), 1);
+    for (const std::string path : {"/api/v2/pokemon-species/1/", "/api/v2/pokemon/bulbasaur/",
+                                   "/api/v2/evolution-chain/1/"}) {
+        EXPECT_EQ(std::count(targets.begin(), targets.end(), path), 1) << path;
+    }
+    EXPECT_EQ(w.history().current(), "bulbasaur");
+    EXPECT_FALSE(w.history().can_go_back());
 }
 
 TEST_F(SearchTest, WindowAcceptsTheNextSearchAfterAnError) {
@@ -1026,6 +995,7 @@ TEST_F(SearchTest, WindowAcceptsTheNextSearchAfterAnError) {
         ModalAnswerer answerer;
         ::testing::internal::CaptureStdout();
         search(w, "bulbasaur");
+        EXPECT_TRUE(QTest::qWaitFor([&answerer] { return !answerer.boxes().empty(); }, 20'000));
         ::testing::internal::GetCapturedStdout();
     }
     QObject::disconnect(connection);

@@ -60,6 +60,7 @@ protected:
     static void search(VelmoraApp& w, const QString& query) {
         testing::parts(w).search_input->setText(query);
         w.search_pokemon();
+        EXPECT_TRUE(testing::settle_page(w));
     }
 };
 

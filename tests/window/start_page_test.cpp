@@ -3,7 +3,7 @@
 // whatever that file holds), and the names list fetched in the background: a search
 // made before it arrives works, completion starts when it does, and a failure leaves
 // the window as it was.
-#include "net/http_client.h"
+#include "net/request.h"
 #include "service_fixture.h"
 #include "window_fixture.h"
 
@@ -65,6 +65,7 @@ TEST_F(StartPageTest, ViewedPokemonShowAfterARestartAsLinksThatOpenThem) {
     for (const char* name : {"bulbasaur", "pikachu", "bulbasaur"}) {
         parts(first).search_input->setText(QString::fromLatin1(name));
         first.search_pokemon();
+        ASSERT_TRUE(testing::settle_page(first));
         ASSERT_TRUE(first.statusBar()->currentMessage().startsWith("Mostrando: "));
     }
     window_.reset();
@@ -76,7 +77,7 @@ TEST_F(StartPageTest, ViewedPokemonShowAfterARestartAsLinksThatOpenThem) {
     QPushButton* link = row->findChildren<QPushButton*>(QStringLiteral("PageLink")).at(1);
     EXPECT_EQ(link->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
     link->click();
-    testing::let_links_open();
+    testing::let_links_open(w);
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Pikachu");
     EXPECT_FALSE(start_section(w)->isVisibleTo(&w));
 }
@@ -126,6 +127,7 @@ TEST_F(StartPageTest, AnUnwritableSettingsFolderLosesNothingElse) {
     VelmoraApp& w = make_window();
     parts(w).search_input->setText(QStringLiteral("bulbasaur"));
     w.search_pokemon();
+    ASSERT_TRUE(testing::settle_page(w));
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Bulbasaur");
     window_.reset();
     EXPECT_TRUE(recent_links(make_window()).isEmpty());
@@ -140,12 +142,13 @@ TEST_F(StartPageTest, ASearchBeforeTheNamesListArrivesWorksAndCompletionFollows)
     QCoreApplication::processEvents();  // the names list is asked for
     parts(w).search_input->setText(QStringLiteral("bulbasaur"));
     w.search_pokemon();
+    ASSERT_TRUE(testing::settle_page(w));
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Bulbasaur");
     ASSERT_TRUE(testing::settle(w));
     ASSERT_NE(parts(w).search_input->completer(), nullptr);
     EXPECT_EQ(w.pokemon_names(), QStringList({"bulbasaur", "pichu", "pikachu", "raichu"}));
     EXPECT_TRUE(std::filesystem::exists(POKEMON_LIST_CACHE_FILE));
-    EXPECT_EQ(started_http_requests(), 0u);
+    EXPECT_EQ(pending_requests(), 0u);
 }
 
 TEST_F(StartPageTest, AGarbageNamesListMeansOfflineStatusAndNoUpdateCheck) {

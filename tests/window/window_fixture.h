@@ -6,6 +6,7 @@
 #include "fake_server.h"
 #include "modal_answerer.h"
 #include "net/request_timeouts.h"
+#include "page/pictures.h"
 #include "server_test.h"
 #include "service/pokemon_record.h"
 #include "settings.h"
@@ -37,10 +38,17 @@ inline const std::string NAME_LISTING =
     R"({"results":[{"name":"pikachu"},{"name":"raichu"},{"name":"pichu"},{"name":"bulbasaur"}]})";
 
 // A link on the page opens its Pokémon once the event that activated it has been
-// handled: this lets that happen, and the old page's widgets go.
-inline void let_links_open() {
+// handled: this lets that happen, the old page's widgets go, and the page it opened
+// loads.
+inline void let_links_open(const VelmoraApp& window) {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.load_finished(); }, 120'000));
+    // The page grew in place: its layouts follow from the event loop, each nested one
+    // asking its parent in turn.
+    for (int round = 0; round < 8; ++round) {
+        QCoreApplication::processEvents();
+    }
 }
 
 // While it lives, every request's time-out is long (but for those given back with
@@ -78,9 +86,25 @@ private:
     std::array<int, std::tuple_size_v<decltype(all_request_timeouts())>> saved_{};
 };
 
-// A window's move table has taken every answer it asked for, however slow the machine.
-inline bool settle_moves(VelmoraApp& window) {
-    return QTest::qWaitFor([&window] { return window.move_requests_finished(); }, 120'000);
+// The window's page has loaded: its load has taken every answer it asked for (its move
+// table's included), however slow the machine.
+inline bool settle_page(VelmoraApp& window) {
+    return QTest::qWaitFor([&window] { return window.load_finished(); }, 120'000);
+}
+
+// The window's page shows every section (its move table may still fill), however slow
+// the machine.
+inline bool settle_sections(VelmoraApp& window) {
+    return QTest::qWaitFor([&window] { return window.sections_finished(); }, 120'000);
+}
+
+// The picture that a PictureLoad of `sources` gives, once it has ended.
+inline std::optional<QPixmap> loaded_picture(std::vector<std::string> sources, QSize box,
+                                             qreal device_pixel_ratio) {
+    bool ended = false;
+    const PictureLoad load(std::move(sources), box, device_pixel_ratio, [&ended] { ended = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&ended] { return ended; }, 120'000));
+    return load.picture();
 }
 
 // Level-up moves as a learnset of one game, for records made by hand.
@@ -93,8 +117,8 @@ inline Learnset level_learnset(const std::vector<LevelUpMove>& moves) {
     return learnset;
 }
 
-// The window makes its start requests (the names list, the update check) from the
-// event loop: this runs it until they have ended, however slow the machine.
+// The window makes its start requests (the games, the names list, the update check) from
+// the event loop: this runs it until they have ended, however slow the machine.
 inline bool settle(VelmoraApp& window) {
     return QTest::qWaitFor([&window] { return window.start_requests_finished(); }, 120'000);
 }
@@ -147,7 +171,7 @@ protected:
         VelmoraApp& w = make_window();
         parts(w).search_input->setText(QString::fromStdString(query));
         w.search_pokemon();
-        EXPECT_TRUE(settle_moves(w));
+        EXPECT_TRUE(settle_page(w));
         return w;
     }
 

@@ -73,7 +73,10 @@ TEST_F(WindowTest, FrameTitleGeometryAndMainLayout) {
     ASSERT_EQ(main_layout->count(), 6);
     EXPECT_EQ(main_layout->itemAt(0)->widget()->objectName(), "UpdateBar");
     EXPECT_EQ(main_layout->itemAt(1)->widget(), p.banner_label);
-    EXPECT_EQ(main_layout->itemAt(2)->layout()->indexOf(p.search_input), 2);
+    // The search row, with the busy indicator under it.
+    QLayout* search_block = main_layout->itemAt(2)->layout();
+    EXPECT_EQ(search_block->itemAt(0)->layout()->indexOf(p.search_input), 2);
+    EXPECT_EQ(search_block->itemAt(1)->widget()->objectName(), "BusyIndicator");
     EXPECT_EQ(main_layout->itemAt(3)->layout()->indexOf(w.findChild<QWidget*>("GameBox")), 1);
     EXPECT_EQ(main_layout->itemAt(4)->widget(), p.scroll_area);
     EXPECT_EQ(main_layout->itemAt(5)->layout()->indexOf(p.theme_button), 3);
@@ -89,7 +92,8 @@ TEST_F(WindowTest, SearchRowAndFooter) {
     EXPECT_EQ(p.search_input->placeholderText(), "Nombre del pokémon...");
     EXPECT_EQ(p.search_button->text(), "Buscar");
     auto* main_layout = w.centralWidget()->layout();
-    auto* search_row = qobject_cast<QBoxLayout*>(main_layout->itemAt(2)->layout());
+    auto* search_row =
+        qobject_cast<QBoxLayout*>(main_layout->itemAt(2)->layout()->itemAt(0)->layout());
     // Back and forward come first (their own tests check them).
     EXPECT_EQ(search_row->itemAt(2)->widget(), p.search_input);
     EXPECT_EQ(search_row->stretch(2), 1);

@@ -19,11 +19,12 @@
 
 namespace velmoria::testing {
 
-// A titled section: the section itself, its title, the widget holding its rows (or its
-// view) and the line under it (null when it has none).
+// A titled section: the section itself, its title, the notice under it, the widget
+// holding its rows (or its view) and the line under it (null when it has none).
 struct SectionParts {
     QWidget* section = nullptr;
     QLabel* title = nullptr;
+    QLabel* notice = nullptr;
     QWidget* body = nullptr;
     QFrame* line = nullptr;
 };
@@ -35,10 +36,12 @@ inline SectionParts section_parts(QWidget* page, const char* object_name) {
         return parts;
     }
     QLayout* layout = parts.section->layout();
+    // Under the title, the notice of a stopped search, then the body.
     parts.title = qobject_cast<QLabel*>(layout->itemAt(0)->widget());
-    parts.body = layout->itemAt(1)->widget();
-    if (layout->count() > 2) {
-        parts.line = qobject_cast<QFrame*>(layout->itemAt(2)->widget());
+    parts.notice = qobject_cast<QLabel*>(layout->itemAt(1)->widget());
+    parts.body = layout->itemAt(2)->widget();
+    if (layout->count() > 3) {
+        parts.line = qobject_cast<QFrame*>(layout->itemAt(3)->widget());
     }
     return parts;
 }

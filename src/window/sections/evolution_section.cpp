@@ -33,19 +33,35 @@ void EvolutionSection::show(const EvolutionModel& evolution,
     if (!any || (evolution == shown_ && keys == shown_pictures_ && scroller_->widget())) {
         return;
     }
+    const auto show_picture = [&pictures](QLabel* box, std::size_t stage) {
+        const PagePicture shown = stage < pictures.size() ? pictures[stage] : PagePicture{};
+        if (shown.picture && !shown.picture->isNull()) {
+            box->setPixmap(*shown.picture);
+        } else {
+            box->setPixmap(QPixmap());
+            box->setText(shown.loading ? QString() : QStringLiteral("?"));
+        }
+    };
+    if (evolution == shown_ && scroller_->widget() &&
+        picture_boxes_.size() == evolution.stages.size()) {
+        for (std::size_t i = 0; i < picture_boxes_.size(); ++i) {
+            if (i >= shown_pictures_.size() || keys[i] != shown_pictures_[i]) {
+                show_picture(picture_boxes_[i], i);
+            }
+        }
+        shown_pictures_ = std::move(keys);
+        return;
+    }
     std::vector<QWidget*> stage_widgets;
+    picture_boxes_.clear();
     for (std::size_t i = 0; i < evolution.stages.size(); ++i) {
         const QString& name = evolution.names[i];
         auto* picture = new QLabel;
         picture->setAccessibleName(name);
         picture->setFixedSize(80, 80);
         picture->setScaledContents(true);
-        const PagePicture shown = i < pictures.size() ? pictures[i] : PagePicture{};
-        if (shown.picture && !shown.picture->isNull()) {
-            picture->setPixmap(*shown.picture);
-        } else if (!shown.loading) {
-            picture->setText(QStringLiteral("?"));
-        }
+        show_picture(picture, i);
+        picture_boxes_.push_back(picture);
         // The stage opens its Pokémon; the shown one's stage is marked instead.
         stage_widgets.push_back(new StageLink(picture, name, evolution.current[i], open_));
     }

@@ -1,6 +1,6 @@
 // "Cadena evolutiva": the chain drawn as a tree, each stage a link with its picture,
 // in a strip that scrolls sideways when wider than the page. The tree is drawn again
-// only when the chain, the shown stage or a picture changed.
+// only when the chain or the shown stage changed; a picture that comes goes in its box.
 #pragma once
 
 #include "page/page_model.h"
@@ -30,6 +30,9 @@ private:
     SideScroller* scroller_;
     EvolutionModel shown_;
     std::vector<qint64> shown_pictures_;
+    // Each stage's picture box in the tree shown: a picture that comes later goes in
+    // place, without drawing the tree again.
+    std::vector<QLabel*> picture_boxes_;
 };
 
 }  // namespace velmoria

@@ -1,6 +1,7 @@
 #include "page/page_load.h"
 
 #include "net/request_timeouts.h"
+#include "page/own_time.h"
 #include "page/qt_text.h"
 #include "rules/game_values.h"
 #include "service/cry_sound.h"
@@ -55,6 +56,7 @@ PageLoad::PageLoad(AnswerStore& store, QString query, PageChoices choices)
 PageLoad::~PageLoad() = default;
 
 void PageLoad::start() {
+    const OwnTime timing;
     if (normalised_.empty()) {
         not_found();
     } else {
@@ -196,6 +198,7 @@ void PageLoad::ask(const std::string& url, int timeout_seconds, RequestRank rank
         url, Asked{std::make_unique<Request>(
                        url, timeout_seconds, rank,
                        [this, url, take = std::move(take)](const RequestResult& result) {
+                           const OwnTime timing;
                            // The handle goes at the end of its own report.
                            std::unique_ptr<Request> ended;
                            if (const auto asked = requests_.find(url); asked != requests_.end()) {
@@ -218,6 +221,7 @@ void PageLoad::update_soon() {
 }
 
 void PageLoad::update() {
+    const OwnTime timing;
     update_timer_.stop();
     for (std::size_t tab = 0; tab < MOVE_TAB_COUNT; ++tab) {
         sources_.asked_move_tabs[tab] = tabs_[tab];

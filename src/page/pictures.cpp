@@ -2,6 +2,7 @@
 
 #include "net/http_client.h"
 #include "net/request_timeouts.h"
+#include "page/own_time.h"
 #include "service/picture_addresses.h"
 
 #include <QBuffer>
@@ -119,6 +120,7 @@ void PictureLoad::ask_next() {
     const std::string url = sources_[next_++];
     request_ = std::make_unique<Request>(
         url, PICTURE_TIMEOUT_SECONDS, RequestRank::page, [this, url](const RequestResult& result) {
+            const OwnTime timing;
             if (result.answer) {
                 try {
                     QPixmap picture = picture_in(*result.answer, url, fit_, ratio_);

@@ -4,6 +4,7 @@
 // is none) came, each section as its answers come. A new search drops the running one;
 // Esc stops it. The page before stays until the new one has something to show.
 #include "page/answer_store.h"
+#include "page/own_time.h"
 #include "page/page_load.h"
 #include "window/game_selector.h"
 #include "window/page_links.h"
@@ -79,6 +80,7 @@ qsizetype VelmoraApp::pending_offset() const {
 }
 
 void VelmoraApp::start_load(const QString& query, std::optional<qsizetype> revisit) {
+    const OwnTime timing;
     auto load = std::make_unique<PageLoad>(*store_, query, page_choices());
     connect(load.get(), &PageLoad::published, this,
             [this, shown = load.get()] { show_load(shown); });
@@ -127,6 +129,7 @@ bool VelmoraApp::sections_finished() const {
 }
 
 void VelmoraApp::show_load(PageLoad* load) {
+    const OwnTime timing;
     const PageShown& shown = load->shown();
     try {
         bool new_page = false;

@@ -19,13 +19,15 @@
 
 namespace velmoria {
 
+// How long after a failed try the games are asked for again at the earliest. A plain
+// variable, as the requests' time-outs are, only so that a test can shorten it.
+inline std::chrono::milliseconds GAMES_RETRY_PAUSE{2000};
+
 class AnswerStore : public QObject {
     Q_OBJECT
 
 public:
     using Clock = std::chrono::steady_clock;
-    // How long after a failed try the games are asked for again at the earliest.
-    static constexpr std::chrono::seconds GAMES_RETRY_PAUSE{2};
     // More than the service has moves: the bound only stops an odd service from filling
     // memory.
     static constexpr std::size_t MAX_KNOWN_MOVES = 2000;

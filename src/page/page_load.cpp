@@ -397,7 +397,7 @@ PageLoad::GameNow PageLoad::game_now() const {
                                   !taken_.contains(encounters_url(sources_.record->id)) &&
                                   !contains(learnset.version_groups, choices_.game);
     // Some games are enough; with none, the request for them is waited for.
-    now.settled = (store_.games() || !store_.games_pending()) && !waits_for_places;
+    now.settled = (!groups.empty() || !store_.games_pending()) && !waits_for_places;
     if (groups.empty() && now.settled) {
         // Without the games, the moves shown are those of the game the learnset alone
         // gives; the note says which.
@@ -411,7 +411,7 @@ PageLoad::GameNow PageLoad::game_now() const {
 }
 
 void PageLoad::ask_game_parts() {
-    if (!store_.games() && store_.games_pending()) {
+    if (groups_of(store_.games()).empty() && store_.games_pending()) {
         store_.hurry_games();
     }
     sources_.version_groups = store_.games();

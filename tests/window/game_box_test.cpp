@@ -2,6 +2,7 @@
 // again asking only what the new game needs, the choice kept over a restart (and a
 // damaged stored one), a stored game the Pokémon is not in, the type chart of an old
 // game, and version-group and version answers that fail.
+#include "page/answer_store.h"
 #include "service_fixture.h"
 #include "window/game_selector.h"
 #include "window/recent_pokemon.h"
@@ -13,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <memory>
 #include <set>
+#include <utility>
 
 namespace velmoria {
 namespace {
@@ -388,6 +392,66 @@ TEST_F(GameBoxTest, AnOlderGameShowsItsOwnEvolutionConditionsWithTheirNames) {
     EXPECT_TRUE(w.page().evolution.conditions[1].contains("Ruta 20 de Kalos"))
         << w.page().evolution.conditions[1].toStdString();
     EXPECT_EQ(server().request_targets(), std::vector<std::string>{"/api/v2/location/650/"});
+}
+
+// What a page needs is worked out again whenever what shapes it changes, whatever is
+// under way: a game chosen, or the games arriving, while the abilities are still asked
+// for, has that game's level moves asked for and shown.
+TEST_F(GameBoxTest, TheLevelMovesFollowAGameChosenOrTheGamesArrivingWhileThePageLoads) {
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "chosen" : "arriving");
+        server().reset();
+        CACHE.clear();
+        serve_games();
+        serve_ekans();
+        const auto released = std::make_shared<std::atomic<bool>>(false);
+        server().answer_when("/api/v2/ability/22/", [released] { return released->load(); });
+        if (!chosen) {
+            server().answer_when("/api/v2/version-group/", [released] { return released->load(); });
+        }
+        window_ = std::make_unique<VelmoraApp>();
+        VelmoraApp& w = *window_;
+        testing::parts(w).search_input->setText(QStringLiteral("ekans"));
+        w.search_pokemon();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return server().has_answered("/api/v2/pokemon/ekans/"); }, 60'000));
+        if (chosen) {
+            ASSERT_TRUE(testing::settle(w));
+            w.choose_game("red-blue");
+        }
+        *released = true;
+        settle_game(w);
+        const QString game = chosen ? "red-blue" : "scarlet-violet";
+        EXPECT_EQ(QString::fromStdString(w.shown_game().version_group), game);
+        EXPECT_EQ(level_moves(w), chosen ? (QStringList{"Constricción", "Ácido"})
+                                         : (QStringList{"Constricción", "Picotazo Veneno"}));
+        EXPECT_EQ(w.page().moves.tabs.at(0).title, "Nivel (2)");
+        window_.reset();
+        QSettings(SETTINGS_OWNER, SETTINGS_OWNER).remove("game/version-group");
+    }
+}
+
+// Games that could not be had are asked for again with the next search, after a short
+// pause; meanwhile the page says whose moves it shows.
+TEST_F(GameBoxTest, AFailedGamesListIsAskedAgainWithTheNextSearch) {
+    serve_games();
+    serve_ekans();
+    server().answer("/api/v2/version-group/", Reply{.status = 500, .body = "{}"});
+    const auto pause = std::exchange(GAMES_RETRY_PAUSE, std::chrono::milliseconds(0));
+    VelmoraApp& w = make_window();
+    search(w, QStringLiteral("ekans"));
+    EXPECT_EQ(box(w)->count(), 0);
+    EXPECT_FALSE(note(w)->isHidden());
+    EXPECT_TRUE(note(w)->text().startsWith("Sin la lista de juegos: los movimientos son de "))
+        << note(w)->text().toStdString();
+
+    serve_games();
+    search(w, QStringLiteral("ekans"));
+    GAMES_RETRY_PAUSE = pause;
+    EXPECT_EQ(items(w), (QStringList{"Escarlata / Púrpura", "V1 / V2"}));
+    EXPECT_TRUE(note(w)->isHidden());
+    EXPECT_EQ(w.shown_game().version_group, "scarlet-violet");
+    EXPECT_EQ(level_moves(w), (QStringList{"Constricción", "Picotazo Veneno"}));
 }
 
 }  // namespace

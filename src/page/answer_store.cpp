@@ -19,12 +19,6 @@ void AnswerStore::ask_games() {
         });
 }
 
-void AnswerStore::hurry_games() {
-    if (games_pending()) {
-        games_fetch_->hurry();
-    }
-}
-
 void AnswerStore::stop() {
     games_fetch_.reset();
 }

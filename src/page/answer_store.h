@@ -38,8 +38,6 @@ public:
     // Asks for the games unless they are all at hand, asked for already, or failed less
     // than GAMES_RETRY_PAUSE ago.
     void ask_games();
-    // A page waits for the games: their requests go with the page's own.
-    void hurry_games();
     // Abandons the request for the games, if one is under way.
     void stop();
     // The games had so far (null before any answer), and whether a request for them is

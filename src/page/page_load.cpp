@@ -411,9 +411,6 @@ PageLoad::GameNow PageLoad::game_now() const {
 }
 
 void PageLoad::ask_game_parts() {
-    if (groups_of(store_.games()).empty() && store_.games_pending()) {
-        store_.hurry_games();
-    }
     sources_.version_groups = store_.games();
     const GameNow now = game_now();
     const std::vector<VersionGroup>& groups = groups_of(store_.games());
@@ -641,7 +638,17 @@ void PageLoad::publish() {
     sources_.stages_named = chain_named_;
     sources_.places_named = places_named_;
     next.ready = true;
-    next.games = now.choice;
+    // The box shows its games once the game shown (and the one a note names) has its
+    // name, so that it never changes from identifiers to names before the player's eyes.
+    std::vector<std::string> labelled = {now.choice.shown};
+    if (!now.choice.note.isEmpty()) {
+        labelled.push_back(choices_.game);
+    }
+    if (stopped_ || !pending(game_version_urls(labelled, groups))) {
+        next.games = now.choice;
+    } else {
+        next.games.note = now.choice.note;
+    }
     next.game = now.game;
     next.page = record_page(sources_, choices_.variant, now.game);
     if (stopped_) {

@@ -57,28 +57,9 @@ VersionGroupsFetch::VersionGroupsFetch(Done done) : done_(std::move(done)) {
 
 VersionGroupsFetch::~VersionGroupsFetch() = default;
 
-void VersionGroupsFetch::hurry() {
-    if (rank_ == RequestRank::page || finished_) {
-        return;
-    }
-    rank_ = RequestRank::page;
-    // Each request asked again joins the one under way and raises it; the old handle
-    // goes only then, so that the request never lacks an asker.
-    if (listing_ && !listing_->finished()) {
-        std::unique_ptr<Request> old = std::move(listing_);
-        ask_listing();
-    }
-    for (std::size_t at = 0; at < requests_.size(); ++at) {
-        if (requests_[at] && !requests_[at]->finished()) {
-            std::unique_ptr<Request> old = std::move(requests_[at]);
-            ask_group(at);
-        }
-    }
-}
-
 void VersionGroupsFetch::ask_listing() {
     listing_ = std::make_unique<Request>(
-        version_group_listing_url(), VERSION_GROUP_TIMEOUT_SECONDS, rank_,
+        version_group_listing_url(), VERSION_GROUP_TIMEOUT_SECONDS, RequestRank::background,
         [this](const RequestResult& result) {
             take_listing(read_answer<std::vector<ServiceRef>>(result.answer, StatusRule::below_400,
                                                               shape_version_group_listing)
@@ -88,7 +69,7 @@ void VersionGroupsFetch::ask_listing() {
 
 void VersionGroupsFetch::ask_group(std::size_t at) {
     requests_[at] = std::make_unique<Request>(
-        listed_[at].url, VERSION_GROUP_TIMEOUT_SECONDS, rank_,
+        listed_[at].url, VERSION_GROUP_TIMEOUT_SECONDS, RequestRank::background,
         [this, at](const RequestResult& result) {
             take_group(at, read_answer<VersionGroup>(result.answer, StatusRule::below_400,
                                                      shape_version_group));

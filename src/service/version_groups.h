@@ -49,15 +49,13 @@ class VersionGroupsFetch {
 public:
     using Done = std::function<void(std::vector<VersionGroup> groups, bool complete)>;
 
-    // `done` may not destroy this object. Its requests wait behind a page's.
+    // `done` may not destroy this object. Its requests go after a page's own and before
+    // what follows from a page (the moves, which wait for the games anyway).
     explicit VersionGroupsFetch(Done done);
     ~VersionGroupsFetch();
     VersionGroupsFetch(const VersionGroupsFetch&) = delete;
     VersionGroupsFetch& operator=(const VersionGroupsFetch&) = delete;
 
-    // A page waits for the games: the requests not yet answered, and those still to
-    // come, go with the page's own from now on.
-    void hurry();
     bool finished() const { return finished_; }
 
 private:
@@ -67,7 +65,6 @@ private:
     void take_group(std::size_t at, std::optional<VersionGroup> group);
 
     Done done_;
-    RequestRank rank_ = RequestRank::background;
     bool finished_ = false;
     std::unique_ptr<Request> listing_;
     std::vector<std::unique_ptr<Request>> requests_;

@@ -55,6 +55,11 @@ protected:
         looked_at_();
         QComboBox::focusInEvent(event);
     }
+    // The mouse on its way to the box: its list is likely to open.
+    void enterEvent(QEnterEvent* event) override {
+        looked_at_();
+        QComboBox::enterEvent(event);
+    }
 
 private:
     std::function<void()> looked_at_;

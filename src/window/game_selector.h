@@ -26,8 +26,8 @@ void remember_game_choice(const std::string& version_group);
 
 // The box, empty and off until a page has games: object name "GameBox", an accessible
 // name for screen readers, reached with Tab. Its items carry their version group.
-// `looked_at` runs when the player turns to it: it takes the keyboard focus, or its list
-// opens.
+// `looked_at` runs when the player turns to it: it takes the keyboard focus, the mouse
+// comes over it, or its list opens.
 QComboBox* game_box(std::function<void()> looked_at);
 // The quiet note beside it, hidden while it has nothing to say: "GameNoteLabel".
 QLabel* game_note_label();

@@ -49,7 +49,8 @@ void VelmoraApp::init_ui() {
     connect(search_button_, &QPushButton::clicked, this, &VelmoraApp::search_pokemon);
     search_row->addWidget(search_input_, 1);
     search_row->addWidget(search_button_);
-    // The busy indicator right under the search row.
+    // The busy indicator right under the search row, which keeps the window's spacing.
+    search_row->setSpacing(main_layout->spacing());
     auto* search_block = new QVBoxLayout;
     search_block->setSpacing(2);
     search_block->addLayout(search_row);

@@ -946,46 +946,38 @@ TEST_F(RequestOverlapTest, VersionGroupsSayWhetherTheyAreAllThere) {
     }
 }
 
-TEST_F(RequestOverlapTest, HurriedVersionGroupsGoBeforeBackgroundRequestsWaitingForTheHost) {
-    // Four held requests fill the host's connections, and two background requests wait;
-    // the version groups, asked after them and hurried, go first: the listing as the
-    // first connection frees, and its groups, asked while the others still wait, as the
-    // next one does. /early holds the connection it gets until /late comes in, so that
-    // one connection at a time serves the others.
+TEST_F(RequestOverlapTest, VersionGroupsGoAfterAPagesOwnRequestsAndBeforeItsFollowUps) {
+    // Four held requests fill the host's connections; the games' listing, a page's
+    // request and a follow-up wait, asked in that order. As connections free, the page's
+    // goes first, then the listing, then the follow-up.
     FakeServer s;
     const ServiceAt service(s.url("api/v2/"));
-    s.answer("/api/v2/version-group/", Reply{.body = listing_body(s, {"1", "2", "3"})});
-    for (const int id : {1, 2, 3}) {
-        s.answer("/api/v2/version-group/" + std::to_string(id) + "/",
-                 Reply{.body = group_body("group-" + std::to_string(id), id)});
-    }
-    s.answer("/early", Reply{.body = "early"});
-    s.answer_when("/early", [this, &s] { return received("/late", s) > 0; });
-    s.answer("/late", Reply{.body = "late"});
+    s.answer("/api/v2/version-group/", Reply{.body = listing_body(s, {"1"})});
+    s.answer("/api/v2/version-group/1/", Reply{.body = group_body("group-1", 1)});
+    s.answer("/page", Reply{.body = "page"});
+    s.answer("/follow", Reply{.body = "follow"});
     Held held = fill_connections(s);
-    Asked early(s.url("early"), RequestRank::background);
-    Asked late(s.url("late"), RequestRank::background);
     std::optional<GroupsReport> report;
     VersionGroupsFetch fetch([&report](std::vector<VersionGroup> groups, bool complete) {
         report = GroupsReport{std::move(groups), complete};
     });
-    fetch.hurry();
-    held.release(0);
-    // Once the listing is reported its three groups wait too: with three held requests,
-    // /early and /late, that makes eight (nine while the first held one is unreported);
-    // before, six or seven.
-    ASSERT_TRUE(run_until([] { return pending_requests() >= 8; }));
-    held.release(1);
-    ASSERT_TRUE(run_until([&] { return report.has_value() && late.reported(); }));
-    held.release_all();
-    ASSERT_TRUE(run_until([&] { return early.reported() && all_reported(held.requests); }));
-    EXPECT_TRUE(fetch.finished());
+    Asked page(s.url("page"), RequestRank::page);
+    Asked follow(s.url("follow"), RequestRank::follow_up);
+    // One connection frees at a time: each takes the next request in line.
+    auto one = held.requests.begin();
+    for (std::size_t at = 0; at < 4; ++at, ++one) {
+        held.release(at);
+        ASSERT_TRUE(run_until([&one] { return one->reported(); }));
+    }
+    ASSERT_TRUE(
+        run_until([&] { return report.has_value() && page.reported() && follow.reported(); }));
     EXPECT_TRUE(report->complete);
-    EXPECT_EQ(report->groups.size(), 3u);
-    EXPECT_EQ(arrival_order(s),
-              (std::vector<std::string>{"/api/v2/version-group/", "/early",
-                                        "/api/v2/version-group/1/", "/api/v2/version-group/2/",
-                                        "/api/v2/version-group/3/", "/late"}));
+    const std::vector<std::string> order = arrival_order(s);
+    const auto position = [&order](const std::string& path) {
+        return std::find(order.begin(), order.end(), path) - order.begin();
+    };
+    EXPECT_LT(position("/page"), position("/api/v2/version-group/"));
+    EXPECT_LT(position("/api/v2/version-group/"), position("/follow"));
 }
 
 }  // namespace

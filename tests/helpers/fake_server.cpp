@@ -109,6 +109,12 @@ void FakeServer::answer_when(const std::string& path, std::function<bool()> read
     };
 }
 
+void FakeServer::hold(const std::vector<std::string>& paths, const AnswerGate& gate) {
+    for (const std::string& path : paths) {
+        answer_when(path, [gate] { return gate.released(); });
+    }
+}
+
 bool FakeServer::has_answered(const std::string& path) const {
     std::lock_guard lock(mutex_);
     return std::any_of(requests_.begin(), requests_.end(), [&path](const auto& request) {

@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -39,6 +40,18 @@ struct ReceivedRequest {
 };
 
 using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+// The answers a FakeServer holds back (hold()) until release(); shared with the server's
+// handlers, which may still look at it after the test.
+class AnswerGate {
+public:
+    AnswerGate() : released_(std::make_shared<std::atomic<bool>>(false)) {}
+    void release() const { *released_ = true; }
+    bool released() const { return released_->load(); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> released_;
+};
 
 // Certificate and key files for an HTTPS server.
 struct TlsFiles {
@@ -76,6 +89,8 @@ public:
     // holds, looking every few milliseconds; after 20 s it answers anyway, so that a
     // test gone wrong fails instead of hanging. For answers in a chosen order.
     void answer_when(const std::string& path, std::function<bool()> ready);
+    // Holds the answers to each of `paths` (as answer_when does) until `gate` is released.
+    void hold(const std::vector<std::string>& paths, const AnswerGate& gate);
     // Whether a request to `path` has been answered.
     bool has_answered(const std::string& path) const;
     // Forgets every answer and every recorded request, and sends no caching fields.

@@ -41,17 +41,13 @@ protected:
         testing::serve_bulbasaur(server());
     }
     void TearDown() override {
-        *released_ = true;
+        release();
         ServerTest::TearDown();
     }
 
-    // Holds the answers to `paths` until the load may have them.
-    void hold(const std::vector<std::string>& paths) {
-        for (const std::string& path : paths) {
-            server().answer_when(path, [released = released_] { return released->load(); });
-        }
-    }
-    void release() { *released_ = true; }
+    // Holds the answers to `paths` until release().
+    void hold(const std::vector<std::string>& paths) { server().hold(paths, gate_); }
+    void release() { gate_.release(); }
 
     // A load of `query` whose publications are counted, started.
     std::unique_ptr<PageLoad> start(const QString& query) {
@@ -69,7 +65,7 @@ protected:
     int published_ = 0;
 
 private:
-    std::shared_ptr<std::atomic<bool>> released_ = std::make_shared<std::atomic<bool>>(false);
+    testing::AnswerGate gate_;
 };
 
 TEST_F(PageLoadTest, PublishesEachSectionAsItsAnswersCome) {

@@ -404,10 +404,10 @@ TEST_F(GameBoxTest, TheLevelMovesFollowAGameChosenOrTheGamesArrivingWhileThePage
         CACHE.clear();
         serve_games();
         serve_ekans();
-        const auto released = std::make_shared<std::atomic<bool>>(false);
-        server().answer_when("/api/v2/ability/22/", [released] { return released->load(); });
+        const testing::AnswerGate gate;
+        server().hold({"/api/v2/ability/22/"}, gate);
         if (!chosen) {
-            server().answer_when("/api/v2/version-group/", [released] { return released->load(); });
+            server().hold({"/api/v2/version-group/"}, gate);
         }
         window_ = std::make_unique<VelmoraApp>();
         VelmoraApp& w = *window_;
@@ -419,7 +419,7 @@ TEST_F(GameBoxTest, TheLevelMovesFollowAGameChosenOrTheGamesArrivingWhileThePage
             ASSERT_TRUE(testing::settle(w));
             w.choose_game("red-blue");
         }
-        *released = true;
+        gate.release();
         settle_game(w);
         const QString game = chosen ? "red-blue" : "scarlet-violet";
         EXPECT_EQ(QString::fromStdString(w.shown_game().version_group), game);

@@ -35,14 +35,9 @@ protected:
         testing::serve_pikachu(server());
     }
 
-    // Holds the answers to `paths` until release() (the flag is shared with the server's
-    // handlers, which may look at it after the test).
-    void hold(const std::vector<std::string>& paths) {
-        for (const std::string& path : paths) {
-            server().answer_when(path, [released = released_] { return released->load(); });
-        }
-    }
-    void release() { *released_ = true; }
+    // Holds the answers to `paths` until release().
+    void hold(const std::vector<std::string>& paths) { server().hold(paths, gate_); }
+    void release() { gate_.release(); }
 
     // Lets the window's event loop run until the server has received each of `paths`.
     bool received(const std::vector<std::string>& paths) {
@@ -82,7 +77,7 @@ protected:
     }
 
 private:
-    std::shared_ptr<std::atomic<bool>> released_ = std::make_shared<std::atomic<bool>>(false);
+    testing::AnswerGate gate_;
 };
 
 // A search returns at once: the record's answer is held, and meanwhile the status says

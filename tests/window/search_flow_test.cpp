@@ -879,23 +879,13 @@ void run_until_received(const FakeServer& server, const std::vector<std::string>
     EXPECT_TRUE(QTest::qWaitFor(received, 20'000));
 }
 
-// Holds the answers to `paths` until the returned flag is set (shared with the server's
-// handlers, which may look at it after the test).
-std::shared_ptr<std::atomic<bool>> hold_answers(FakeServer& server,
-                                                const std::vector<std::string>& paths) {
-    auto released = std::make_shared<std::atomic<bool>>(false);
-    for (const std::string& path : paths) {
-        server.answer_when(path, [released] { return released->load(); });
-    }
-    return released;
-}
-
 TEST_F(SearchTest, ASearchTypedWhileOneLoadsReplacesIt) {
     VelmoraApp& w = make_window();
     const auto messages = record_status(w);
     // Bulbasaur's abilities are under way when the user types another name and presses
     // Enter, then clicks "Buscar" for it again while that one loads.
-    const auto released = hold_answers(server(), {"/api/v2/ability/65/", "/api/v2/ability/34/"});
+    const testing::AnswerGate abilities;
+    server().hold({"/api/v2/ability/65/", "/api/v2/ability/34/"}, abilities);
     parts(w).search_input->setText("bulbasaur");
     emit parts(w).search_input->returnPressed();
     run_until_received(server(), {"/api/v2/ability/65/", "/api/v2/ability/34/"});
@@ -903,7 +893,7 @@ TEST_F(SearchTest, ASearchTypedWhileOneLoadsReplacesIt) {
     emit parts(w).search_input->returnPressed();
     parts(w).search_button->click();
     ASSERT_TRUE(testing::settle_page(w));
-    *released = true;
+    abilities.release();
 
     // The page before stayed until pikachu's came: bulbasaur's head had shown, its
     // match-ups never did. (The second "Buscando 'pikachu'..." is the same text again.)
@@ -935,7 +925,8 @@ TEST_F(SearchTest, ASearchReplacedGetsNoLaterAnswerToThePage) {
     // for pikachu.
     const std::vector<std::string> held = {"/api/v2/pokemon-species/1/",
                                            "/api/v2/pokemon/1/encounters"};
-    const auto released = hold_answers(server(), held);
+    const testing::AnswerGate gate;
+    server().hold(held, gate);
     VelmoraApp& w = make_window();
     parts(w).search_input->setText("bulbasaur");
     emit parts(w).search_input->returnPressed();
@@ -943,7 +934,7 @@ TEST_F(SearchTest, ASearchReplacedGetsNoLaterAnswerToThePage) {
     parts(w).search_input->setText("pikachu");
     emit parts(w).search_input->returnPressed();
     ASSERT_TRUE(testing::settle_page(w));
-    *released = true;
+    gate.release();
     // Were an answer of the first search to reach the window, it would show now.
     QTest::qWait(200);
 
@@ -963,14 +954,15 @@ TEST_F(SearchTest, ASearchForTheSameNameJoinsTheRequestsUnderWay) {
     // The species is under way, the record whole, when the same name is searched
     // again: the new search takes the record from the record cache and joins the
     // species request instead of asking again.
-    const auto released = hold_answers(server(), {"/api/v2/pokemon-species/1/"});
+    const testing::AnswerGate species;
+    server().hold({"/api/v2/pokemon-species/1/"}, species);
     VelmoraApp& w = make_window();
     parts(w).search_input->setText("bulbasaur");
     emit parts(w).search_input->returnPressed();
     run_until_received(server(), {"/api/v2/pokemon-species/1/"});
     ASSERT_TRUE(QTest::qWaitFor([] { return CACHE.count("bulbasaur") == 1; }, 20'000));
     emit parts(w).search_input->returnPressed();
-    *released = true;
+    species.release();
     ASSERT_TRUE(testing::settle_page(w));
 
     EXPECT_EQ(parts(w).pokedex_entry_label->text(), "\"Lleva una semilla en el lomo.\"");

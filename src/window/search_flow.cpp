@@ -181,7 +181,12 @@ void VelmoraApp::report_failure(const QString& failure) {
         const QSignalBlocker quiet(load_.get());
         load_->stop();
     }
-    next_load_.reset();
+    // This may run inside the waiting search's own report: it goes once that returned.
+    if (PageLoad* pending = next_load_.release()) {
+        pending->disconnect(this);
+        pending->stop();
+        pending->deleteLater();
+    }
     busy_->hide();
     std::cout << "Error principal: " << failure.toStdString() << std::endl;
     // The box opens once the report that failed has returned.

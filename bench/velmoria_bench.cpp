@@ -1,12 +1,16 @@
 // Velmoria's benchmarks, in one run: shaping a large answer, the program's own time in
 // a search, sorting and filtering the move table, a search answered from the disk
-// cache, start-up and peak memory against a bare Qt program, and a search (and its move
-// table) at 20 and 80 ms of latency against curl floors.
-// Prints medians beside their targets.
+// cache, how long the window's thread goes without handling an event during searches,
+// start-up and peak memory against a bare Qt program, a search (and its move table) at
+// 20 and 80 ms of latency against curl floors, and a first start against the real
+// answers of the sample. Prints medians beside their targets.
 #include "bench_fixtures.h"
+#include "bench_report.h"
+#include "first_start.h"
 #include "net/http_client.h"
+#include "page/own_time.h"
 #include "page/pictures.h"
-#include "probe_common.h"
+#include "processes.h"
 #include "service/pokemon_record.h"
 #include "settings.h"
 #include "shell/failure_report.h"
@@ -19,59 +23,22 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <curl/curl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include <time.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <set>
-#include <sstream>
-
-extern char** environ;
 
 namespace velmoria::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0.0 : (n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
-
-struct Row {
-    std::string measure;
-    std::string value;
-    std::string target;
-    bool met;
-};
-std::vector<Row> rows;
-
-std::string fixed(double value, int digits = 2) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", digits, value);
-    return text;
-}
-
-void report(const std::string& measure, const std::string& value, const std::string& target,
-            bool met) {
-    rows.push_back({measure, value, target, met});
-    std::cout << "  " << measure << ": " << value << "  (target " << target << ")"
-              << (met ? "" : "  MISSED") << std::endl;
-}
 
 // --- 1. Shaping -------------------------------------------------------------------
 
@@ -117,11 +84,36 @@ void bench_pictures() {
 
 // --- 2. Search, in process, local server answering at once --------------------------
 
+// The processor time of the calling thread (the window's): what it worked, painting
+// and libcurl included, without the time it waited or was not scheduled.
+double thread_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Runs the event loop until `done`; a search that has not ended in two minutes ends the
+// harness.
+void run_until(const std::function<bool()>& done, const char* what) {
+    const auto give_up = Clock::now() + std::chrono::minutes(2);
+    QTimer watch;
+    watch.start(std::chrono::seconds(1));
+    while (!done()) {
+        if (Clock::now() > give_up) {
+            std::cerr << "gave up waiting for " << what << "\n";
+            std::exit(1);
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
 struct SearchTimes {
-    std::vector<double> total_ms;    // search_pokemon, start to return
-    std::vector<double> network_ms;  // of which waiting in requests
-    std::vector<double> own_ms;      // of which the program's own work
-    std::vector<double> after_ms;    // then: the event loop painting the finished page
+    std::vector<double> whole_ms;   // from Enter until the page's sections are all in
+    std::vector<double> own_ms;     // of which the window's thread works on the page
+    std::vector<double> cpu_ms;     // the thread's processor time (painting, libcurl too)
+    std::vector<double> engine_ms;  // of which in libcurl (http_counters)
+    std::vector<double> after_ms;   // then: what is left for the event loop to paint
+    std::vector<double> level_ms;   // from Enter until the level tab is whole too
 };
 
 // The search field, found as any outside tool finds it.
@@ -129,23 +121,33 @@ QLineEdit* search_field(VelmoraApp& window) {
     return window.findChild<QLineEdit*>(QStringLiteral("SearchField"));
 }
 
+// A search as the player makes it: the name typed, Enter, then the event loop runs until
+// the page's sections are all in. The program's own time is the search call and the
+// time the window's thread spends on the page until then (OwnTime: the load's work on
+// its answers and the window's showing of what it published). Then, as Qt's loop takes
+// it, the deferred deletions and a painting of the page; and the loop runs on until the
+// level tab is whole too, so that nothing of this search runs into the next.
 void timed_search(VelmoraApp& window, const std::string& name, SearchTimes& times) {
     search_field(window)->setText(QString::fromStdString(name));
-    const double network_before = http_counters().seconds_in_requests;
+    const double engine_before = http_counters().seconds_in_requests;
+    const double own_before = OwnTime::seconds();
+    const double cpu_before = thread_cpu_ms();
     const auto start = Clock::now();
     window.search_pokemon();
-    const double total = ms_since(start);
-    const double network = (http_counters().seconds_in_requests - network_before) * 1000.0;
-    // What the search leaves for the event loop, in the order Qt's loop takes it: the
-    // previous page's widgets, deleted at step 4, are deleted first; then the last
-    // sections are laid out and the page painted once.
+    const double call_ms = ms_since(start);
+    const double own_in_call_ms = (OwnTime::seconds() - own_before) * 1000.0;
+    run_until([&window] { return window.sections_finished(); }, "the page's sections");
+    const double whole = ms_since(start);
+    times.whole_ms.push_back(whole);
+    times.own_ms.push_back(call_ms + (OwnTime::seconds() - own_before) * 1000.0 - own_in_call_ms);
+    times.cpu_ms.push_back(thread_cpu_ms() - cpu_before);
+    times.engine_ms.push_back((http_counters().seconds_in_requests - engine_before) * 1000.0);
     const auto after_start = Clock::now();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     times.after_ms.push_back(ms_since(after_start));
-    times.total_ms.push_back(total);
-    times.network_ms.push_back(network);
-    times.own_ms.push_back(total - network);
+    run_until([&window] { return window.load_finished(); }, "the level tab");
+    times.level_ms.push_back(ms_since(start));
 }
 
 // Shows another Pokémon's page (another name, number, chain and stats, from memory
@@ -155,6 +157,7 @@ void timed_search(VelmoraApp& window, const std::string& name, SearchTimes& time
 void clear_page(VelmoraApp& window) {
     search_field(window)->setText(QStringLiteral("ivysaur"));
     window.search_pokemon();
+    run_until([&window] { return window.load_finished(); }, "another Pokémon's page");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
@@ -163,6 +166,13 @@ void point_at(const std::string& base) {
     POKEAPI_BASE_URL = base + "api/v2/";
     SPRITE_BASE_URL = base;
     UPDATE_CHECK_URL = base + "velmora/version.txt";
+}
+
+std::string own_time_text(const SearchTimes& times) {
+    return fixed(median(times.own_ms)) + " ms (Enter to the last section " +
+           fixed(median(times.whole_ms)) + " ms; the thread's processor time " +
+           fixed(median(times.cpu_ms)) + " ms, in libcurl " + fixed(median(times.engine_ms)) +
+           " ms; then painting " + fixed(median(times.after_ms)) + " ms)";
 }
 
 void bench_search(VelmoraApp& window) {
@@ -180,16 +190,11 @@ void bench_search(VelmoraApp& window) {
     }
     const long opened = http_counters().new_connections - connections_before;
     const double own = median(uncached.own_ms);
-    report("uncached search, program's own time, median",
-           fixed(own) + " ms (network wait " + fixed(median(uncached.network_ms)) +
-               " ms, whole call " + fixed(median(uncached.total_ms)) + " ms; then painting " +
-               fixed(median(uncached.after_ms)) + " ms)",
-           "<= 25 ms", own <= 25.0);
+    report("uncached search, program's own time, median", own_time_text(uncached), "<= 25 ms",
+           own <= 25.0);
     const double own_cached = median(cached.own_ms);
-    report("cached search, program's own time, median",
-           fixed(own_cached) + " ms (network wait " + fixed(median(cached.network_ms)) +
-               " ms; then painting " + fixed(median(cached.after_ms)) + " ms)",
-           "<= 10 ms", own_cached <= 10.0);
+    report("cached search, the same Pokémon again, program's own time, median",
+           own_time_text(cached), "<= 10 ms", own_cached <= 10.0);
     // Kept alive from one search to the next (the server closes those idle for 2 s).
     report("connections opened for 80 searches to one host", std::to_string(opened), "<= 8",
            opened <= 8);
@@ -202,9 +207,7 @@ void bench_search(VelmoraApp& window) {
     }
     const double own_anew = median(made_anew.own_ms);
     report("cached search after another Pokémon's page, program's own time, median",
-           fixed(own_anew) + " ms (network wait " + fixed(median(made_anew.network_ms)) +
-               " ms; then painting " + fixed(median(made_anew.after_ms)) + " ms)",
-           "<= 10 ms", own_anew <= 10.0);
+           own_time_text(made_anew), "<= 10 ms", own_anew <= 10.0);
 }
 
 // --- 2c. The move table: sorting and filtering 250 rows ----------------------------
@@ -281,7 +284,7 @@ void bench_move_table() {
 // all; and again in the same session, the record from memory. Against today's cached
 // search in one session: the record from memory, the rest from the local server. In
 // blocks of ten, so that reopening the disk cache when the setting changes falls on
-// one search of forty.
+// one search of forty. Each is timed from Enter until the page's sections are all in.
 void bench_disk_cache(VelmoraApp& window, const BenchServer& server) {
     const QTemporaryDir folder;
     SearchTimes from_disk;
@@ -326,84 +329,166 @@ void bench_disk_cache(VelmoraApp& window, const BenchServer& server) {
     }
     point_at(server.base());
     CACHE.clear();
-    const double disk_ms = median(from_disk.total_ms);
-    const double memory_ms = median(from_memory.total_ms);
-    report("search wholly from the disk cache (record cache empty), whole call, median",
-           fixed(disk_ms) + " ms, " + std::to_string(requests_from_disk) +
-               " requests in 40 searches (then painting " + fixed(median(from_disk.after_ms)) +
-               " ms)",
-           "no request; <= 25 ms", requests_from_disk == 0 && disk_ms <= 25.0);
+    const double disk_ms = median(from_disk.whole_ms);
     report(
-        "today's cached search (record from memory, the rest from a local server), whole "
-        "call, median",
-        fixed(memory_ms) + " ms (network wait " + fixed(median(from_memory.network_ms)) +
+        "search wholly from the disk cache (record cache empty), Enter to the last section, "
+        "median",
+        fixed(disk_ms) + " ms, " + std::to_string(requests_from_disk) +
+            " requests in 40 searches (own time " + fixed(median(from_disk.own_ms)) +
+            " ms; then painting " + fixed(median(from_disk.after_ms)) + " ms)",
+        "no request; <= 25 ms", requests_from_disk == 0 && disk_ms <= 25.0);
+    report(
+        "today's cached search (record from memory, the rest from a local server), Enter to "
+        "the last section, median",
+        fixed(median(from_memory.whole_ms)) + " ms (own time " + fixed(median(from_memory.own_ms)) +
             " ms; then painting " + fixed(median(from_memory.after_ms)) + " ms)",
         "-", true);
     report(
         "search again in one session (record from memory, the rest from the disk cache), "
-        "whole call, median",
-        fixed(median(in_session.total_ms)) + " ms (network wait " +
-            fixed(median(in_session.network_ms)) + " ms; then painting " +
-            fixed(median(in_session.after_ms)) + " ms)",
+        "Enter to the last section, median",
+        fixed(median(in_session.whole_ms)) + " ms (own time " + fixed(median(in_session.own_ms)) +
+            " ms; then painting " + fixed(median(in_session.after_ms)) + " ms)",
         "-", true);
-    report("today's cached search at 20 ms per answer, whole call, median",
-           fixed(median(distant.total_ms)) + " ms (network wait " +
-               fixed(median(distant.network_ms)) + " ms)",
-           "-", true);
+    report(
+        "today's cached search at 20 ms per answer, Enter to the last section, median",
+        fixed(median(distant.whole_ms)) + " ms (own time " + fixed(median(distant.own_ms)) + " ms)",
+        "-", true);
+}
+
+// --- 2d. The longest stretch without an event ---------------------------------------
+
+// The moments a 1 ms precise timer on the window's thread fires: the gaps between them
+// are the stretches in which the thread handled no event (nor input, nor painting).
+// Each gap also says what the thread did in it: work on the page (OwnTime), libcurl,
+// and its processor time all told (less than the gap when it was not scheduled).
+struct Gap {
+    double ms = 0;
+    double own_ms = 0;
+    double engine_ms = 0;
+    double cpu_ms = 0;
+    double after_start_ms = 0;
+};
+
+bool by_length(const Gap& a, const Gap& b) {
+    return a.ms < b.ms;
+}
+
+class Ticks {
+public:
+    Ticks() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { at_.push_back(now()); });
+    }
+    void start() {
+        at_ = {now()};
+        timer_.start();
+    }
+    // The gaps since start(), the last one up to now.
+    std::vector<Gap> stop() {
+        timer_.stop();
+        at_.push_back(now());
+        std::vector<Gap> gaps;
+        for (std::size_t i = 1; i < at_.size(); ++i) {
+            const Tick& before = at_[i - 1];
+            const Tick& tick = at_[i];
+            gaps.push_back(
+                {std::chrono::duration<double, std::milli>(tick.at - before.at).count(),
+                 tick.own_ms - before.own_ms, tick.engine_ms - before.engine_ms,
+                 tick.cpu_ms - before.cpu_ms,
+                 std::chrono::duration<double, std::milli>(before.at - at_.front().at).count()});
+        }
+        return gaps;
+    }
+
+private:
+    struct Tick {
+        Clock::time_point at;
+        double own_ms;
+        double engine_ms;
+        double cpu_ms;
+    };
+    static Tick now() {
+        return {Clock::now(), OwnTime::seconds() * 1000.0,
+                http_counters().seconds_in_requests * 1000.0, thread_cpu_ms()};
+    }
+
+    QTimer timer_;
+    std::vector<Tick> at_;
+};
+
+// Ten searches, each for a Pokémon not seen before (its record, pictures, chain and
+// level moves all new, so that every answer is read and every picture decoded), from
+// Enter until the page is whole with its level tab, against a server that waits
+// `latency` before every answer. The yardstick: the same timer over two seconds of an
+// idle loop, before them.
+void bench_event_gaps(VelmoraApp& window, const BenchServer& home,
+                      std::chrono::milliseconds latency) {
+    BenchServer server(latency);
+    std::vector<std::string> names;
+    for (int i = 0; i < 10; ++i) {
+        names.push_back("gap-pokemon-" + std::string(1, static_cast<char>('a' + i)));
+        server.add(
+            search_answers(server.base(), names.back(), 300 + i, 600 * 1024, 20000 + 200 * i));
+    }
+    point_at(server.base());
+    Ticks ticks;
+    ticks.start();
+    const auto idle_until = Clock::now() + std::chrono::seconds(2);
+    run_until([&idle_until] { return Clock::now() > idle_until; }, "an idle loop");
+    std::vector<double> idle;
+    for (const Gap& gap : ticks.stop()) {
+        idle.push_back(gap.ms);
+    }
+    std::vector<Gap> gaps;
+    std::vector<double> whole_ms;
+    std::string each;
+    for (const std::string& name : names) {
+        CACHE.clear();
+        search_field(window)->setText(QString::fromStdString(name));
+        const auto start = Clock::now();
+        ticks.start();
+        window.search_pokemon();
+        run_until([&window] { return window.load_finished(); }, "the page with its level tab");
+        const std::vector<Gap> search_gaps = ticks.stop();
+        whole_ms.push_back(ms_since(start));
+        gaps.insert(gaps.end(), search_gaps.begin(), search_gaps.end());
+        const Gap& longest = *std::max_element(search_gaps.begin(), search_gaps.end(), by_length);
+        each += " " + fixed(longest.ms, 1) + " (" + fixed(longest.own_ms, 1) + " / " +
+                fixed(longest.engine_ms, 1) + " / " + fixed(longest.cpu_ms, 1) + ", at " +
+                fixed(longest.after_start_ms, 0) + ");";
+    }
+    point_at(home.base());
+    std::vector<double> lengths;
+    for (const Gap& gap : gaps) {
+        lengths.push_back(gap.ms);
+    }
+    const Gap& worst = *std::max_element(gaps.begin(), gaps.end(), by_length);
+    const Gap& most_work = *std::max_element(
+        gaps.begin(), gaps.end(), [](const Gap& a, const Gap& b) { return a.cpu_ms < b.cpu_ms; });
+    std::cout << "    each search's longest stretch, ms (on the page / in libcurl / the thread's "
+                 "processor time, at ms after Enter):"
+              << each << std::endl;
+    report("longest stretch without an event, 10 new Pokémon at " +
+               std::to_string(latency.count()) + " ms per answer, Enter to the whole page",
+           fixed(worst.ms, 1) + " ms, of it " + fixed(worst.own_ms, 1) + " ms on the page, " +
+               fixed(worst.engine_ms, 1) + " ms in libcurl, " + fixed(worst.cpu_ms, 1) +
+               " ms the thread's processor time; 99th percentile " +
+               fixed(percentile(lengths, 0.99), 2) + " ms, 99.9th " +
+               fixed(percentile(lengths, 0.999), 2) + " ms; the most processor time in one " +
+               fixed(most_work.cpu_ms, 1) + " ms (a stretch of " + fixed(most_work.ms, 1) +
+               " ms); a search took " + fixed(median(whole_ms), 0) + " ms; idle loop: longest " +
+               fixed(*std::max_element(idle.begin(), idle.end()), 1) + " ms, 99th percentile " +
+               fixed(percentile(idle, 0.99), 2) + " ms",
+           "<= 50 ms", worst.ms <= 50.0);
 }
 
 // --- 3 and 4. Start-up and memory, as separate processes ----------------------------
 
-struct ProbeResult {
-    double shown_ms = -1;
-    long peak_kb = -1;
-};
-
-ProbeResult run_probe(const std::vector<std::string>& arguments, const std::string& cwd) {
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) {
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const long long started = monotonic_ns();
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipe_fds[1]);
-    std::string output;
-    char buffer[4096];
-    ssize_t count = 0;
-    while ((count = read(pipe_fds[0], buffer, sizeof buffer)) > 0) {
-        output.append(buffer, static_cast<std::size_t>(count));
-    }
-    close(pipe_fds[0]);
-    if (spawned != 0) {
-        return {};
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ProbeResult result;
-    std::istringstream lines(output);
-    std::string key;
-    while (lines >> key) {
-        if (key == "shown_ns") {
-            long long shown = 0;
-            lines >> shown;
-            result.shown_ms = static_cast<double>(shown - started) / 1e6;
-        } else if (key == "peak_kb") {
-            lines >> result.peak_kb;
-        }
-    }
-    return result;
+// Fresh settings and cache folders for a probe under `folder`, so that neither the
+// user's nor an earlier run's choices and answers come into it.
+std::vector<std::string> own_folders(const std::string& folder) {
+    return {"XDG_CONFIG_HOME=" + folder + "/config", "XDG_CACHE_HOME=" + folder + "/cache"};
 }
 
 // The window's start-up in three worlds, each against the bare label in the same run:
@@ -418,6 +503,7 @@ void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) 
     }
     const QTemporaryDir empty_scratch;
     const std::string no_cache_cwd = empty_scratch.path().toStdString();
+    const QTemporaryDir folders;
     const std::string probe = bin_dir + "/velmoria_probe";
     const std::string bare = bin_dir + "/bare_probe";
     BenchServer slow_server(std::chrono::milliseconds(2000));
@@ -434,9 +520,13 @@ void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) 
         {"no service", "http://127.0.0.1:1/", no_cache_cwd, {}, {}},
     };
     for (int run = 0; run < 21; ++run) {
-        for (World& world : worlds) {
-            world.program_ms.push_back(run_probe({probe, world.base}, world.cwd).shown_ms);
-            world.bare_ms.push_back(run_probe({bare}, world.cwd).shown_ms);
+        for (std::size_t index = 0; index < worlds.size(); ++index) {
+            World& world = worlds[index];
+            const std::string home = folders.path().toStdString() + "/" + std::to_string(index);
+            world.program_ms.push_back(
+                run_probe({probe, world.base}, world.cwd, own_folders(home)).ms_to("shown_ns"));
+            world.bare_ms.push_back(
+                run_probe({bare}, world.cwd, own_folders(home)).ms_to("shown_ns"));
         }
     }
     std::vector<double> program_medians;
@@ -460,14 +550,21 @@ void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) 
         server.add(search_answers(server.base(), name, 100 + i, 150 * 1024 + 9000 * i));
         arguments.push_back(name);
     }
-    const ProbeResult program = run_probe(arguments, cwd);
-    const ProbeResult yardstick = run_probe({bare}, cwd);
-    const double extra_mb = static_cast<double>(program.peak_kb - yardstick.peak_kb) / 1024.0;
+    const QTemporaryDir memory_folders;
+    const ProbeOutput program =
+        run_probe(arguments, cwd, own_folders(memory_folders.path().toStdString()));
+    const ProbeOutput yardstick = run_probe({bare}, cwd);
+    const long program_kb = static_cast<long>(program.first("peak_kb").value_or(-1));
+    const long yardstick_kb = static_cast<long>(yardstick.first("peak_kb").value_or(-1));
+    const bool searched = program.first("timed_out").value_or(1) == 0 &&
+                          program.values.contains("whole_ns") &&
+                          program.values.at("whole_ns").size() == 50;
+    const double extra_mb = static_cast<double>(program_kb - yardstick_kb) / 1024.0;
     report("peak resident size after 50 searches vs bare Qt label",
-           fixed(static_cast<double>(program.peak_kb) / 1024.0, 1) + " MB vs " +
-               fixed(static_cast<double>(yardstick.peak_kb) / 1024.0, 1) + " MB (+" +
-               fixed(extra_mb, 1) + " MB)",
-           "<= bare + 40 MB", extra_mb <= 40.0);
+           fixed(static_cast<double>(program_kb) / 1024.0, 1) + " MB vs " +
+               fixed(static_cast<double>(yardstick_kb) / 1024.0, 1) + " MB (+" +
+               fixed(extra_mb, 1) + " MB)" + (searched ? "" : "; NOT every search ended"),
+           "<= bare + 40 MB", searched && extra_mb <= 40.0);
 }
 
 // --- 5. Network: a fixed delay per answer and per new connection --------------------
@@ -628,29 +725,22 @@ void bench_network(VelmoraApp& window, std::chrono::milliseconds latency, int ru
         point_at(server.base());
         if (connections == Connections::warm) {
             // Another Pokémon with moves of its own: the window keeps the moves it has
-            // seen, and bulbasaur's must come over the kept connections.
+            // seen, and bulbasaur's must come over the kept connections. The search
+            // before has ended, its move table too (timed_search waits for it): a new
+            // search would drop the moves still asked for, and their connections.
             server.add(search_answers(server.base(), "venusaur", 3, 600 * 1024, 5000));
             SearchTimes before;
             CACHE.clear();
             timed_search(window, "venusaur", before);
-            // The search before has ended, its move table too: a new search would close
-            // the connections of the moves still asked for.
-            while (!window.move_requests_finished()) {
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            }
             server.take_connection_count();
         }
         CACHE.clear();
         clear_page(window);
         const long connections_before = http_counters().new_connections;
-        const auto search_start = Clock::now();
+        // Enter to the last section, and its painting; the level tab fills after it.
         timed_search(window, "bulbasaur", times);
-        search_ms.push_back(times.total_ms.back() + times.after_ms.back());
-        // The level tab fills after the search has shown the rest of the page.
-        while (!window.move_requests_finished()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        level_ms.push_back(ms_since(search_start));
+        search_ms.push_back(times.whole_ms.back() + times.after_ms.back());
+        level_ms.push_back(times.level_ms.back());
         most_new_connections =
             std::max(most_new_connections, http_counters().new_connections - connections_before);
         most_connections = std::max(most_connections, server.take_connection_count());
@@ -670,8 +760,8 @@ void bench_network(VelmoraApp& window, std::chrono::milliseconds latency, int ru
     const double to_critical = search / median(critical_ms);
     const double to_serial = search / median(serial_ms);
     report("search at " + at + " vs critical-path floor, medians",
-           fixed(search, 1) + " ms (in requests " + fixed(median(times.network_ms), 1) +
-               " ms) vs " + fixed(median(critical_ms), 1) + " ms, ratio " + fixed(to_critical),
+           fixed(search, 1) + " ms (own time " + fixed(median(times.own_ms), 1) + " ms) vs " +
+               fixed(median(critical_ms), 1) + " ms, ratio " + fixed(to_critical),
            "ratio <= 1.15", to_critical <= 1.15);
     report("search at " + at + " vs serial floor, medians",
            fixed(search, 1) + " ms vs " + fixed(median(serial_ms), 1) + " ms, ratio " +
@@ -698,13 +788,16 @@ void bench_network(VelmoraApp& window, std::chrono::milliseconds latency, int ru
 int main(int argc, char** argv) {
     using namespace velmoria;
     using namespace velmoria::bench;
-    // One part alone (shaping, pictures, search, disk-cache, network, start-up) when named, e.g. to
-    // One part alone (shaping, search, moves, disk-cache, network, start-up) when named, e.g. to
-    // profile it.
+    // One part alone when named (shaping, pictures, search, moves, disk-cache, gaps,
+    // network, start-up, first-start), e.g. to profile it.
     const std::string only = argc > 1 ? argv[1] : "";
     const auto wanted = [&only](const char* part) { return only.empty() || only == part; };
     qputenv("QT_QPA_PLATFORM", "offscreen");
     setenv("QT_QPA_PLATFORM", "offscreen", 1);  // also for the probes started from here
+    // The window's remembered choices (the game, the Pokémon viewed lately) in a folder
+    // of the harness's own, never the user's.
+    const QTemporaryDir settings;
+    setenv("XDG_CONFIG_HOME", settings.path().toStdString().c_str(), 1);
     const std::string bin_dir =
         std::filesystem::absolute(std::filesystem::path(argv[0])).parent_path().string();
 
@@ -735,16 +828,14 @@ int main(int argc, char** argv) {
     }
 
     if (wanted("search") || wanted("disk-cache") || wanted("network") || wanted("moves") ||
-        only.starts_with("profile-")) {
+        wanted("gaps") || only.starts_with("profile-")) {
         int qt_argc = 1;
         VelmoriaApplication app(qt_argc, argv);
         app.setStyleSheet(load_stylesheet(LIGHT_STYLE_FILE));
         VelmoraApp window;
         window.show();
-        // The update check ends before the first timed search, so none of them meets it.
-        while (!window.start_requests_finished()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
+        // The start's requests end before the first timed search, so none of them meets it.
+        run_until([&window] { return window.start_requests_finished(); }, "the start");
         if (wanted("search")) {
             bench_search(window);
         }
@@ -754,21 +845,27 @@ int main(int argc, char** argv) {
         if (wanted("search") || wanted("disk-cache")) {
             bench_disk_cache(window, server);
         }
+        if (wanted("gaps")) {
+            for (const int latency : {20, 1500}) {
+                bench_event_gaps(window, server, std::chrono::milliseconds(latency));
+            }
+        }
         if (only == "profile-disk") {
             // For a profiler: searches wholly from the disk cache, repeated, after one
-            // (outside timed_search) that fills it.
+            // that fills it.
             const QTemporaryDir folder;
             ANSWER_CACHE_FOLDER = folder.path().toStdString();
-            search_field(window)->setText(QStringLiteral("bulbasaur"));
-            window.search_pokemon();
             SearchTimes times;
+            timed_search(window, "bulbasaur", times);
+            times = {};
             for (int run = 0; run < 21; ++run) {
                 CACHE.clear();
                 clear_page(window);
                 timed_search(window, "bulbasaur", times);
             }
             ANSWER_CACHE_FOLDER.clear();
-            report(only + ", whole call, median", fixed(median(times.total_ms)) + " ms", "-", true);
+            report(only + ", Enter to the last section, median",
+                   fixed(median(times.whole_ms)) + " ms", "-", true);
         }
         if (only == "profile-cached" || only == "profile-uncached" || only == "profile-anew") {
             // For a profiler: one kind of search alone, repeated.
@@ -797,11 +894,14 @@ int main(int argc, char** argv) {
     if (wanted("start-up")) {
         bench_start_up_and_memory(bin_dir, server);
     }
+    if (wanted("first-start")) {
+        bench_first_start(bin_dir, VELMORIA_SAMPLE_DIR);
+    }
 
     const bool all_met =
-        std::all_of(rows.begin(), rows.end(), [](const Row& row) { return row.met; });
+        std::all_of(rows().begin(), rows().end(), [](const Row& row) { return row.met; });
     std::cout << "\n| measure | median | target | met |\n|---|---|---|---|\n";
-    for (const Row& row : rows) {
+    for (const Row& row : rows()) {
         std::cout << "| " << row.measure << " | " << row.value << " | " << row.target << " | "
                   << (row.met ? "yes" : "NO") << " |\n";
     }

@@ -1,20 +1,46 @@
-// Starts exactly as the program does (handler, data files, application object, light
-// look, window; the names list and the update check follow in the background) against
-// the service address given as the first argument, prints when the window was shown,
-// then optionally runs searches for the names that follow, each with its move table
-// filled, and prints the peak resident size.
+// Starts exactly as the program does (handler, data files, application object named as
+// the program's, its cache folder, Qt's Spanish texts, light look, window; the games, the
+// names list and the update check follow in the background) against the service address
+// given as the first argument, and prints when the window was shown. Then, for each name
+// that follows, the search typed at once: when it began, when the page's sections were
+// all in and when the whole page was (its move table's level tab included), before the
+// next one. With names, it waits for the start's own requests before it ends, and prints
+// the requests and connections made and the peak resident size. Every time is the
+// monotonic clock's, in nanoseconds.
+#include "net/http_client.h"
 #include "probe_common.h"
 #include "settings.h"
 #include "shell/failure_report.h"
 #include "shell/resources.h"
+#include "window/qt_spanish.h"
 #include "window/velmora_app.h"
 
 #include <QLineEdit>
+#include <QTimer>
 
+#include <functional>
 #include <iostream>
 #include <memory>
 
+namespace {
+
+// Runs the event loop until `done`, for at most two minutes; false when that ran out.
+bool run_until(const std::function<bool()>& done) {
+    bool out_of_time = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&out_of_time] { out_of_time = true; });
+    limit.start(std::chrono::minutes(2));
+    while (!done() && !out_of_time) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return !out_of_time;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    using velmoria::bench::monotonic_ns;
     velmoria::install_failure_hook();
     if (argc < 2) {
         std::cerr << "usage: velmoria_probe BASE_URL [NAME...]\n";
@@ -30,6 +56,11 @@ int main(int argc, char** argv) {
 
     int qt_argc = 1;
     velmoria::VelmoriaApplication app(qt_argc, argv);
+    app.setOrganizationName(QStringLiteral("velmoria"));
+    app.setApplicationName(QStringLiteral("velmoria"));
+    velmoria::resolve_cache_folder();
+    velmoria::install_qt_spanish(app);
+    app.setDesktopFileName(QStringLiteral("io.github.velmoria.Velmoria"));
     const QString light_sheet = velmoria::load_stylesheet(velmoria::LIGHT_STYLE_FILE);
     if (!light_sheet.isEmpty()) {
         app.setStyleSheet(light_sheet);
@@ -37,19 +68,27 @@ int main(int argc, char** argv) {
     const auto window = std::make_unique<velmoria::VelmoraApp>();
     window->show();
     velmoria::bench::wait_until_exposed(*window);
-    std::cout << "shown_ns " << velmoria::bench::monotonic_ns() << std::endl;
+    std::cout << "shown_ns " << monotonic_ns() << std::endl;
+    if (argc == 2) {
+        return 0;
+    }
 
-    for (int i = 2; i < argc; ++i) {
+    bool in_time = true;
+    for (int i = 2; i < argc && in_time; ++i) {
         window->findChild<QLineEdit*>(QStringLiteral("SearchField"))
             ->setText(QString::fromUtf8(argv[i]));
+        std::cout << "search_ns " << monotonic_ns() << std::endl;
         window->search_pokemon();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        // The move table fills before the next search.
-        while (!window->move_requests_finished()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
+        in_time = run_until([&window] { return window->sections_finished(); });
+        std::cout << "sections_ns " << monotonic_ns() << std::endl;
+        // The move table's level tab fills before the next search.
+        in_time = in_time && run_until([&window] { return window->load_finished(); });
+        std::cout << "whole_ns " << monotonic_ns() << std::endl;
     }
-    std::cout << "peak_kb " << velmoria::bench::peak_resident_kb() << std::endl;
+    in_time = in_time && run_until([&window] { return window->start_requests_finished(); });
+    std::cout << "requests " << velmoria::http_counters().requests << "\n"
+              << "connections " << velmoria::http_counters().new_connections << "\n"
+              << "timed_out " << (in_time ? 0 : 1) << "\n"
+              << "peak_kb " << velmoria::bench::peak_resident_kb() << std::endl;
     return 0;
 }

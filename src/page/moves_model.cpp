@@ -205,4 +205,35 @@ std::vector<std::string> move_urls(const MovesModel& model, MoveTab tab) {
     return urls;
 }
 
+std::vector<std::string> move_urls(const Learnset& learnset, const std::string& game, MoveTab tab) {
+    const auto group =
+        std::find(learnset.version_groups.begin(), learnset.version_groups.end(), game);
+    if (group == learnset.version_groups.end()) {
+        return {};
+    }
+    const auto game_index = static_cast<std::size_t>(group - learnset.version_groups.begin());
+    // (level, address) in the learnset's order; a move learned at two levels twice.
+    std::vector<std::pair<int, const std::string*>> listed;
+    for (const LearnedMove& move : learnset.moves) {
+        for (const MoveLearning& way : move.ways) {
+            if (way.version_group == game_index &&
+                move_tab_of(learnset.methods[way.method]) == tab) {
+                listed.emplace_back(way.level, &move.url);
+                if (tab != MoveTab::level) {
+                    break;
+                }
+            }
+        }
+    }
+    if (tab == MoveTab::level) {
+        std::stable_sort(listed.begin(), listed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    std::vector<std::string> urls;
+    for (const auto& [level, url] : listed) {
+        urls.push_back(*url);
+    }
+    return urls;
+}
+
 }  // namespace velmoria

@@ -57,5 +57,9 @@ MovesModel moves_model(const Learnset& learnset, const std::string& game,
 
 // The addresses of the moves of `tab` in `model`, in the tab's order.
 std::vector<std::string> move_urls(const MovesModel& model, MoveTab tab);
+// The same from the learnset alone, without making the rows: those that
+// moves_model(learnset, game, …) lists in `tab`, in the tab's order (the level tab's by
+// level).
+std::vector<std::string> move_urls(const Learnset& learnset, const std::string& game, MoveTab tab);
 
 }  // namespace velmoria

@@ -180,7 +180,19 @@ void PageLoad::stop() {
         cry_wanted_ = false;
     }
     update_timer_.stop();
-    publish();
+    if (signalsBlocked()) {
+        // Nobody looks now: the page is made again when someone does.
+        shown_stale_ = true;
+    } else {
+        publish();
+    }
+}
+
+const PageShown& PageLoad::shown() {
+    if (shown_stale_) {
+        rebuild();
+    }
+    return shown_;
 }
 
 void PageLoad::resume() {
@@ -443,9 +455,9 @@ void PageLoad::ask_game_parts() {
         }
     }
     std::vector<std::string> versions = game_version_urls(games, groups);
-    // The versions its capture places show.
+    // The versions its capture places show, once the game shown is known.
     if (const std::optional<EncounterMap> places =
-            places_in_game(sources_.places, now.game.versions)) {
+            now.settled ? places_in_game(sources_.places, now.game.versions) : std::nullopt) {
         for (const std::string& url : version_urls(*places)) {
             if (!contains(versions, url)) {
                 versions.push_back(url);
@@ -478,12 +490,15 @@ void PageLoad::ask_moves() {
     if (!now.settled) {
         return;
     }
-    const MovesModel moves = record_moves(sources_, choices_.variant, now.game);
+    const Learnset& learnset = sources_.record->learnset;
+    const std::string game = now.game.version_group.empty()
+                                 ? shown_version_group(learnset, groups_of(store_.games()))
+                                 : now.game.version_group;
     for (std::size_t tab = 0; tab < MOVE_TAB_COUNT; ++tab) {
         if (!tabs_[tab]) {
             continue;
         }
-        for (const std::string& url : move_urls(moves, static_cast<MoveTab>(tab))) {
+        for (const std::string& url : move_urls(learnset, game, static_cast<MoveTab>(tab))) {
             if (url.empty() || sources_.move_details.contains(url)) {
                 continue;
             }
@@ -580,10 +595,13 @@ std::vector<PagePart> PageLoad::unfinished_parts() const {
         parts.push_back(PagePart::evolution);
     }
     bool moves_awaited = !now.settled;
-    const MovesModel moves = record_moves(sources_, choices_.variant, now.game);
+    const Learnset& learnset = sources_.record->learnset;
+    const std::string game = now.game.version_group.empty() ? shown_version_group(learnset, groups)
+                                                            : now.game.version_group;
     for (std::size_t tab = 0; tab < MOVE_TAB_COUNT && !moves_awaited; ++tab) {
         if (tabs_[tab]) {
-            const std::vector<std::string> urls = move_urls(moves, static_cast<MoveTab>(tab));
+            const std::vector<std::string> urls =
+                move_urls(learnset, game, static_cast<MoveTab>(tab));
             moves_awaited = std::any_of(urls.begin(), urls.end(), [this](const std::string& url) {
                 return !url.empty() && !sources_.move_details.contains(url);
             });
@@ -602,6 +620,12 @@ std::vector<PagePart> PageLoad::unfinished_parts() const {
 }
 
 void PageLoad::publish() {
+    rebuild();
+    emit published();
+}
+
+void PageLoad::rebuild() {
+    shown_stale_ = false;
     PageShown next;
     next.cry = cry_;
     next.offline = offline_;
@@ -612,7 +636,6 @@ void PageLoad::publish() {
         next.status =
             stopped_ ? QString::fromUtf8(STOPPED_NOTICE) : QStringLiteral("No encontrado.");
         shown_ = std::move(next);
-        emit published();
         return;
     }
     next.busy = running();
@@ -621,7 +644,6 @@ void PageLoad::publish() {
         next.status = stopped_ ? QString::fromUtf8(STOPPED_NOTICE)
                                : QStringLiteral("Buscando '%1'...").arg(query_);
         shown_ = std::move(next);
-        emit published();
         return;
     }
     const GameNow now = game_now();
@@ -682,7 +704,6 @@ void PageLoad::publish() {
                           .arg(shown_name(*sources_.record, species, choices_.variant));
     }
     shown_ = std::move(next);
-    emit published();
 }
 
 }  // namespace velmoria

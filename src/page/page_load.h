@@ -107,7 +107,9 @@ public:
     void stop();
 
     const QString& query() const { return query_; }
-    const PageShown& shown() const { return shown_; }
+    // What the window shows (made again first when it changed unseen: a load stopped
+    // while its signals were blocked).
+    const PageShown& shown();
     // Requests of the page are under way (its move table's included).
     bool running() const;
     // Its sections wait for answers: requests under way other than the move table's
@@ -138,6 +140,8 @@ private:
     void ask_moves();
     void take_move(const std::string& url, const RequestResult& result);
     void ask_cry();
+    // Makes shown_ anew; publish() then says so.
+    void rebuild();
     void publish();
 
     // The game the page is shown in, and the box: `settled` once the games are known (or
@@ -194,6 +198,7 @@ private:
     bool offline_ = false;
 
     PageShown shown_;
+    bool shown_stale_ = false;
     QTimer update_timer_;
 };
 

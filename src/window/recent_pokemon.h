@@ -20,7 +20,8 @@ inline const QString SETTINGS_OWNER = QStringLiteral("velmoria");
 std::vector<std::string> load_recent_pokemon();
 
 // Puts `name` first in the remembered list. A file that can't be written keeps the
-// list as it was; nothing is reported.
+// list as it was; nothing is reported. It writes the file (the window does so from a
+// thread of its own, settings_writer.h).
 void remember_viewed_pokemon(const std::string& name);
 
 }  // namespace velmoria

@@ -150,7 +150,8 @@ void VelmoraApp::show_load(PageLoad* load) {
                 } else {
                     history_.visit(load->query());
                 }
-                remember_viewed_pokemon(shown.found_name);
+                settings_writer_.write(
+                    [name = shown.found_name] { remember_viewed_pokemon(name); });
             }
             update_history_buttons();
         } else if (load != load_.get()) {

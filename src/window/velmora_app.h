@@ -13,6 +13,7 @@
 #include "page/page_model.h"
 #include "page/record_page.h"
 #include "window/navigation_history.h"
+#include "window/settings_writer.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -160,6 +161,8 @@ private:
     bool page_is_current_entry_ = false;
 
     NavigationHistory history_;
+    // The Pokémon viewed lately are remembered from a thread of their own.
+    SettingsWriter settings_writer_;
     QString current_theme_;
     SpanishVariant variant_ = SpanishVariant::spain;
     bool shiny_ = false;

@@ -77,7 +77,15 @@ TEST(MovesModelTest, EachTabHoldsTheMovesOfItsMethodInTheGameShown) {
         }
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(tab.title, QStringLiteral("%1 (%2)").arg(tab.name).arg(expected.size()));
+        // What a load asks for, from the learnset alone: the rows' addresses in order.
+        EXPECT_EQ(move_urls(record.learnset, "scarlet-violet", c.tab), move_urls(model, c.tab));
     }
+    // "Otros" in Yellow, and a game the learnset does not name.
+    const Learnset& learnset = sample_pokemon(25).learnset;
+    EXPECT_EQ(
+        move_urls(learnset, "yellow", MoveTab::other),
+        move_urls(moves_model(learnset, "yellow", {}, {}, SpanishVariant::spain), MoveTab::other));
+    EXPECT_TRUE(move_urls(learnset, "a-game-to-come", MoveTab::level).empty());
     // Neither has moves by another method there: no "Otros" tab; Pikachu has no egg move.
     const MovesModel pikachu =
         moves_model(sample_pokemon(25).learnset, "scarlet-violet", {}, {}, SpanishVariant::spain);

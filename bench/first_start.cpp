@@ -227,7 +227,7 @@ std::vector<std::string> repeated(const std::vector<std::string>& paths, std::si
 }
 
 Run first_start(const std::string& probe, const std::string& tool, const std::string& name,
-                std::chrono::milliseconds latency) {
+                std::chrono::milliseconds latency, std::chrono::milliseconds typing) {
     Run run;
     run.name = name;
     const QTemporaryDir scratch;
@@ -238,10 +238,11 @@ Run first_start(const std::string& probe, const std::string& tool, const std::st
     std::map<std::string, std::string> bodies;
     {
         const FakeService service(tool, latency, log);
-        const ProbeOutput output =
-            run_probe({probe, service.base(), name}, folder + "/work",
-                      {"XDG_CONFIG_HOME=" + folder + "/config",
-                       "XDG_CACHE_HOME=" + folder + "/cache", "XDG_DATA_HOME=" + folder + "/data"});
+        const ProbeOutput output = run_probe(
+            {probe, service.base(), "--type-after-ms=" + std::to_string(typing.count()), name},
+            folder + "/work",
+            {"XDG_CONFIG_HOME=" + folder + "/config", "XDG_CACHE_HOME=" + folder + "/cache",
+             "XDG_DATA_HOME=" + folder + "/data"});
         const auto search = output.first("search_ns");
         const auto sections = output.first("sections_ns");
         const auto whole = output.first("whole_ns");
@@ -335,9 +336,14 @@ void bench_first_start(const std::string& bin_dir, const std::string& sample_dir
         }
     }
     const std::string probe = bin_dir + "/velmoria_probe";
-    for (const int latency : {20, 80}) {
-        const std::string at =
-            std::to_string(latency) + " ms per answer (and as long again on a new connection)";
+    // Typed the moment the window shows, and after the time a person takes to type a
+    // name: in the first case the start's requests (the games above all, which decide
+    // the level tab) are still under way.
+    for (const auto& [latency, typing] :
+         {std::pair{20, 1}, std::pair{80, 1}, std::pair{20, 1500}, std::pair{80, 1500}}) {
+        const std::string at = std::to_string(latency) +
+                               " ms per answer (and as long again on a new connection), typed " +
+                               (typing > 1 ? "after " + std::to_string(typing) + " ms" : "at once");
         std::vector<double> ratios;
         std::vector<double> wholes;
         std::vector<double> floors;
@@ -345,7 +351,8 @@ void bench_first_start(const std::string& bin_dir, const std::string& sample_dir
         for (const std::string& name : POKEMON) {
             Run run;
             try {
-                run = first_start(probe, tool, name, std::chrono::milliseconds(latency));
+                run = first_start(probe, tool, name, std::chrono::milliseconds(latency),
+                                  std::chrono::milliseconds(typing));
             } catch (const std::exception& failure) {
                 run.failure = failure.what();
             }
@@ -363,14 +370,15 @@ void bench_first_start(const std::string& bin_dir, const std::string& sample_dir
             for (const auto& [kind, count] : run.kinds) {
                 kinds += (kinds.empty() ? "" : ", ") + kind + " " + std::to_string(count);
             }
-            std::cout << "    " << name << " at " << latency << " ms: sections in "
-                      << fixed(run.sections_ms, 0) << " ms, whole page " << fixed(run.whole_ms, 0)
-                      << " ms, floor " << fixed(run.floor_ms, 0) << " ms; page requests: " << kinds
+            std::cout << "    " << name << " at " << latency << " ms, typed after " << typing
+                      << " ms: sections in " << fixed(run.sections_ms, 0) << " ms, whole page "
+                      << fixed(run.whole_ms, 0) << " ms, floor " << fixed(run.floor_ms, 0)
+                      << " ms; page requests: " << kinds
                       << (run.failed_answers > 0
                               ? "; " + std::to_string(run.failed_answers) + " answers not 200"
                               : "")
                       << std::endl;
-            if (latency != 20) {
+            if (latency != 20 || typing > 1) {
                 continue;
             }
             const bool none_twice = run.page_repeated.empty();

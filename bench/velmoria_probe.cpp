@@ -43,10 +43,18 @@ int main(int argc, char** argv) {
     using velmoria::bench::monotonic_ns;
     velmoria::install_failure_hook();
     if (argc < 2) {
-        std::cerr << "usage: velmoria_probe BASE_URL [NAME...]\n";
+        std::cerr << "usage: velmoria_probe BASE_URL [--type-after-ms=N] [NAME...]\n";
         return 2;
     }
     const std::string base = argv[1];
+    // The time a person takes to type the first name, from the window shown.
+    int type_after_ms = 0;
+    int first_name = 2;
+    const std::string type_after = "--type-after-ms=";
+    if (argc > 2 && std::string(argv[2]).starts_with(type_after)) {
+        type_after_ms = std::stoi(std::string(argv[2]).substr(type_after.size()));
+        first_name = 3;
+    }
     velmoria::POKEAPI_BASE_URL = base + "api/v2/";
     velmoria::SPRITE_BASE_URL = base;
     velmoria::UPDATE_CHECK_URL = base + "velmora/version.txt";
@@ -69,12 +77,17 @@ int main(int argc, char** argv) {
     window->show();
     velmoria::bench::wait_until_exposed(*window);
     std::cout << "shown_ns " << monotonic_ns() << std::endl;
-    if (argc == 2) {
+    if (argc == first_name) {
         return 0;
+    }
+    if (type_after_ms > 0) {
+        bool typed = false;
+        QTimer::singleShot(type_after_ms, [&typed] { typed = true; });
+        run_until([&typed] { return typed; });
     }
 
     bool in_time = true;
-    for (int i = 2; i < argc && in_time; ++i) {
+    for (int i = first_name; i < argc && in_time; ++i) {
         window->findChild<QLineEdit*>(QStringLiteral("SearchField"))
             ->setText(QString::fromUtf8(argv[i]));
         std::cout << "search_ns " << monotonic_ns() << std::endl;

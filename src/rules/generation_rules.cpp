@@ -6,6 +6,10 @@
 
 namespace velmoria {
 
+bool is_game_apart(std::string_view version_group) {
+    return version_group == "lets-go-pikachu-lets-go-eevee" || version_group == "legends-arceus";
+}
+
 std::vector<std::string> types_in_generation(const PokemonInfo& record, int generation) {
     const PastTypes* then = nullptr;
     for (const PastTypes& past : record.past_types) {

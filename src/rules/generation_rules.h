@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmoria {
@@ -16,6 +17,11 @@ inline constexpr int NEWEST_GENERATION = std::numeric_limits<int>::max();
 
 // Abilities came with generation III: before it no Pokémon had any.
 inline constexpr int FIRST_ABILITY_GENERATION = 3;
+
+// Games apart from the main series, with a Pokédex and rules of their own: no
+// abilities, and only the evolutions their own data gives (Let's Go, Leyendas: Arceus).
+// `version_group` is a version group's identifier.
+bool is_game_apart(std::string_view version_group);
 
 // The types of `record` in the games of `generation`: those of the entry with the
 // lowest generation not before it, else today's.

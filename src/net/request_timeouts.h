@@ -9,7 +9,7 @@
 
 namespace velmoria {
 
-// The whole listing of names, at start.
+// A whole listing: the names, at start; the locations, with the first capture places.
 inline int LISTING_TIMEOUT_SECONDS = 5;
 // The Pokémon's own answer, which everything else waits for.
 inline int POKEMON_TIMEOUT_SECONDS = 8;

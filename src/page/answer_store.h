@@ -1,7 +1,7 @@
 // What outlives a page, shared by the loads: the games (the service's version groups),
-// the names of the versions that label them, every move answer taken, and the names
-// offered while typing. A load puts here what it takes of these and looks here before
-// asking; the store itself asks only for the games: at start, and again with the next
+// the names of the versions that label them, every move answer taken, the service's
+// locations, and the names offered while typing. A load puts here what it takes of these and looks
+// here before asking; the store itself asks only for the games: at start, and again with the next
 // search once a short pause has passed since they could not all be had.
 #pragma once
 
@@ -54,6 +54,18 @@ public:
     const MoveDetails* known_move(const std::string& url) const;
     void keep_move(const std::string& url, const MoveDetails& details);
 
+    // The service's locations, where the capture places find their names; null until a
+    // page had them.
+    const std::shared_ptr<const std::vector<ServiceRef>>& locations() const { return locations_; }
+    void keep_locations(std::vector<ServiceRef> locations) {
+        locations_ = std::make_shared<const std::vector<ServiceRef>>(std::move(locations));
+    }
+    // The locations' Spanish names, by address (empty: the location has none).
+    const NameBook& place_names() const { return place_names_; }
+    void keep_place_name(const std::string& url, const SpanishText& name) {
+        place_names_.insert_or_assign(url, name);
+    }
+
     const std::vector<std::string>& names() const { return names_; }
     void keep_names(std::vector<std::string> names) { names_ = std::move(names); }
 
@@ -71,6 +83,8 @@ private:
     Clock::time_point games_failed_at_;
     NameBook version_names_;
     std::map<std::string, MoveDetails> known_moves_;
+    std::shared_ptr<const std::vector<ServiceRef>> locations_;
+    NameBook place_names_;
     std::vector<std::string> names_;
 };
 

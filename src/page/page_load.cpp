@@ -1,6 +1,7 @@
 #include "page/page_load.h"
 
 #include "net/request_timeouts.h"
+#include "page/capture_places.h"
 #include "page/own_time.h"
 #include "page/qt_text.h"
 #include "rules/game_values.h"
@@ -11,6 +12,7 @@
 #include "service/move_details.h"
 #include "service/name_suggestions.h"
 #include "service/picture_addresses.h"
+#include "service/place_names.h"
 #include "service/service_names.h"
 #include "service/text_rules.h"
 #include "service/type_members.h"
@@ -47,6 +49,7 @@ PageLoad::PageLoad(AnswerStore& store, QString query, PageChoices choices)
     record_url_ = pokemon_url(normalised_);
     // The versions' names at hand from earlier pages.
     sources_.names = store_.version_names();
+    sources_.place_names = store_.place_names();
     update_timer_.setSingleShot(true);
     update_timer_.setInterval(0);
     connect(&update_timer_, &QTimer::timeout, this, &PageLoad::update);
@@ -466,22 +469,73 @@ void PageLoad::ask_game_parts() {
     }
     names.insert(names.end(), versions.begin(), versions.end());
     for (const std::string& url : names) {
-        if (sources_.names.contains(url)) {
-            continue;
+        if (!sources_.names.contains(url)) {
+            const bool version = contains(versions, url);
+            ask(url, NAME_TIMEOUT_SECONDS, RequestRank::page,
+                [this, url, version](const RequestResult& result) {
+                    take_name(url, version, result);
+                });
         }
-        const bool version = contains(versions, url);
-        ask(url, NAME_TIMEOUT_SECONDS, RequestRank::page,
-            [this, url, version](const RequestResult& result) {
-                const SpanishText name = names_in_answer(result.answer);
-                if (name.spain.empty() && name.latin_america.empty()) {
-                    return;
-                }
-                sources_.names.insert_or_assign(url, name);
-                if (version) {
-                    // The box's labels, for every page after this one.
-                    store_.keep_version_name(url, name);
+    }
+    if (now.settled) {
+        ask_place_names(now);
+    }
+}
+
+void PageLoad::take_name(const std::string& url, bool version, const RequestResult& result) {
+    const SpanishText name = names_in_answer(result.answer);
+    if (name.spain.empty() && name.latin_america.empty()) {
+        return;
+    }
+    sources_.names.insert_or_assign(url, name);
+    if (version) {
+        // The box's labels, for every page after this one.
+        store_.keep_version_name(url, name);
+    }
+}
+
+// What names the capture places, after the page's own requests: the locations' Spanish
+// names for the game's places, or, for a game without places, the names of the games
+// where the Pokémon is caught, whose links show once they are in.
+void PageLoad::ask_place_names(const GameNow& now) {
+    const std::optional<EncounterMap> places = places_in_game(sources_.places, now.game.versions);
+    if (!places) {
+        return;
+    }
+    const std::vector<VersionGroup>& groups = groups_of(store_.games());
+    if (places->empty()) {
+        for (const std::string& url :
+             game_version_urls(capture_games(sources_.places, groups), groups)) {
+            if (!sources_.names.contains(url)) {
+                ask(url, NAME_TIMEOUT_SECONDS, RequestRank::follow_up,
+                    [this, url](const RequestResult& result) { take_name(url, true, result); });
+            }
+        }
+        return;
+    }
+    if (!store_.locations()) {
+        ask(location_listing_url(), LISTING_TIMEOUT_SECONDS, RequestRank::follow_up,
+            [this](const RequestResult& result) {
+                if (std::optional<std::vector<ServiceRef>> locations =
+                        locations_in(result.answer)) {
+                    store_.keep_locations(std::move(*locations));
                 }
             });
+        return;
+    }
+    for (const std::string& url : place_location_urls(*places, *store_.locations())) {
+        if (!sources_.place_names.contains(url)) {
+            ask(url, NAME_TIMEOUT_SECONDS, RequestRank::follow_up,
+                [this, url](const RequestResult& result) {
+                    // An answer without a Spanish name is kept too (empty): the place
+                    // keeps its own label, and no page asks again. A failure is not.
+                    if (result.answer && result.answer->status < 400) {
+                        const SpanishText name = location_names_in(result.answer);
+                        sources_.place_names.insert_or_assign(url, name);
+                        store_.keep_place_name(url, name);
+                    }
+                });
+        }
     }
 }
 
@@ -659,6 +713,9 @@ void PageLoad::rebuild() {
     places_named_ = places_named_ || stopped_ || (places && !pending(version_urls(*places)));
     sources_.stages_named = chain_named_;
     sources_.places_named = places_named_;
+    sources_.locations = store_.locations();
+    sources_.capture_games_named =
+        stopped_ || !pending(game_version_urls(capture_games(sources_.places, groups), groups));
     next.ready = true;
     // The box shows its games once the game shown (and the one a note names) has its
     // name, so that it never changes from identifiers to names before the player's eyes.

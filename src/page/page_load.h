@@ -137,6 +137,7 @@ private:
     void not_found(const std::string& failure = {});
     void ask_pictures();
     void ask_game_parts();
+    void take_name(const std::string& url, bool version, const RequestResult& result);
     void ask_moves();
     void take_move(const std::string& url, const RequestResult& result);
     void ask_cry();
@@ -152,6 +153,7 @@ private:
         bool settled = false;
     };
     GameNow game_now() const;
+    void ask_place_names(const GameNow& now);
     std::vector<PagePart> unfinished_parts() const;
 
     AnswerStore& store_;

@@ -50,6 +50,7 @@ std::vector<LinkModel> name_links(const std::vector<std::string>& identifiers,
         links.push_back(
             {text,
              !current_name.isEmpty() && text.compare(current_name, Qt::CaseInsensitive) == 0,
+             {},
              {}});
     }
     return links;
@@ -198,7 +199,7 @@ CountersModel counters_model(const PokemonInfo& record,
         for (const std::string& name : found->second) {
             if (name != record.name) {
                 // The service's identifiers, shown and searched as they are.
-                names.push_back({qs(name), false, {}});
+                names.push_back({qs(name), false, {}, {}});
             }
         }
         if (!names.empty()) {

@@ -35,6 +35,8 @@ struct LinkModel {
     QString text;
     bool current = false;
     QString query;
+    // What the link's tool tip and a screen reader say it does; empty: "Ver {text}".
+    QString action;
 
     friend bool operator==(const LinkModel&, const LinkModel&) = default;
 };
@@ -199,8 +201,22 @@ struct CaptureLineModel {
     friend bool operator==(const CaptureLineModel&, const CaptureLineModel&) = default;
 };
 
+// A game the Pokémon is caught in, as a link that shows the page in that game.
+struct GameLinkModel {
+    LinkModel link;
+    std::string version_group;
+
+    friend bool operator==(const GameLinkModel&, const GameLinkModel&) = default;
+};
+
+// The places of the game shown; when it has none, a line that says so ("No se captura
+// en X / Y.") and the games where the Pokémon is caught, newest first. A Pokémon caught
+// in no game has only the line. Empty (hidden) while the places are awaited or could
+// not be had.
 struct CaptureModel {
+    QString note;
     std::vector<CaptureLineModel> lines;
+    std::vector<GameLinkModel> games;
 
     friend bool operator==(const CaptureModel&, const CaptureModel&) = default;
 };

@@ -1,5 +1,6 @@
 #include "page/record_page.h"
 
+#include "page/capture_places.h"
 #include "rules/game_values.h"
 
 namespace velmoria {
@@ -73,8 +74,9 @@ Page record_page(const PageSources& sources, SpanishVariant variant, const Shown
                                          record, name, sources.names, variant);
     }
     if (sources.places_named) {
-        page.capture =
-            capture_model(places_in_game(sources.places, game.versions), sources.names, variant);
+        page.capture = game_capture_model(sources.places, game, groups, sources.locations.get(),
+                                          sources.place_names, sources.names, variant,
+                                          sources.capture_games_named);
     }
     return page;
 }

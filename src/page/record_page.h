@@ -37,6 +37,12 @@ struct PageSources {
     bool places_named = true;
     // The names of the items, locations and moves of the conditions and of the versions.
     NameBook names;
+    // The service's locations (null until had) and the Spanish names of those of the
+    // capture places, by address; the games' links of a game without places show once
+    // their names are in.
+    std::shared_ptr<const std::vector<ServiceRef>> locations;
+    NameBook place_names;
+    bool capture_games_named = true;
     // The version groups known (none while they are asked for), the moves' details
     // taken so far, and which move tabs have had their moves asked for.
     std::shared_ptr<const std::vector<VersionGroup>> version_groups;

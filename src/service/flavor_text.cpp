@@ -54,8 +54,11 @@ std::optional<std::string_view> name_in(JsonValue names, std::string_view langua
     return std::nullopt;
 }
 
-std::string name_for(JsonValue names, SpanishVariant variant) {
+std::string name_for(JsonValue names, SpanishVariant variant, bool english = true) {
     for (const std::string_view language : languages_for(variant)) {
+        if (!english && language == "en") {
+            break;
+        }
         if (const std::optional<std::string_view> name = name_in(names, language)) {
             return std::string(*name);
         }
@@ -159,6 +162,20 @@ SpanishText shape_names(std::optional<JsonValue> names) {
     }
     return {name_for(*names, SpanishVariant::spain),
             name_for(*names, SpanishVariant::latin_america)};
+}
+
+SpanishText spanish_names_of(JsonValue answer) {
+    try {
+        const std::optional<JsonValue> names =
+            answer.is_object() ? find_member(answer, "names") : std::nullopt;
+        if (!names) {
+            return {};
+        }
+        return {name_for(*names, SpanishVariant::spain, false),
+                name_for(*names, SpanishVariant::latin_america, false)};
+    } catch (const JsonShapeError&) {
+        return {};
+    }
 }
 
 SpanishText names_of(JsonValue answer) {

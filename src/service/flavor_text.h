@@ -49,5 +49,7 @@ SpanishText shape_names(std::optional<JsonValue> names);
 
 // The `names` member of `answer`, as above; empty names when `answer` is no object.
 SpanishText names_of(JsonValue answer);
+// The same without English: empty in both when the answer has no Spanish name.
+SpanishText spanish_names_of(JsonValue answer);
 
 }  // namespace velmoria

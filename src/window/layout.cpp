@@ -63,7 +63,8 @@ void VelmoraApp::init_ui() {
     scroll_area->setWidgetResizable(true);
     page_view_ = new PageView([this](const QString& query) { open_pokemon(query); },
                               [this](const MoveRowModel& move) { on_move_clicked(move); },
-                              [this](bool shiny) { show_shiny(shiny); });
+                              [this](bool shiny) { show_shiny(shiny); },
+                              [this](const std::string& game) { choose_game(game); });
     // A tab shown for the first time and the cry asked for go to the page's load.
     page_view_->moves_section()->set_tab_shown([this](MoveTab tab) {
         if (load_) {

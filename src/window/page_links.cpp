@@ -69,8 +69,9 @@ void PageLink::show_link(const LinkModel& link) {
     }
     setEnabled(true);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(open_tool_tip(link.text));
-    setAccessibleName(open_tool_tip(link.text));
+    const QString action = link.action.isEmpty() ? open_tool_tip(link.text) : link.action;
+    setToolTip(action);
+    setAccessibleName(action);
     setAccessibleDescription(QString());
 }
 

@@ -963,11 +963,16 @@ TEST_F(RequestOverlapTest, VersionGroupsGoAfterAPagesOwnRequestsAndBeforeItsFoll
     });
     Asked page(s.url("page"), RequestRank::page);
     Asked follow(s.url("follow"), RequestRank::follow_up);
-    // One connection frees at a time: each takes the next request in line.
+    // One connection frees at a time: each takes the next request in line, which reaches
+    // the server before the next connection frees (on a busy machine a request sent on a
+    // new connection can take a while to arrive).
     auto one = held.requests.begin();
     for (std::size_t at = 0; at < 4; ++at, ++one) {
         held.release(at);
         ASSERT_TRUE(run_until([&one] { return one->reported(); }));
+        if (at < 2) {
+            ASSERT_TRUE(run_until([&s, at] { return arrival_order(s).size() > at; }));
+        }
     }
     ASSERT_TRUE(
         run_until([&] { return report.has_value() && page.reported() && follow.reported(); }));

@@ -7,11 +7,14 @@
 #include "net/request.h"
 #include "net/request_timeouts.h"
 #include "page/answer_store.h"
+#include "page/capture_places.h"
 #include "server_test.h"
 #include "service/encounters.h"
 #include "service/evolution.h"
 #include "service/evolution_conditions.h"
+#include "service/lookup.h"
 #include "service/move_details.h"
+#include "service/place_names.h"
 #include "service/pokemon_record.h"
 #include "service/service_names.h"
 #include "service/type_members.h"
@@ -117,6 +120,18 @@ TEST_F(PageLoadTest, ThePageItEndsWithIsThePageItsAnswersMakeInOneGo) {
     }
     sources.names = fetch_names(condition_name_urls(sources.stages));
     sources.names.merge(fetch_names(version_urls(*sources.places)));
+    // The capture places under their locations' Spanish names.
+    const std::optional<std::vector<ServiceRef>> locations =
+        locations_in(answer_or_none(location_listing_url(), LISTING_TIMEOUT_SECONDS));
+    ASSERT_TRUE(locations.has_value());
+    sources.locations = std::make_shared<const std::vector<ServiceRef>>(*locations);
+    for (const std::string& url : place_location_urls(*sources.places, *locations)) {
+        const SpanishText name = location_names_in(answer_or_none(url, NAME_TIMEOUT_SECONDS));
+        if (!name.spain.empty()) {
+            sources.place_names[url] = name;
+        }
+    }
+    ASSERT_EQ(sources.place_names.size(), 1u);
     // The games are not served: the page is shown for the game its learnset gives.
     sources.version_groups = std::make_shared<const std::vector<VersionGroup>>();
     sources.asked_move_tabs[static_cast<std::size_t>(MoveTab::level)] = true;

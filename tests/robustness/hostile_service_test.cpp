@@ -24,6 +24,7 @@
 #include "service/encounters.h"
 #include "service/evolution.h"
 #include "service/move_details.h"
+#include "service/place_names.h"
 #include "service/pokemon_list.h"
 #include "service/pokemon_record.h"
 #include "service/service_names.h"
@@ -178,6 +179,26 @@ const std::vector<Call>& calls() {
              return request_outcome(address(base, "/api/v2/version/1/"), NAME_TIMEOUT_SECONDS,
                                     RequestRank::page, [](const RequestResult& result) {
                                         const SpanishText names = names_in_answer(result.answer);
+                                        return names.spain.empty() && names.latin_america.empty()
+                                                   ? "failure"
+                                                   : "names";
+                                    });
+         }},
+        // What names a page's capture places, asked for as follow-ups: the locations'
+        // listing, then a location's Spanish names. A failure leaves the places' labels.
+        {"LocationListing", LISTING_TIMEOUT_SECONDS, "/api/v2/location/",
+         [](const std::string& base, Stopwatch&) {
+             return request_outcome(address(base, "/api/v2/location/"), LISTING_TIMEOUT_SECONDS,
+                                    RequestRank::follow_up, [](const RequestResult& result) {
+                                        return locations_in(result.answer) ? "locations"
+                                                                           : "failure";
+                                    });
+         }},
+        {"LocationNames", NAME_TIMEOUT_SECONDS, "/api/v2/location/1/",
+         [](const std::string& base, Stopwatch&) {
+             return request_outcome(address(base, "/api/v2/location/1/"), NAME_TIMEOUT_SECONDS,
+                                    RequestRank::follow_up, [](const RequestResult& result) {
+                                        const SpanishText names = location_names_in(result.answer);
                                         return names.spain.empty() && names.latin_america.empty()
                                                    ? "failure"
                                                    : "names";
@@ -625,6 +646,17 @@ const std::vector<SearchRequest>& search_requests() {
          [](testing::PageContents& page) {
              page.evolution.replaceInStrings(QStringLiteral("Piedra Hoja"),
                                              QStringLiteral("Leaf Stone"));
+         }},
+        // The capture places keep the names their areas give them.
+        {"LocationListing", "/api/v2/location/", &LISTING_TIMEOUT_SECONDS,
+         [](testing::PageContents& page) {
+             page.capture_places.replaceInStrings(QStringLiteral("Pueblo Paleta"),
+                                                  QStringLiteral("Pallet town area"));
+         }},
+        {"LocationName", "/api/v2/location/86/", &NAME_TIMEOUT_SECONDS,
+         [](testing::PageContents& page) {
+             page.capture_places.replaceInStrings(QStringLiteral("Pueblo Paleta"),
+                                                  QStringLiteral("Pallet town area"));
          }},
         {"VersionName", "/api/v2/version/1/", &NAME_TIMEOUT_SECONDS,
          [](testing::PageContents& page) {

@@ -3,6 +3,7 @@
 // damaged stored one), a stored game the Pokémon is not in, the type chart of an old
 // game, and version-group and version answers that fail.
 #include "page/answer_store.h"
+#include "page_contents.h"
 #include "service_fixture.h"
 #include "window/game_selector.h"
 #include "window/recent_pokemon.h"
@@ -452,6 +453,66 @@ TEST_F(GameBoxTest, AFailedGamesListIsAskedAgainWithTheNextSearch) {
     EXPECT_TRUE(note(w)->isHidden());
     EXPECT_EQ(w.shown_game().version_group, "scarlet-violet");
     EXPECT_EQ(level_moves(w), (QStringList{"Constricción", "Picotazo Veneno"}));
+}
+
+// A game without the Pokémon's places says so and links the games where it is caught,
+// newest first; a link shows the page in that game, with the places under their
+// locations' Spanish names, floors kept, and the box showing that game.
+TEST_F(GameBoxTest, AGameWithoutPlacesLinksTheGamesWhereThePokemonIsCaught) {
+    serve_games();
+    serve_ekans();
+    const auto encounter = [this](const std::string& area, int version) {
+        const json found_in = {
+            {"name", "v" + std::to_string(version)},
+            {"url", server().url("api/v2/version/" + std::to_string(version) + "/")}};
+        return json{{"location_area", {{"name", area}}},
+                    {"version_details", json::array({json{{"version", found_in}}})}};
+    };
+    answer_json(
+        server(), "/api/v2/pokemon/23/encounters",
+        json::array({encounter("viridian-forest-area", 1), encounter("santalune-forest-area", 23),
+                     encounter("glittering-cave-1f", 24), encounter("santalune-forest-east", 24)}));
+    answer_json(
+        server(), "/api/v2/location/",
+        {{"results",
+          json::array(
+              {{{"name", "viridian-forest"}, {"url", server().url("api/v2/location/1/")}},
+               {{"name", "santalune-forest"}, {"url", server().url("api/v2/location/2/")}},
+               {{"name", "glittering-cave"}, {"url", server().url("api/v2/location/3/")}}})}});
+    answer_json(
+        server(), "/api/v2/location/1/",
+        {{"names", json::array({{{"name", "Viridian Forest"}, {"language", {{"name", "en"}}}}})}});
+    answer_json(server(), "/api/v2/location/2/",
+                {{"names",
+                  json::array({{{"name", "Bosque de Novarte"}, {"language", {{"name", "es"}}}}})}});
+    answer_json(
+        server(), "/api/v2/location/3/",
+        {{"names", json::array({{{"name", "Cueva Brillante"}, {"language", {{"name", "es"}}}}})}});
+    VelmoraApp& w = make_window();
+    search(w, QStringLiteral("ekans"));
+    EXPECT_EQ(w.shown_game().version_group, "scarlet-violet");
+    EXPECT_EQ(testing::page_contents(w).capture_places,
+              (QStringList{"No se captura en Escarlata / Púrpura.", "X / Y | Rojo / Azul"}));
+    // No location was asked for: no place of the game shown needs a name.
+    EXPECT_FALSE(server().has_answered("/api/v2/location/"));
+
+    QPushButton* x_y = nullptr;
+    for (QPushButton* link : testing::parts(w).capture.body->findChildren<QPushButton*>()) {
+        if (link->text() == "X / Y") {
+            x_y = link;
+        }
+    }
+    ASSERT_NE(x_y, nullptr);
+    EXPECT_EQ(x_y->toolTip(), "Ver la página en X / Y");
+    x_y->click();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.shown_game().version_group == "x-y"; }, 60'000));
+    settle_game(w);
+    EXPECT_EQ(box(w)->currentText(), "X / Y");
+    EXPECT_EQ(testing::page_contents(w).capture_places,
+              (QStringList{"<b>Bosque de Novarte</b>: X, Y", "<b>Cueva Brillante (1F)</b>: Y"}));
+    // The choice is the player's: the next page is shown in X / Y too.
+    EXPECT_EQ(load_game_choice(), "x-y");
+    QSettings(SETTINGS_OWNER, SETTINGS_OWNER).remove("game/version-group");
 }
 
 }  // namespace

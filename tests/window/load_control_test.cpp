@@ -136,8 +136,13 @@ TEST_F(LoadControlTest, EscAfterTheHeadShowsKeepsWhatCameAndMarksTheRest) {
     VelmoraApp& w = make_window();
     type_and_enter(w, "bulbasaur");
     ASSERT_TRUE(received(held));
+    // The head, and the match-ups with the abilities' answers.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&w] { return parts(w).pokemon_name_label->text().contains("Bulbasaur"); }, 60'000));
+        [&w] {
+            return parts(w).pokemon_name_label->text().contains("Bulbasaur") &&
+                   !shown_widgets(parts(w).weaknesses.body).empty();
+        },
+        60'000));
     QTest::keyClick(parts(w).search_input, Qt::Key_Escape);
 
     const QString stopped = QStringLiteral("Búsqueda cancelada.");

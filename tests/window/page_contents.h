@@ -94,7 +94,18 @@ inline PageContents page_contents(VelmoraApp& w) {
         page.moves << cells.join(QStringLiteral(" | "));
     }
     for (QWidget* line : widgets_of(parts(w).capture.body)) {
-        page.capture_places << qobject_cast<QLabel*>(line)->text();
+        if (auto* label = qobject_cast<QLabel*>(line)) {
+            page.capture_places << label->text();
+            continue;
+        }
+        // The games' links.
+        QStringList links;
+        for (const QPushButton* link : line->findChildren<QPushButton*>()) {
+            if (link->isVisibleTo(line)) {
+                links << link->text();
+            }
+        }
+        page.capture_places << links.join(QStringLiteral(" | "));
     }
     page.status = w.statusBar()->currentMessage();
     return page;

@@ -577,7 +577,8 @@ TEST_F(SearchTest, ListsCapturePlacesWithTheirVersions) {
     for (QWidget* line : widgets_of(parts(w).capture.body)) {
         lines << qobject_cast<QLabel*>(line)->text();
     }
-    EXPECT_EQ(lines, QStringList({"<b>Pallet town area</b>: Rojo, Azul, Lets go pikachu",
+    // Pallet Town's Spanish name; Cerulean Cave's location has none.
+    EXPECT_EQ(lines, QStringList({"<b>Pueblo Paleta</b>: Rojo, Azul, Lets go pikachu",
                                   "<b>Cerulean cave 1f</b>: "}));
 }
 
@@ -640,9 +641,11 @@ TEST_F(SearchTest, CachedSearchAsksOnlyForWhatIsNotCached) {
     search(w, "BULBASAUR ");
     std::vector<std::string> expected = bulbasaur_search_targets();
     expected.erase(expected.begin(), expected.begin() + 3);  // record and both abilities
-    // The moves and the versions' names are at hand since the first search.
+    // The moves, the versions' names, the locations and their names are at hand since
+    // the first search.
     std::erase_if(expected, [](const std::string& path) {
-        return path.starts_with("/api/v2/move/") || path.starts_with("/api/v2/version/");
+        return path.starts_with("/api/v2/move/") || path.starts_with("/api/v2/version/") ||
+               path.starts_with("/api/v2/location/");
     });
     EXPECT_EQ(sorted(server().request_targets()), sorted(expected));
     // The record's own requests start at once; the chain and its pictures still wait for
@@ -788,12 +791,13 @@ TEST_F(SearchTest, NullPictureAddressAsksNothing) {
     EXPECT_EQ(sorted(server().request_targets()), sorted(testing::pikachu_search_targets()));
 }
 
-TEST_F(SearchTest, SingleStageChainHasNoArrowAndEmptyEncountersNoCaptureSection) {
+TEST_F(SearchTest, SingleStageChainHasNoArrowAndEmptyEncountersSayCaughtNowhere) {
     VelmoraApp& w = make_window();
     search(w, "pikachu");
     EXPECT_EQ(drawn_tree(w), QStringList({"Pikachu"}));
-    EXPECT_TRUE(parts(w).capture.title->isHidden());
-    EXPECT_TRUE(widgets_of(parts(w).capture.body).empty());
+    EXPECT_FALSE(parts(w).capture.title->isHidden());
+    EXPECT_EQ(testing::page_contents(w).capture_places,
+              QStringList({"No se captura en ningún juego."}));
 }
 
 TEST_F(SearchTest, FailedSideLookUpsHideTheirSections) {
@@ -914,7 +918,8 @@ TEST_F(SearchTest, ASearchTypedWhileOneLoadsReplacesIt) {
     EXPECT_EQ(widgets_of(parts(w).stats.body).size(), 2u);
     EXPECT_EQ(drawn_tree(w), QStringList({"Pikachu"}));
     EXPECT_EQ(row_count(parts(w).moves_table), 1);
-    EXPECT_TRUE(widgets_of(parts(w).capture.body).empty());
+    EXPECT_EQ(testing::page_contents(w).capture_places,
+              QStringList({"No se captura en ningún juego."}));
     // Bulbasaur's page had shown its head: it is the entry before.
     EXPECT_EQ(w.history().current(), "pikachu");
     EXPECT_EQ(w.history().at(-1), "bulbasaur");
@@ -944,8 +949,8 @@ TEST_F(SearchTest, ASearchReplacedGetsNoLaterAnswerToThePage) {
     EXPECT_EQ(parts(w).pokemon_name_label->text(), "Pokémon: <strong>Pikachu</strong> (#25)");
     EXPECT_EQ(parts(w).pokedex_entry_label->text(), "\"Ratón eléctrico.\"");
     EXPECT_EQ(drawn_tree(w), QStringList({"Pikachu"}));
-    EXPECT_TRUE(parts(w).capture.title->isHidden());
-    EXPECT_TRUE(widgets_of(parts(w).capture.body).empty());
+    EXPECT_EQ(testing::page_contents(w).capture_places,
+              QStringList({"No se captura en ningún juego."}));
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Pikachu");
     EXPECT_GE(http_counters().abandoned, 2);
 }

@@ -159,6 +159,25 @@ inline void serve_bulbasaur(FakeServer& server) {
               {"version_details", json::array()}},
              {{"location_area", {{"name", "pallet-town-area"}}},
               {"version_details", json::array({{{"version", {{"name", "lets-go-pikachu"}}}}})}}}));
+    // The locations, where the capture places find their Spanish names: Pallet Town has
+    // one, Cerulean Cave only its English one.
+    answer_json(
+        server, "/api/v2/location/",
+        {{"count", 3},
+         {"results",
+          json::array(
+              {{{"name", "pallet-town"}, {"url", server.url("api/v2/location/86/")}},
+               {{"name", "pallet"}, {"url", server.url("api/v2/location/9/")}},
+               {{"name", "cerulean-cave"}, {"url", server.url("api/v2/location/147/")}}})}});
+    answer_json(
+        server, "/api/v2/location/86/",
+        {{"name", "pallet-town"},
+         {"names", json::array({{{"name", "Pallet Town"}, {"language", {{"name", "en"}}}},
+                                {{"name", "Pueblo Paleta"}, {"language", {{"name", "es"}}}}})}});
+    answer_json(
+        server, "/api/v2/location/147/",
+        {{"name", "cerulean-cave"},
+         {"names", json::array({{{"name", "Cerulean Cave"}, {"language", {{"name", "en"}}}}})}});
     answer_json(server, "/api/v2/version/1/",
                 {{"names", json::array({{{"name", "Red"}, {"language", {{"name", "en"}}}},
                                         {{"name", "Rojo"}, {"language", {{"name", "es"}}}},
@@ -206,6 +225,9 @@ inline std::vector<std::string> bulbasaur_search_targets() {
             "/api/v2/pokemon/1/encounters",
             "/api/v2/version/1/",
             "/api/v2/version/2/",
+            "/api/v2/location/?limit=10000",
+            "/api/v2/location/86/",
+            "/api/v2/location/147/",
             "/api/v2/move/33/",
             "/api/v2/move/45/",
             "/api/v2/move/75/"};
@@ -232,6 +254,9 @@ inline std::map<std::string, std::string> bulbasaur_request_sources() {
             {"/api/v2/item/85/", chain},
             {"/api/v2/version/1/", "/api/v2/pokemon/1/encounters"},
             {"/api/v2/version/2/", "/api/v2/pokemon/1/encounters"},
+            {"/api/v2/location/", "/api/v2/pokemon/1/encounters"},
+            {"/api/v2/location/86/", "/api/v2/location/"},
+            {"/api/v2/location/147/", "/api/v2/location/"},
             {"/api/v2/move/33/", record},
             {"/api/v2/move/45/", record},
             {"/api/v2/move/75/", record}};

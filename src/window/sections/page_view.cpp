@@ -18,7 +18,8 @@
 
 namespace velmoria {
 
-PageView::PageView(const OpenPokemon& open, OpenMove open_move, ShowShiny show_shiny)
+PageView::PageView(const OpenPokemon& open, OpenMove open_move, ShowShiny show_shiny,
+                   const OpenGame& open_game)
     : layout_(new QVBoxLayout(this)),
       start_(new StartSection(open)),
       head_(new HeadSection(open, std::move(show_shiny))),
@@ -31,7 +32,7 @@ PageView::PageView(const OpenPokemon& open, OpenMove open_move, ShowShiny show_s
       counters_(new CountersSection(open)),
       evolution_(new EvolutionSection(open)),
       moves_(new MovesSection(std::move(open_move))),
-      capture_(new CaptureSection) {
+      capture_(new CaptureSection(open_game)) {
     setObjectName(QStringLiteral("ResultPage"));
     layout_->setAlignment(Qt::AlignTop);
     start_->setObjectName(QStringLiteral("StartSection"));

@@ -6,6 +6,7 @@
 #include "page/page_model.h"
 #include "page/record_page.h"
 #include "window/page_links.h"
+#include "window/sections/capture_section.h"
 #include "window/sections/head_section.h"
 #include "window/sections/moves_section.h"
 
@@ -32,8 +33,10 @@ class StatsSection;
 class PageView : public QWidget {
 public:
     // `open` opens a Pokémon from a link; `open_move` shows a move's details;
-    // `show_shiny` asks for the pictures in shiny colours, or not.
-    PageView(const OpenPokemon& open, OpenMove open_move, ShowShiny show_shiny);
+    // `show_shiny` asks for the pictures in shiny colours, or not; `open_game` shows the
+    // page in another game.
+    PageView(const OpenPokemon& open, OpenMove open_move, ShowShiny show_shiny,
+             const OpenGame& open_game);
 
     using QWidget::show;
     void show(const Page& page, const PagePictures& pictures);

@@ -1,7 +1,7 @@
 // The one rule by which every descriptive text (species entries, ability and move
 // descriptions) is taken from the service's multilingual entry lists: the first entry
 // in the preferred language, else the first in the next language tried (in the end
-// English), else one of two fixed texts.
+// English), else one of two fixed texts; a chosen text may keep where it was taken from.
 #pragma once
 
 #include "service/json_reading.h"

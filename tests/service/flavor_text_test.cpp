@@ -1,7 +1,8 @@
 // The one rule for descriptive texts: the first entry in the preferred language, else
 // the first English one, else the two fixed texts; line feeds and form feeds become
 // spaces and nothing else changes. For the two variants of Spanish each tries its own
-// code, then the other's, then English; names lists follow the same order.
+// code, then the other's, then English, and keeps the game of the entry it took and
+// whether it is English; names lists follow the same order.
 #include "service/flavor_text.h"
 
 #include "case_names.h"

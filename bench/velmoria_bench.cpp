@@ -50,7 +50,7 @@ void bench_shaping() {
     for (int run = 0; run < 60; ++run) {
         const auto start = Clock::now();
         const PokemonInfo info = shape_pokemon_answer(body, [](const std::string&) {
-            return AbilityText{"x", "x"};
+            return AbilityText{"x", "x", {}};
         });
         times.push_back(ms_since(start));
         moves = info.moves.size();

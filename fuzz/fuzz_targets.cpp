@@ -31,7 +31,7 @@ void shape(std::string_view text) {
     }
     if (target == "pokemon_record") {
         (void)shape_pokemon_answer(text, [](const std::string& url) {
-            return AbilityText{url, url};
+            return AbilityText{url, url, {}};
         });
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "page/moves_model.h"
 #include "page/qt_text.h"
+#include "page/text_sources.h"
 #include "rules/game_values.h"
 #include "rules/type_names.h"
 
@@ -20,14 +21,16 @@ QString number_or_dash(const std::optional<int>& value, bool zero_is_dash) {
 
 MoveBoxModel move_box_model(const MoveRowModel& move, const std::optional<MoveDetails>& details,
                             const std::string& game, const std::vector<VersionGroup>& groups,
-                            SpanishVariant variant) {
+                            const NameBook& names, SpanishVariant variant) {
     if (!details) {
         return {QStringLiteral("Detalle: %1").arg(move.name),
                 QStringLiteral("Info no disponible.")};
     }
     const QString name = move_name(move.identifier, &*details, variant);
     const MoveDetails then = move_in_game(*details, game, groups);
-    const std::string description = move_description(then, game, groups, variant);
+    const ChosenText chosen = move_description(then, game, groups, variant);
+    const QString description =
+        with_note(qs(chosen.text), group_note(chosen.source, game, groups, names, variant));
     // The priority only when it is not the usual 0, signed: "+1", "-6".
     const QString priority = then.priority == 0
                                  ? QString()
@@ -41,7 +44,7 @@ MoveBoxModel move_box_model(const MoveRowModel& move, const std::optional<MoveDe
             .arg(name.toHtmlEscaped(), qs(type_name(then.type, variant)).toHtmlEscaped(),
                  qs(damage_class_name(then.damage_class)).toHtmlEscaped(),
                  number_or_dash(then.power, true), number_or_dash(then.accuracy, true),
-                 number_or_dash(then.pp, false), priority, qs(description).toHtmlEscaped());
+                 number_or_dash(then.pp, false), priority, description.toHtmlEscaped());
     return {QStringLiteral("Detalle: %1").arg(name), text};
 }
 

@@ -24,9 +24,10 @@ struct MoveBoxModel {
 
 // The box of `move`'s row with its `details` (absent: they could not be had) in `game`
 // (a version group identifier) as `groups` place it: its name, type, category, power,
-// accuracy, PP, priority when not 0, and description.
+// accuracy, PP, priority when not 0, and description, followed by the game it was taken
+// from when another, or "(en inglés)" (text_sources.h; versions named from `names`).
 MoveBoxModel move_box_model(const MoveRowModel& move, const std::optional<MoveDetails>& details,
                             const std::string& game, const std::vector<VersionGroup>& groups,
-                            SpanishVariant variant);
+                            const NameBook& names, SpanishVariant variant);
 
 }  // namespace velmoria

@@ -123,19 +123,22 @@ QString move_name(const std::string& identifier, const MoveDetails* details,
     return qs(capitalised(dehyphenated(identifier)));
 }
 
-std::string move_description(const MoveDetails& details, const std::string& game,
-                             const std::vector<VersionGroup>& groups, SpanishVariant variant) {
+ChosenText move_description(const MoveDetails& details, const std::string& game,
+                            const std::vector<VersionGroup>& groups, SpanishVariant variant) {
     const std::pair<std::string, SpanishText>* newest = nullptr;
     for (const auto& entry : details.game_descriptions) {
         if (entry.first == game) {
-            return entry.second.in(variant);
+            return {entry.second.in(variant), {.game = entry.first, .english = false}};
         }
         if (newest == nullptr || version_group_order(entry.first, groups).value_or(-1) >=
                                      version_group_order(newest->first, groups).value_or(-1)) {
             newest = &entry;
         }
     }
-    return newest != nullptr ? newest->second.in(variant) : details.description.in(variant);
+    if (newest != nullptr) {
+        return {newest->second.in(variant), {.game = newest->first, .english = false}};
+    }
+    return {details.description.in(variant), details.description_sources.in(variant)};
 }
 
 MovesModel moves_model(const Learnset& learnset, const std::string& game,

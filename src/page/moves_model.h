@@ -41,11 +41,11 @@ std::string shown_version_group(const Learnset& learnset, const std::vector<Vers
 QString move_name(const std::string& identifier, const MoveDetails* details,
                   SpanishVariant variant);
 
-// The description for `game` (a version group identifier): its Spanish one, else the
-// Spanish one of the newest group that has one, else the description chosen without
-// regard to the game.
-std::string move_description(const MoveDetails& details, const std::string& game,
-                             const std::vector<VersionGroup>& groups, SpanishVariant variant);
+// The description for `game` (a version group identifier), with where it was taken
+// from: its Spanish one, else the Spanish one of the newest group that has one, else the
+// description chosen without regard to the game.
+ChosenText move_description(const MoveDetails& details, const std::string& game,
+                            const std::vector<VersionGroup>& groups, SpanishVariant variant);
 
 // The moves of `learnset` in `game` by method. `details` fills the rows, with the
 // values the moves had in `game` as `groups` place it (game_values.h); `asked` says

@@ -4,6 +4,7 @@
 #include "page/capture_places.h"
 #include "page/own_time.h"
 #include "page/qt_text.h"
+#include "page/text_sources.h"
 #include "rules/game_values.h"
 #include "service/cry_sound.h"
 #include "service/encounters.h"
@@ -144,7 +145,8 @@ void PageLoad::open_move(const MoveRowModel& move) {
     if (const auto known = sources_.move_details.find(move.url);
         known != sources_.move_details.end() && known->second) {
         emit move_opened(move_box_model(move, known->second, shown_.page.moves.game,
-                                        groups_of(store_.games()), choices_.variant));
+                                        groups_of(store_.games()), sources_.names,
+                                        choices_.variant));
         return;
     }
     // Asked for now, ahead of the table's other moves: again when it failed, else
@@ -441,8 +443,8 @@ void PageLoad::ask_game_parts() {
     }
     // The names its page shows: the items, places and moves of the game's evolution
     // conditions, and the versions of the game (its label and its capture places), of
-    // the stored game the note names, and, once the player looks at the box, of every
-    // game in it.
+    // the stored game the note names, of the games that notes name after texts taken from
+    // them (text_sources.h), and, once the player looks at the box, of every game in it.
     std::vector<std::string> names;
     if (chain_taken_) {
         names =
@@ -458,20 +460,30 @@ void PageLoad::ask_game_parts() {
         }
     }
     std::vector<std::string> versions = game_version_urls(games, groups);
-    // The versions its capture places show, once the game shown is known.
-    if (const std::optional<EncounterMap> places =
-            now.settled ? places_in_game(sources_.places, now.game.versions) : std::nullopt) {
-        for (const std::string& url : version_urls(*places)) {
+    const auto add_versions = [&versions](const std::vector<std::string>& urls) {
+        for (const std::string& url : urls) {
             if (!contains(versions, url)) {
                 versions.push_back(url);
             }
         }
+    };
+    // The versions its capture places show, once the game shown is known.
+    if (const std::optional<EncounterMap> places =
+            now.settled ? places_in_game(sources_.places, now.game.versions) : std::nullopt) {
+        add_versions(version_urls(*places));
     }
+    add_versions(note_name_urls(sources_, now.game));
+    // Those of the move box, which fills in the background as the move table does.
+    const std::size_t page_versions = versions.size();
+    add_versions(move_note_urls(sources_, now.game));
     names.insert(names.end(), versions.begin(), versions.end());
     for (const std::string& url : names) {
         if (!sources_.names.contains(url)) {
-            const bool version = contains(versions, url);
-            ask(url, NAME_TIMEOUT_SECONDS, RequestRank::page,
+            const auto at = std::find(versions.begin(), versions.end(), url);
+            const bool version = at != versions.end();
+            const bool move_box =
+                version && static_cast<std::size_t>(at - versions.begin()) >= page_versions;
+            ask(url, NAME_TIMEOUT_SECONDS, move_box ? RequestRank::follow_up : RequestRank::page,
                 [this, url, version](const RequestResult& result) {
                     take_name(url, version, result);
                 });
@@ -580,10 +592,9 @@ void PageLoad::take_move(const std::string& url, const RequestResult& result) {
         // Said from the event loop, never inside the report that brought the answer.
         QTimer::singleShot(
             0, this,
-            [this, box = move_box_model(move, details, shown_.page.moves.game,
-                                        groups_of(store_.games()), choices_.variant)] {
-                emit move_opened(box);
-            });
+            [this,
+             box = move_box_model(move, details, shown_.page.moves.game, groups_of(store_.games()),
+                                  sources_.names, choices_.variant)] { emit move_opened(box); });
         update_soon();
     }
 }
@@ -633,16 +644,16 @@ std::vector<PagePart> PageLoad::unfinished_parts() const {
         })) {
         parts.push_back(PagePart::counters);
     }
-    if (!sources_.species) {
+    const auto pending = [this](const std::string& url) { return requests_.contains(url); };
+    const std::vector<std::string> entry_names = entry_name_urls(sources_, now.game);
+    if (!sources_.species || std::any_of(entry_names.begin(), entry_names.end(), pending)) {
         parts.push_back(PagePart::entry);
     }
-    const auto pending = [this](const std::string& url) { return requests_.contains(url); };
     const bool stage_pictures_loading =
         std::any_of(stage_pictures_[shiny_index(choices_.shiny)].begin(),
                     stage_pictures_[shiny_index(choices_.shiny)].end(),
                     [](const auto& picture) { return picture && !picture->finished(); });
-    const std::vector<std::string> condition_names =
-        condition_name_urls(stages_in_game(sources_.stages, now.game.version_group, groups));
+    const std::vector<std::string> condition_names = chain_name_urls(sources_, now.game);
     if (!sources_.species || (sources_.species->chain_url && !chain_taken_) ||
         stage_pictures_loading ||
         std::any_of(condition_names.begin(), condition_names.end(), pending)) {
@@ -706,12 +717,14 @@ void PageLoad::rebuild() {
         return std::any_of(urls.begin(), urls.end(),
                            [this](const std::string& url) { return requests_.contains(url); });
     };
-    chain_named_ = chain_named_ || stopped_ ||
-                   (chain_taken_ && !pending(condition_name_urls(stages_in_game(
-                                        sources_.stages, now.game.version_group, groups))));
+    chain_named_ =
+        chain_named_ || stopped_ || (chain_taken_ && !pending(chain_name_urls(sources_, now.game)));
+    entry_named_ = entry_named_ || stopped_ ||
+                   (sources_.species && !pending(entry_name_urls(sources_, now.game)));
     const std::optional<EncounterMap> places = places_in_game(sources_.places, now.game.versions);
     places_named_ = places_named_ || stopped_ || (places && !pending(version_urls(*places)));
     sources_.stages_named = chain_named_;
+    sources_.entry_named = entry_named_;
     sources_.places_named = places_named_;
     sources_.locations = store_.locations();
     sources_.capture_games_named =

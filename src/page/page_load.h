@@ -177,10 +177,11 @@ private:
     std::map<std::string, AbilityText> ability_texts_;
     PageSources sources_;
     bool chain_taken_ = false;
-    // The chain and the capture places have shown once with their names: from then on
-    // they show at once, names or not (another game's conditions, say).
+    // The chain, the capture places and the entry text have shown once with their names:
+    // from then on they show at once, names or not (another game's conditions, say).
     bool chain_named_ = false;
     bool places_named_ = false;
+    bool entry_named_ = false;
 
     // The requests under way, by address, with their rank, and the addresses whose
     // answers were taken.

@@ -3,6 +3,7 @@
 #include "page/ability_notes.h"
 #include "page/evolution_phrases.h"
 #include "page/qt_text.h"
+#include "page/text_sources.h"
 #include "rules/type_chart.h"
 #include "rules/type_names.h"
 #include "service/name_suggestions.h"
@@ -106,15 +107,18 @@ HeadModel head_model(const PokemonInfo& record, const QString& name, SpanishVari
     return head;
 }
 
-AbilitiesModel abilities_model(const std::vector<AbilityInfo>& abilities, SpanishVariant variant) {
+AbilitiesModel abilities_model(const std::vector<AbilityInfo>& abilities, SpanishVariant variant,
+                               const std::vector<QString>& notes) {
     AbilitiesModel model;
     model.visible = true;
-    for (const AbilityInfo& ability : abilities) {
+    for (std::size_t at = 0; at < abilities.size(); ++at) {
+        const AbilityInfo& ability = abilities[at];
         const QString text = ability_text(ability, variant);
+        const QString description = with_note(qs(ability.description.in(variant)),
+                                              at < notes.size() ? notes[at] : QString());
         // Handed to Qt as rich text that reads literally, wrapping when long.
-        const QString tip = Qt::convertFromPlainText(
-            text + QStringLiteral(":\n") + qs(ability.description.in(variant)),
-            Qt::WhiteSpaceNormal);
+        const QString tip = Qt::convertFromPlainText(text + QStringLiteral(":\n") + description,
+                                                     Qt::WhiteSpaceNormal);
         model.chips.push_back({text, tip});
     }
     return model;
@@ -246,15 +250,19 @@ std::optional<QString> entry_model(const std::optional<SpanishText>& entry_text,
 
 EvolutionModel evolution_model(const std::vector<EvolutionStage>& stages, const PokemonInfo& record,
                                const QString& record_name, const NameBook& names,
-                               SpanishVariant variant) {
+                               SpanishVariant variant, const std::vector<QString>& notes) {
     EvolutionModel model{stages, {}, {}, {}};
     // The stages are known by their species' numbers.
     const std::string shown = last_path_segment(record.species_url);
-    for (const EvolutionStage& stage : stages) {
+    for (std::size_t at = 0; at < stages.size(); ++at) {
+        const EvolutionStage& stage = stages[at];
         const bool current = stage.id == shown;
         model.current.push_back(current);
         model.names.push_back(current ? record_name : qs(stage.name));
-        model.conditions.push_back(conditions_phrase(stage.conditions, names, variant));
+        const QString phrase = conditions_phrase(stage.conditions, names, variant);
+        // A stage reached by no phrase has nothing for a note to follow.
+        model.conditions.push_back(
+            phrase.isEmpty() || at >= notes.size() ? phrase : with_note(phrase, notes[at]));
     }
     return model;
 }

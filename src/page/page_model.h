@@ -275,7 +275,10 @@ const std::vector<std::string>& shown_picture_urls(const HeadModel& head, bool s
 
 // The sections that the record alone decides (the head's name comes from shown_name).
 HeadModel head_model(const PokemonInfo& record, const QString& name, SpanishVariant variant);
-AbilitiesModel abilities_model(const std::vector<AbilityInfo>& abilities, SpanishVariant variant);
+// `notes` (by position; none for fewer) follow the abilities' descriptions in their tool
+// tips: where each was taken from (text_sources.h).
+AbilitiesModel abilities_model(const std::vector<AbilityInfo>& abilities, SpanishVariant variant,
+                               const std::vector<QString>& notes = {});
 StatsModel stats_model(const StatMap& stats);
 
 // A multiplier in its shortest decimal form with at least one digit after the point:
@@ -315,10 +318,11 @@ std::optional<QString> entry_model(const std::optional<SpanishText>& entry_text,
                                    SpanishVariant variant);
 // The record's stage is marked and shows `record_name` (its name as the head shows
 // it); the others keep their capitalised identifiers. The conditions name items,
-// locations and moves from `names`.
+// locations and moves from `names`; `notes` (by position; none for fewer) follow them:
+// the game they were taken from (text_sources.h).
 EvolutionModel evolution_model(const std::vector<EvolutionStage>& stages, const PokemonInfo& record,
                                const QString& record_name, const NameBook& names,
-                               SpanishVariant variant);
+                               SpanishVariant variant, const std::vector<QString>& notes = {});
 // The versions are named from `names` in `variant` (else their identifiers, as
 // "Lets go pikachu"); versions with the same name show once, where first listed.
 CaptureModel capture_model(const std::optional<EncounterMap>& places, const NameBook& names,

@@ -1,6 +1,7 @@
 #include "page/record_page.h"
 
 #include "page/capture_places.h"
+#include "page/text_sources.h"
 #include "rules/game_values.h"
 
 namespace velmoria {
@@ -56,7 +57,10 @@ Page record_page(const PageSources& sources, SpanishVariant variant, const Shown
     const QString name = shown_name(record, species, variant);
     page.head = head_model(record, name, variant);
     if (generation >= FIRST_ABILITY_GENERATION && sources.abilities_described) {
-        page.abilities = abilities_model(record.abilities_full, variant);
+        page.abilities =
+            abilities_model(record.abilities_full, variant,
+                            description_notes(record.abilities_full, game.version_group, groups,
+                                              sources.names, variant));
     }
     page.stats = stats_model(record.stats);
     page.moves = record_moves(sources, variant, game);
@@ -67,11 +71,19 @@ Page record_page(const PageSources& sources, SpanishVariant variant, const Shown
     }
     if (species != nullptr) {
         page.forms = forms_model(*species, record, variant);
-        page.entry = entry_model(entry_in_game(*species, game.versions, groups), variant);
+        const std::optional<SourcedText> entry = entry_in_game(*species, game.versions, groups);
+        if (entry && sources.entry_named) {
+            page.entry = with_note(*entry_model(entry->text, variant),
+                                   version_note(entry->sources.in(variant), game.versions, groups,
+                                                sources.names, variant));
+        }
     }
     if (!sources.stages.empty() && sources.stages_named) {
-        page.evolution = evolution_model(stages_in_game(sources.stages, game.version_group, groups),
-                                         record, name, sources.names, variant);
+        const std::vector<EvolutionStage> stages =
+            stages_in_game(sources.stages, game.version_group, groups);
+        page.evolution = evolution_model(
+            stages, record, name, sources.names, variant,
+            condition_notes(stages, game.version_group, groups, sources.names, variant));
     }
     if (sources.places_named) {
         page.capture = game_capture_model(sources.places, game, groups, sources.locations.get(),

@@ -32,9 +32,11 @@ struct PageSources {
     std::vector<EvolutionStage> stages;
     std::optional<EncounterMap> places;
     // The chain and the capture places show once the names they show have come (or
-    // could not be had), so that they never change from identifiers to names.
+    // could not be had), so that they never change from identifiers to names; so does
+    // the entry text, whose note may name another game's version.
     bool stages_named = true;
     bool places_named = true;
+    bool entry_named = true;
     // The names of the items, locations and moves of the conditions and of the versions.
     NameBook names;
     // The service's locations (null until had) and the Spanish names of those of the
@@ -90,7 +92,8 @@ struct PagePictures {
 // described, each counter type's row once its Pokémon came). The record is shown as in `game`: its
 // types and abilities in its generation (no abilities section before generation III), the match-ups
 // under that generation's type chart, its moves with their values then, its entry text, capture
-// places and evolution conditions in that game (game_values.h).
+// places and evolution conditions in that game (game_values.h). An entry text, evolution condition
+// or ability description taken from another game, or in English, names it (text_sources.h).
 Page record_page(const PageSources& sources, SpanishVariant variant, const ShownGame& game = {});
 
 }  // namespace velmoria

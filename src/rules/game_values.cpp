@@ -1,5 +1,7 @@
 #include "rules/game_values.h"
 
+#include "rules/generation_rules.h"
+
 #include <algorithm>
 
 namespace velmoria {
@@ -52,16 +54,23 @@ MoveDetails move_in_game(const MoveDetails& details, const std::string& game,
     return result;
 }
 
-std::optional<SpanishText> entry_in_game(const SpeciesInfo& species,
+std::optional<SourcedText> entry_in_game(const SpeciesInfo& species,
                                          const std::vector<std::string>& versions,
                                          const std::vector<VersionGroup>& groups) {
+    const auto from = [](const std::pair<std::string, SpanishText>& entry) {
+        const TextSource source{.game = entry.first, .english = false};
+        return SourcedText{entry.second, {source, source}};
+    };
     if (versions.empty() || species.version_entries.empty()) {
-        return species.entry_text;
+        if (!species.entry_text) {
+            return std::nullopt;
+        }
+        return SourcedText{*species.entry_text, species.entry_sources};
     }
     for (const std::string& version : versions) {
-        for (const auto& [name, text] : species.version_entries) {
-            if (name == version) {
-                return text;
+        for (const auto& entry : species.version_entries) {
+            if (entry.first == version) {
+                return from(entry);
             }
         }
     }
@@ -74,7 +83,7 @@ std::optional<SpanishText> entry_in_game(const SpeciesInfo& species,
             newest_order = order;
         }
     }
-    return newest->second;
+    return from(*newest);
 }
 
 std::optional<EncounterMap> places_in_game(const std::optional<EncounterMap>& places,
@@ -104,23 +113,41 @@ std::vector<EvolutionStage> stages_in_game(const std::vector<EvolutionStage>& st
         return stages;
     }
     const std::optional<int> shown = version_group_order(game, groups);
+    const bool apart = is_game_apart(game);
     std::vector<EvolutionStage> result = stages;
     for (EvolutionStage& stage : result) {
-        const std::vector<EvolutionCondition>* chosen = nullptr;
-        std::optional<int> chosen_order;
-        for (const auto& [group, conditions] : stage.game_conditions) {
-            if (group == game) {
-                chosen = &conditions;
+        using Entry = std::pair<std::string, std::vector<EvolutionCondition>>;
+        const Entry* own = nullptr;
+        const Entry* older = nullptr;
+        const Entry* newest = nullptr;
+        int older_order = 0;
+        int newest_order = 0;
+        for (const Entry& entry : stage.game_conditions) {
+            if (entry.first == game) {
+                own = &entry;
                 break;
             }
-            const std::optional<int> order = version_group_order(group, groups);
-            if (shown && order && *order < *shown && (!chosen_order || *order > *chosen_order)) {
-                chosen = &conditions;
-                chosen_order = order;
+            const std::optional<int> order = version_group_order(entry.first, groups);
+            if (!order) {
+                continue;
+            }
+            if (shown && *order < *shown && (older == nullptr || *order > older_order)) {
+                older = &entry;
+                older_order = *order;
+            }
+            if (newest == nullptr || *order > newest_order) {
+                newest = &entry;
+                newest_order = *order;
             }
         }
-        if (chosen != nullptr) {
-            stage.conditions = *chosen;
+        // In a game not known nothing says which entries hold: the stage stays as it is.
+        if (own != nullptr) {
+            stage.conditions = own->second;
+        } else if (shown && older != nullptr && !apart) {
+            stage.conditions = older->second;
+        } else if (shown && newest != nullptr) {
+            stage.conditions = newest->second;
+            stage.conditions_game = newest->first;
         }
     }
     return result;

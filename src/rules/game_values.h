@@ -27,11 +27,12 @@ std::optional<int> version_group_order(const std::string& name,
 MoveDetails move_in_game(const MoveDetails& details, const std::string& game,
                          const std::vector<VersionGroup>& groups);
 
-// The entry text for the game of `versions`: the Spanish entry of the first of them
-// that has one, else the Spanish entry of the newest version (by its group's order;
-// a version of no known group counts as the oldest, and of two such the later in the
-// answer as the newer), else the species' own entry text. No versions: the latter.
-std::optional<SpanishText> entry_in_game(const SpeciesInfo& species,
+// The entry text for the game of `versions`, with the version it was taken from: the
+// Spanish entry of the first of them that has one, else the Spanish entry of the newest
+// version (by its group's order; a version of no known group counts as the oldest, and
+// of two such the later in the answer as the newer), else the species' own entry text
+// with its sources. No versions: the latter.
+std::optional<SourcedText> entry_in_game(const SpeciesInfo& species,
                                          const std::vector<std::string>& versions,
                                          const std::vector<VersionGroup>& groups);
 
@@ -40,10 +41,14 @@ std::optional<SpanishText> entry_in_game(const SpeciesInfo& species,
 std::optional<EncounterMap> places_in_game(const std::optional<EncounterMap>& places,
                                            const std::vector<std::string>& versions);
 
-// `stages` with each stage's conditions of `game`: its own entries, else those of the
-// nearest older game that has any, else (a game older than all of them, or unknown)
-// the newest ones, as the stage holds them. The empty game: `stages` as they are. The
-// names these conditions show are those of condition_name_urls of the result.
+// `stages` with each stage's conditions of `game`. An entry holds from its game on: a
+// stage takes its own game's entries, else those of the nearest older game that has
+// any; in a game apart (is_game_apart), with a Pokédex of its own, only its own. Else (a
+// game older than all of them, or a game apart without entries) the stage takes the
+// newest game's entries and names that game in `conditions_game`. An unknown game takes
+// its own entries, else the stage as it is; so does a stage whose entries name no known
+// game. The empty game: `stages` as they are. The names these conditions show are those
+// of condition_name_urls of the result.
 std::vector<EvolutionStage> stages_in_game(const std::vector<EvolutionStage>& stages,
                                            const std::string& game,
                                            const std::vector<VersionGroup>& groups);

@@ -62,14 +62,16 @@ EvolutionStage shape_stage(JsonValue node, std::string_view parent_id) {
 }  // namespace
 
 SpeciesInfo shape_species(JsonValue answer) {
-    SpanishText entry_text = get_flavor_texts(find_member(answer, "flavor_text_entries"));
+    SourcedText entry_text =
+        sourced_flavor_texts(find_member(answer, "flavor_text_entries"), "version");
     const JsonValue chain = member(answer, "evolution_chain");
     if (chain.is_null()) {
         throw JsonShapeError("evolution_chain is null");
     }
     const JsonValue chain_url = member(chain, "url");
     SpeciesInfo info;
-    info.entry_text = std::move(entry_text);
+    info.entry_text = std::move(entry_text.text);
+    info.entry_sources = std::move(entry_text.sources);
     info.version_entries = spanish_texts_by(find_member(answer, "flavor_text_entries"), "version");
     if (!chain_url.is_null()) {
         info.chain_url = as_text(chain_url);

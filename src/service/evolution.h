@@ -32,6 +32,8 @@ struct SpeciesInfo {
     SpanishText local_name;
     // The Spanish entries by version identifier, in the order each version first occurs.
     std::vector<std::pair<std::string, SpanishText>> version_entries;
+    // Where `entry_text` was taken from: its entry's version, and whether it is English.
+    TextSources entry_sources;
 
     friend bool operator==(const SpeciesInfo&, const SpeciesInfo&) = default;
 };

@@ -28,6 +28,19 @@ std::optional<JsonValue> text_member(JsonValue entry) {
     return find_member(entry, "effect");
 }
 
+// The `name` of `entry`'s member `key`; empty when it has none of that shape. The text
+// is chosen already: its source never fails it.
+std::string game_of(JsonValue entry, std::string_view key) {
+    try {
+        const std::optional<JsonValue> game = find_member(entry, key);
+        const std::optional<JsonValue> name =
+            game && game->is_object() ? find_member(*game, "name") : std::nullopt;
+        return name && name->is_string() ? std::string(as_text(*name)) : std::string();
+    } catch (const JsonShapeError&) {
+        return {};
+    }
+}
+
 // The first non-empty name in `language`, or nothing. Entries of another shape are
 // passed over.
 std::optional<std::string_view> name_in(JsonValue names, std::string_view language) {
@@ -68,10 +81,11 @@ std::string name_for(JsonValue names, SpanishVariant variant, bool english = tru
 
 }  // namespace
 
-std::string select_entry_text(std::optional<JsonValue> entries,
-                              std::initializer_list<std::string_view> languages) {
+ChosenText choose_entry_text(std::optional<JsonValue> entries,
+                             std::initializer_list<std::string_view> languages,
+                             std::string_view game_key) {
     if (!entries || is_falsy(*entries)) {
-        return std::string(NO_DESCRIPTION);
+        return {std::string(NO_DESCRIPTION), {}};
     }
     // One walk serves every language: it stops at the first entry in the first
     // language, and remembers the first entry met in each of the others, used only
@@ -96,12 +110,21 @@ std::string select_entry_text(std::optional<JsonValue> entries,
     const std::optional<JsonValue> text =
         found != first_in.end() ? text_member(**found) : std::nullopt;
     if (!text || is_falsy(*text)) {
-        return std::string(DESCRIPTION_UNAVAILABLE);
+        return {std::string(DESCRIPTION_UNAVAILABLE), {}};
     }
-    std::string result(as_text(*text));
+    ChosenText result{std::string(as_text(*text)), {}};
     std::replace_if(
-        result.begin(), result.end(), [](char c) { return c == '\n' || c == '\f'; }, ' ');
+        result.text.begin(), result.text.end(), [](char c) { return c == '\n' || c == '\f'; }, ' ');
+    result.source.english = is_in_language(**found, "en");
+    if (!game_key.empty()) {
+        result.source.game = game_of(**found, game_key);
+    }
     return result;
+}
+
+std::string select_entry_text(std::optional<JsonValue> entries,
+                              std::initializer_list<std::string_view> languages) {
+    return choose_entry_text(entries, languages).text;
 }
 
 std::string get_flavor_text_entry(std::optional<JsonValue> entries, std::string_view lang) {
@@ -109,11 +132,18 @@ std::string get_flavor_text_entry(std::optional<JsonValue> entries, std::string_
 }
 
 SpanishText get_flavor_texts(std::optional<JsonValue> entries) {
-    const auto in = [&entries](SpanishVariant variant) {
+    return sourced_flavor_texts(entries, {}).text;
+}
+
+SourcedText sourced_flavor_texts(std::optional<JsonValue> entries, std::string_view game_key) {
+    const auto in = [&entries, game_key](SpanishVariant variant) {
         const auto languages = languages_for(variant);
-        return select_entry_text(entries, {languages[0], languages[1], languages[2]});
+        return choose_entry_text(entries, {languages[0], languages[1], languages[2]}, game_key);
     };
-    return {in(SpanishVariant::spain), in(SpanishVariant::latin_america)};
+    ChosenText spain = in(SpanishVariant::spain);
+    ChosenText latin_america = in(SpanishVariant::latin_america);
+    return {{std::move(spain.text), std::move(latin_america.text)},
+            {std::move(spain.source), std::move(latin_america.source)}};
 }
 
 std::vector<std::pair<std::string, SpanishText>> spanish_texts_by(std::optional<JsonValue> entries,

@@ -1,7 +1,7 @@
 // The one rule by which every descriptive text (species entries, ability and move
 // descriptions) is taken from the service's multilingual entry lists: the first entry
 // in the preferred language, else the first in the next language tried (in the end
-// English), else one of two fixed texts.
+// English), else one of two fixed texts; a chosen text may keep where it was taken from.
 #pragma once
 
 #include "service/json_reading.h"
@@ -31,8 +31,18 @@ std::string get_flavor_text_entry(std::optional<JsonValue> entries, std::string_
 std::string select_entry_text(std::optional<JsonValue> entries,
                               std::initializer_list<std::string_view> languages);
 
+// The text select_entry_text chooses, with its source: the `name` of the chosen entry's
+// member `game_key` ("version", "version_group"; none when `game_key` is empty or the
+// entry names no game) and whether the entry is in English. A fixed text has none.
+ChosenText choose_entry_text(std::optional<JsonValue> entries,
+                             std::initializer_list<std::string_view> languages,
+                             std::string_view game_key = {});
+
 // The text for each Spanish variant, trying its languages (languages_for).
 SpanishText get_flavor_texts(std::optional<JsonValue> entries);
+
+// The same texts, with where each variant's was taken from (choose_entry_text).
+SourcedText sourced_flavor_texts(std::optional<JsonValue> entries, std::string_view game_key);
 
 // The Spanish texts of `entries` (a `flavor_text_entries` list) by the `name` of each
 // entry's member `key` ("version", "version_group"), in the order each first occurs:

@@ -76,7 +76,10 @@ std::vector<PastMoveValues> past_values(JsonValue answer) {
 
 MoveDetails shape_move_details(JsonValue answer) {
     MoveDetails details;
-    details.description = get_flavor_texts(find_member(answer, "flavor_text_entries"));
+    SourcedText description =
+        sourced_flavor_texts(find_member(answer, "flavor_text_entries"), "version_group");
+    details.description = std::move(description.text);
+    details.description_sources = std::move(description.sources);
     details.local_name = names_of(answer);
     if (const std::optional<JsonValue> name = find_member(answer, "name")) {
         if (!name->is_null()) {

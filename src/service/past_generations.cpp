@@ -58,7 +58,8 @@ std::pair<PastAbilitySlot, std::string> read_slot(JsonValue item) {
                                .is_hidden = as_flag(member(item, "is_hidden")),
                                .description = {},
                                .local_name = {},
-                               .slot = slot.slot};
+                               .slot = slot.slot,
+                               .description_sources = {}};
     return {std::move(slot), std::string(as_text(member(ability, "url")))};
 }
 
@@ -150,6 +151,7 @@ std::vector<PastAbilities> shape_past_abilities(JsonValue answer,
                 AbilityText text = describe(url);
                 slot.ability->description = std::move(text.description);
                 slot.ability->local_name = std::move(text.local_name);
+                slot.ability->description_sources = std::move(text.description_sources);
             }
             past.abilities.push_back(std::move(slot));
         }

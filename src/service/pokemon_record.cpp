@@ -111,7 +111,8 @@ std::vector<AbilityInfo> shape_abilities(JsonValue abilities, const AbilityDescr
                                      .is_hidden = is_hidden,
                                      .description = std::move(text.description),
                                      .local_name = std::move(text.local_name),
-                                     .slot = ability_slot(entry)});
+                                     .slot = ability_slot(entry),
+                                     .description_sources = std::move(text.description_sources)});
     }
     return result;
 }
@@ -136,23 +137,24 @@ bool is_fixed_text(const std::string& text) {
     return text == NO_DESCRIPTION || text == DESCRIPTION_UNAVAILABLE;
 }
 
-std::string ability_description(JsonValue answer, SpanishVariant variant) {
+ChosenText ability_description(JsonValue answer, SpanishVariant variant) {
     const std::optional<JsonValue> effects = find_member(answer, "effect_entries");
     const std::optional<JsonValue> flavours = find_member(answer, "flavor_text_entries");
     const auto languages = languages_for(variant);
     // A Spanish text from either list before an English one: the effects are written
     // in few languages, the flavour texts in Spanish too.
     for (const std::optional<JsonValue>& entries : {effects, flavours}) {
-        std::string text = select_entry_text(entries, {languages[0], languages[1]});
-        if (!is_fixed_text(text)) {
-            return text;
+        ChosenText chosen =
+            choose_entry_text(entries, {languages[0], languages[1]}, "version_group");
+        if (!is_fixed_text(chosen.text)) {
+            return chosen;
         }
     }
-    std::string text = select_entry_text(effects, {"en"});
-    if (!is_fixed_text(text)) {
-        return text;
+    ChosenText chosen = choose_entry_text(effects, {"en"}, "version_group");
+    if (!is_fixed_text(chosen.text)) {
+        return chosen;
     }
-    return select_entry_text(flavours, {"en"});
+    return choose_entry_text(flavours, {"en"}, "version_group");
 }
 
 // The Pokémon name of the species' default variety (the one with `is_default`).
@@ -204,14 +206,16 @@ PokemonInfo shape_pokemon_answer(std::string_view text, const AbilityDescriber& 
 }
 
 AbilityText select_ability_text(JsonValue answer) {
+    ChosenText spain = ability_description(answer, SpanishVariant::spain);
+    ChosenText latin_america = ability_description(answer, SpanishVariant::latin_america);
     return {names_of(answer),
-            {ability_description(answer, SpanishVariant::spain),
-             ability_description(answer, SpanishVariant::latin_america)}};
+            {std::move(spain.text), std::move(latin_america.text)},
+            {std::move(spain.source), std::move(latin_america.source)}};
 }
 
 AbilityText ability_text_in(const std::optional<HttpResponse>& answer) {
     return read_answer<AbilityText>(answer, StatusRule::below_400, select_ability_text)
-        .value_or(AbilityText{{}, std::string(ABILITY_INFO_UNAVAILABLE)});
+        .value_or(AbilityText{{}, std::string(ABILITY_INFO_UNAVAILABLE), {}});
 }
 
 AbilityText fetch_ability_text(const std::string& url) {
@@ -256,6 +260,7 @@ PokemonInfo finished_record(RecordDraft draft, std::vector<AbilityText> texts) {
     for (std::size_t i = 0; i < described.size() && i < texts.size(); ++i) {
         described[i]->description = std::move(texts[i].description);
         described[i]->local_name = std::move(texts[i].local_name);
+        described[i]->description_sources = std::move(texts[i].description_sources);
     }
     return std::move(draft.record);
 }

@@ -25,10 +25,12 @@ namespace velmoria {
 using RecordCache = std::map<std::string, std::shared_ptr<const PokemonInfo>>;
 inline RecordCache CACHE;
 
-// What an ability answer gives the page: the ability's name and its description.
+// What an ability answer gives the page: the ability's name and its description, with
+// where the description was taken from.
 struct AbilityText {
     SpanishText local_name;
     SpanishText description;
+    TextSources description_sources;
 
     friend bool operator==(const AbilityText&, const AbilityText&) = default;
 };
@@ -46,8 +48,9 @@ std::shared_ptr<const PokemonInfo> fetch_pokemon_data(std::string_view name_or_i
 
 // The name and description of the ability at `url`. For each variant the description
 // is the first Spanish text of the effects, else of the flavour texts, else the English
-// effect, else the English flavour text. On any failure: no name, and the description
-// ABILITY_INFO_UNAVAILABLE. The description is never empty; never throws.
+// effect, else the English flavour text; its source is the flavour text's version group
+// (the effects name none) and whether it is English. On any failure: no name, and the
+// description ABILITY_INFO_UNAVAILABLE. The description is never empty; never throws.
 AbilityText fetch_ability_text(const std::string& url);
 
 // --- The steps, for asking without waiting ------------------------------------------

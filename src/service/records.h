@@ -54,15 +54,18 @@ struct Learnset {
     friend bool operator==(const Learnset&, const Learnset&) = default;
 };
 
-// One ability; `description` is never empty (it falls back to a fixed text);
-// `local_name` is the service's name for it, empty when it has none. `slot` is the
-// service's number for its place (3 for the hidden one), 0 when the answer gives none.
+// One ability; `description` is never empty (it falls back to a fixed text), and
+// `description_sources` say where it was taken from (the version group of a flavour
+// text, English); `local_name` is the service's name for it, empty when it has none.
+// `slot` is the service's number for its place (3 for the hidden one), 0 when the answer
+// gives none.
 struct AbilityInfo {
     std::string name;
     bool is_hidden = false;
     SpanishText description;
     SpanishText local_name;
     int slot = 0;
+    TextSources description_sources;
 
     friend bool operator==(const AbilityInfo&, const AbilityInfo&) = default;
 };
@@ -185,6 +188,10 @@ struct EvolutionStage {
     std::string sprite_url;
     int parent = -1;
     std::vector<std::pair<std::string, std::vector<EvolutionCondition>>> game_conditions;
+    // The version group of `conditions` when a page shows them for a game in which they
+    // may not hold, for want of that game's own (rules/game_values.h): the page names
+    // it after them. Empty when they hold in the game shown, and in the chain as read.
+    std::string conditions_game;
 
     friend bool operator==(const EvolutionStage&, const EvolutionStage&) = default;
 };
@@ -218,6 +225,9 @@ struct MoveDetails {
     std::vector<std::pair<std::string, SpanishText>> game_descriptions;
     // Its values in older games, in the answer's order.
     std::vector<PastMoveValues> past_values;
+    // Where `description` was taken from: its entry's version group, and whether it is
+    // English.
+    TextSources description_sources;
 
     friend bool operator==(const MoveDetails&, const MoveDetails&) = default;
 };

@@ -1,6 +1,8 @@
 // The player's Spanish: the two variants the service writes (`es` for Spain, `es-419`
 // for Latin America), the languages tried for each (the variant, the other one, then
-// English), and a text kept in both, so that switching needs no new request.
+// English), and a text kept in both, so that switching needs no new request. A text
+// taken from the service's entries may keep where it came from (TextSources), so that the
+// page can name a game or a language other than the one it shows.
 #pragma once
 
 #include <array>
@@ -37,6 +39,44 @@ struct SpanishText {
     }
 
     friend bool operator==(const SpanishText&, const SpanishText&) = default;
+};
+
+// Where a text in one variant was taken from: the game of its entry (the identifier of
+// a version or of a version group, as the entries name them; empty when the entry names
+// none, or for a fixed text) and whether it is English, for want of a Spanish one.
+struct TextSource {
+    std::string game;
+    bool english = false;
+
+    friend bool operator==(const TextSource&, const TextSource&) = default;
+};
+
+// A text in one variant, with where it was taken from.
+struct ChosenText {
+    std::string text;
+    TextSource source;
+
+    friend bool operator==(const ChosenText&, const ChosenText&) = default;
+};
+
+// Where a SpanishText was taken from, in each variant.
+struct TextSources {
+    TextSource spain;
+    TextSource latin_america;
+
+    const TextSource& in(SpanishVariant variant) const {
+        return variant == SpanishVariant::spain ? spain : latin_america;
+    }
+
+    friend bool operator==(const TextSources&, const TextSources&) = default;
+};
+
+// A text in each variant with where each was taken from.
+struct SourcedText {
+    SpanishText text;
+    TextSources sources;
+
+    friend bool operator==(const SourcedText&, const SourcedText&) = default;
 };
 
 }  // namespace velmoria

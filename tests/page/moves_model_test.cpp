@@ -157,17 +157,19 @@ TEST(MovesModelTest, DescriptionIsTheGamesElseTheNewestSpanishOne) {
         return std::string();
     };
     const nlohmann::json answer = sample_answer("move/85");
-    // Thunderbolt has none for Scarlet and Violet: the newest, Sword and Shield's.
+    // Thunderbolt has none for Scarlet and Violet: the newest, Sword and Shield's, which
+    // says so.
     EXPECT_EQ(move_description(thunderbolt, "scarlet-violet", groups, SpanishVariant::spain),
-              spanish_for(answer, "sword-shield"));
+              (ChosenText{spanish_for(answer, "sword-shield"), {.game = "sword-shield"}}));
     EXPECT_EQ(move_description(thunderbolt, "x-y", groups, SpanishVariant::spain),
-              spanish_for(answer, "x-y"));
-    // Without any Spanish one, the description chosen as before.
+              (ChosenText{spanish_for(answer, "x-y"), {.game = "x-y"}}));
+    // Without any Spanish one, the description chosen as before, with its source.
     MoveDetails english_only = thunderbolt;
     english_only.game_descriptions.clear();
     english_only.description = SpanishText("An English text.");
+    english_only.description_sources.spain = {.game = "x-y", .english = true};
     EXPECT_EQ(move_description(english_only, "x-y", groups, SpanishVariant::spain),
-              "An English text.");
+              (ChosenText{"An English text.", {.game = "x-y", .english = true}}));
     EXPECT_EQ(sample_move(98).priority, sample_answer("move/98")["priority"].get<int>());
 }
 

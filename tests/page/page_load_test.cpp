@@ -1,7 +1,8 @@
 // A page's load, with no window: through the real request engine to a local stand-in for
 // the service, it publishes each section as its answers come, ends with the page that
 // its answers make in one go, shares its requests with another load of the same page,
-// asks nothing more once dropped, and marks what had not come when stopped.
+// asks nothing more once dropped, marks what had not come when stopped, and asks for the
+// names of the games that the page's notes name.
 #include "page/page_load.h"
 #include "../window/service_fixture.h"
 #include "net/request.h"
@@ -210,6 +211,87 @@ TEST_F(PageLoadTest, StoppingMarksThePartsThatWaitedAndAChoiceAsksAgain) {
     EXPECT_TRUE(load->shown().page.stopped.empty());
     EXPECT_EQ(load->shown().page.entry, "\"Lleva una semilla en el lomo.\"");
     EXPECT_EQ(load->shown().status, "Mostrando: Bulbasaur");
+}
+
+// Venusaur's Leaf Stone holds only from Sword / Shield on, and the entry text is Shield's:
+// in Red / Blue (Bulbasaur's only game) both name where they come from. The load asks for
+// the names of those games' versions, and neither part shows before they are in.
+TEST_F(PageLoadTest, AsksForTheVersionNamesOfTheGamesItsNotesNameAndShowsThemNamed) {
+    json listing = json::array();
+    for (const auto& [id, name, order, generation, versions] :
+         {std::tuple{1, "red-blue", 3, "generation-i",
+                     std::vector<std::pair<int, std::string>>{{1, "red"}, {2, "blue"}}},
+          std::tuple{20, "sword-shield", 20, "generation-viii",
+                     std::vector<std::pair<int, std::string>>{{33, "sword"}, {34, "shield"}}}}) {
+        const std::string path = "api/v2/version-group/" + std::to_string(id) + "/";
+        listing.push_back({{"name", name}, {"url", server().url(path)}});
+        json version_list = json::array();
+        for (const auto& [version_id, version] : versions) {
+            version_list.push_back(
+                {{"name", version},
+                 {"url", server().url("api/v2/version/" + std::to_string(version_id) + "/")}});
+        }
+        testing::answer_json(server(), "/" + path,
+                             {{"name", name},
+                              {"order", order},
+                              {"generation", {{"name", generation}}},
+                              {"versions", version_list}});
+    }
+    testing::answer_json(server(), "/api/v2/version-group/", {{"results", listing}});
+    for (const auto& [id, spanish] : {std::pair{33, "Espada"}, std::pair{34, "Escudo"}}) {
+        testing::answer_json(
+            server(), "/api/v2/version/" + std::to_string(id) + "/",
+            {{"names", json::array({{{"name", spanish}, {"language", {{"name", "es"}}}}})}});
+    }
+    testing::answer_json(
+        server(), "/api/v2/pokemon-species/1/",
+        {{"flavor_text_entries",
+          json::array(
+              {{{"flavor_text", "Una semilla."},
+                {"language", {{"name", "es"}}},
+                {"version", {{"name", "shield"}, {"url", server().url("api/v2/version/34/")}}}}})},
+         {"evolution_chain", {{"url", server().url("api/v2/evolution-chain/1/")}}}});
+    const json leaf_stone = {
+        {"item", {{"name", "leaf-stone"}, {"url", server().url("api/v2/item/85/")}}},
+        {"trigger", {{"name", "use-item"}}},
+        {"version_group", {{"name", "sword-shield"}}}};
+    testing::answer_json(
+        server(), "/api/v2/evolution-chain/1/",
+        {{"chain",
+          testing::chain_node(server(), "bulbasaur", 1, json::array(),
+                              json::array({testing::chain_node(
+                                  server(), "ivysaur", 2, testing::level_details(16),
+                                  json::array({testing::chain_node(
+                                      server(), "venusaur", 3, json::array({leaf_stone}))}))}))}});
+    // The games at hand, as on any page after the first: the entry and the chain are then
+    // those of the game shown from the start.
+    store_.ask_games();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !store_.games_pending(); }, 60'000));
+    const std::vector<std::string> named = {"/api/v2/version/33/", "/api/v2/version/34/"};
+    hold(named);
+    const auto load = start("bulbasaur");
+    // Both names asked for: the chain and the species were taken, and the page shown since
+    // was made after asking.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this, &named] {
+            const std::vector<std::string> targets = server().request_targets();
+            return std::all_of(named.begin(), named.end(), [&targets](const std::string& path) {
+                return std::find(targets.begin(), targets.end(), path) != targets.end();
+            });
+        },
+        60'000));
+    EXPECT_FALSE(load->shown().page.entry.has_value());
+    EXPECT_TRUE(load->shown().page.evolution.stages.empty());
+
+    release();
+    ASSERT_TRUE(settle(*load));
+    const Page& page = load->shown().page;
+    EXPECT_EQ(load->shown().game.version_group, "red-blue");
+    EXPECT_EQ(page.entry, "\"Una semilla.\" (Escudo)");
+    EXPECT_EQ(page.evolution.conditions,
+              (std::vector<QString>{"", "Nivel 16", "Piedra Hoja (Espada / Escudo)"}));
+    // Kept for the next pages, as the box's labels are.
+    EXPECT_TRUE(store_.version_names().contains(server().url("api/v2/version/33/")));
 }
 
 }  // namespace

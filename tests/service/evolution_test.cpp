@@ -172,6 +172,12 @@ TEST_P(SpeciesTest, GivesTheExpectedPair) {
 const std::string CHAIN_67 = "@API@evolution-chain/67/";
 const SpeciesInfo NOTHING{};
 
+// `info` with its entry text taken from `source` in both variants.
+SpeciesInfo taken_from(SpeciesInfo info, const TextSource& source) {
+    info.entry_sources = {source, source};
+    return info;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Answers, SpeciesTest,
     ::testing::Values(
@@ -183,14 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {std::string(NO_DESCRIPTION), CHAIN_67}},
         SpeciesCase{"English entry when there is no Spanish one",
                     [](json& a) { a["flavor_text_entries"].erase(1); },
-                    {"Its genetic code is irregular.", CHAIN_67}},
+                    taken_from({"Its genetic code is irregular.", CHAIN_67},
+                               {.game = "red", .english = true})},
         SpeciesCase{"no chain member", [](json& a) { a.erase("evolution_chain"); }, NOTHING},
         SpeciesCase{"null chain", [](json& a) { a["evolution_chain"] = nullptr; }, NOTHING},
         SpeciesCase{"chain without url", [](json& a) { a["evolution_chain"].erase("url"); },
                     NOTHING},
         SpeciesCase{"chain url null keeps the entry text",
                     [](json& a) { a["evolution_chain"]["url"] = nullptr; },
-                    {"Su código genético es irregular.", std::nullopt}},
+                    taken_from({"Su código genético es irregular.", std::nullopt}, {.game = "x"})},
         SpeciesCase{
             "malformed entry",
             [](json& a) { a["flavor_text_entries"].insert(a["flavor_text_entries"].begin(), 3); },

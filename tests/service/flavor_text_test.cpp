@@ -1,14 +1,17 @@
 // The one rule for descriptive texts: the first entry in the preferred language, else
 // the first English one, else the two fixed texts; line feeds and form feeds become
 // spaces and nothing else changes. For the two variants of Spanish each tries its own
-// code, then the other's, then English; names lists follow the same order.
+// code, then the other's, then English, and keeps the game of the entry it took and
+// whether it is English; names lists follow the same order.
 #include "service/flavor_text.h"
 
 #include "case_names.h"
+#include "record_printers.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -154,6 +157,8 @@ struct VariantCase {
     std::string label;
     std::string entries;  // JSON text
     SpanishText expected;
+    // Where each variant's text was taken from: the `version` of its entry, English.
+    TextSources sources;
 };
 
 void PrintTo(const VariantCase& c, std::ostream* out) {
@@ -164,27 +169,43 @@ class VariantTextTest : public ::testing::TestWithParam<VariantCase> {};
 
 TEST_P(VariantTextTest, EachVariantTriesItsOwnCodeThenTheOtherThenEnglish) {
     const JsonDocument document(GetParam().entries);
-    const SpanishText chosen = get_flavor_texts(document.root());
-    EXPECT_EQ(chosen.spain, GetParam().expected.spain);
-    EXPECT_EQ(chosen.latin_america, GetParam().expected.latin_america);
+    const SourcedText chosen = sourced_flavor_texts(document.root(), "version");
+    EXPECT_EQ(chosen.text.spain, GetParam().expected.spain);
+    EXPECT_EQ(chosen.text.latin_america, GetParam().expected.latin_america);
+    EXPECT_EQ(chosen.sources, GetParam().sources);
+    EXPECT_EQ(get_flavor_texts(document.root()), chosen.text);
 }
+
+const TextSource ENGLISH{.game = "", .english = true};
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, VariantTextTest,
     ::testing::Values(
         VariantCase{"both variants",
                     R"([{"language":{"name":"en"},"flavor_text":"Mouse."},
-                        {"language":{"name":"es-419"},"flavor_text":"Ratoncito."},
-                        {"language":{"name":"es"},"flavor_text":"Ratón."}])",
-                    {"Ratón.", "Ratoncito."}},
+                        {"language":{"name":"es-419"},"flavor_text":"Ratoncito.",
+                         "version":{"name":"sun"}},
+                        {"language":{"name":"es"},"flavor_text":"Ratón.",
+                         "version":{"name":"x"}}])",
+                    {"Ratón.", "Ratoncito."},
+                    {{.game = "x"}, {.game = "sun"}}},
         VariantCase{"only Spain's serves both",
                     R"([{"language":{"name":"en"},"flavor_text":"Mouse."},
-                        {"language":{"name":"es"},"flavor_text":"Ratón."}])",
-                    "Ratón."},
-        VariantCase{"only Latin America's serves both",
+                        {"language":{"name":"es"},"flavor_text":"Ratón.",
+                         "version":{"name":"shield"}}])",
+                    "Ratón.",
+                    {{.game = "shield"}, {.game = "shield"}}},
+        VariantCase{"only Latin America's serves both, without a version",
                     R"([{"language":{"name":"es-419"},"flavor_text":"Ratoncito."}])", "Ratoncito."},
         VariantCase{"English when neither",
-                    R"([{"language":{"name":"en"},"flavor_text":"Mouse."}])", "Mouse."},
+                    R"([{"language":{"name":"en"},"flavor_text":"Mouse.",
+                         "version":{"name":"red"}}])",
+                    "Mouse.",
+                    {{.game = "red", .english = true}, {.game = "red", .english = true}}},
+        VariantCase{"a version of another shape names none",
+                    R"([{"language":{"name":"en"},"flavor_text":"Mouse.","version":"red"}])",
+                    "Mouse.",
+                    {ENGLISH, ENGLISH}},
         VariantCase{"neither nor English",
                     R"([{"language":{"name":"fr"},"flavor_text":"Souris."}])", UNAVAILABLE},
         VariantCase{"an empty list", "[]", NONE}),

@@ -665,6 +665,43 @@ INSTANTIATE_TEST_SUITE_P(
                     ABILITY_UNAVAILABLE}),
     testing::LabelName());
 
+// Where each variant's description was taken from: the flavour text's game (an effect
+// names none), and whether it is English.
+TEST(AbilitySourceTest, TheDescriptionKeepsItsGameAndLanguage) {
+    struct SourceCase {
+        std::string label;
+        std::string body;
+        TextSources expected;
+    };
+    const TextSource english_effect{.game = "", .english = true};
+    for (const SourceCase& c : std::vector<SourceCase>{
+             {"a Spanish flavour text of its game",
+              R"({"effect_entries": [{"effect": "Effect.", "language": {"name": "en"}}],
+                  "flavor_text_entries": [
+                    {"flavor_text": "Sabor.", "language": {"name": "es"},
+                     "version_group": {"name": "x-y"}},
+                    {"flavor_text": "Sabor latino.", "language": {"name": "es-419"},
+                     "version_group": {"name": "sun-moon"}}]})",
+              {{.game = "x-y"}, {.game = "sun-moon"}}},
+             {"a Spanish effect, of no game",
+              R"({"effect_entries": [{"effect": "Efecto.", "language": {"name": "es"}}]})",
+              {}},
+             {"an English effect",
+              R"({"effect_entries": [{"effect": "Effect.", "language": {"name": "en"}}],
+                  "flavor_text_entries": [{"flavor_text": "Flavour.", "language": {"name": "en"},
+                                           "version_group": {"name": "x-y"}}]})",
+              {english_effect, english_effect}},
+             {"an English flavour text",
+              R"({"flavor_text_entries": [{"flavor_text": "Flavour.", "language": {"name": "en"},
+                                           "version_group": {"name": "x-y"}}]})",
+              {{.game = "x-y", .english = true}, {.game = "x-y", .english = true}}},
+             {"a fixed text", R"({"name": "x"})", {}},
+         }) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(select_ability_text(JsonDocument(c.body).root()).description_sources, c.expected);
+    }
+}
+
 TEST_F(PokemonRecordTest, UnreachableAbilityGetsTheFixedTextAndNoName) {
     EXPECT_EQ(fetch_ability_text(unreachable_url("ability/9/")),
               (AbilityText{{}, std::string(ABILITY_INFO_UNAVAILABLE)}));

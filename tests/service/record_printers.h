@@ -22,6 +22,23 @@ inline void PrintTo(const SpanishText& text, std::ostream* out) {
     *out << '"' << text << '"';
 }
 
+inline std::ostream& operator<<(std::ostream& out, const TextSource& source) {
+    return out << (source.game.empty() ? "no game" : source.game)
+               << (source.english ? ", English" : "");
+}
+
+inline std::ostream& operator<<(std::ostream& out, const TextSources& sources) {
+    out << "from " << sources.spain;
+    if (sources.latin_america != sources.spain) {
+        out << " / es-419 from " << sources.latin_america;
+    }
+    return out;
+}
+
+inline void PrintTo(const TextSources& sources, std::ostream* out) {
+    *out << sources;
+}
+
 namespace printing {
 inline void put(std::ostream* out, const std::optional<std::string>& text) {
     if (text) {
@@ -46,7 +63,7 @@ inline void PrintTo(const SpeciesInfo& info, std::ostream* out) {
     } else {
         *out << "null";
     }
-    *out << ", name: ";
+    *out << " (" << info.entry_sources << "), name: ";
     PrintTo(info.local_name, out);
     *out << ", default: " << info.default_variety << ", chain_url: ";
     printing::put(out, info.chain_url);
@@ -64,8 +81,8 @@ inline void PrintTo(const LevelUpMove& move, std::ostream* out) {
 
 inline void PrintTo(const AbilityInfo& ability, std::ostream* out) {
     *out << "{" << ability.name << ", " << (ability.is_hidden ? "hidden" : "shown") << ", \""
-         << ability.description << "\", name \"" << ability.local_name << "\", slot "
-         << ability.slot << "}";
+         << ability.description << "\" (" << ability.description_sources << "), name \""
+         << ability.local_name << "\", slot " << ability.slot << "}";
 }
 
 inline void PrintTo(const PastTypes& past, std::ostream* out) {
@@ -99,8 +116,8 @@ inline void PrintTo(const MoveDetails& details, std::ostream* out) {
     *out << ", pp: ";
     printing::put(out, details.pp);
     *out << ", type: " << details.type << ", damage_class: " << details.damage_class
-         << ", description: \"" << details.description << "\", name: \"" << details.local_name
-         << "\"}";
+         << ", description: \"" << details.description << "\" (" << details.description_sources
+         << "), name: \"" << details.local_name << "\"}";
 }
 
 inline void PrintTo(const PokemonInfo& info, std::ostream* out) {

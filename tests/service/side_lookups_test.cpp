@@ -168,7 +168,8 @@ MoveDetails thunderbolt_details() {
                        .type = "electric",
                        .damage_class = "special",
                        .description = "Un fuerte ataque eléctrico.",
-                       .game_descriptions = {{"x-y", "Un fuerte ataque eléctrico."}}};
+                       .game_descriptions = {{"x-y", "Un fuerte ataque eléctrico."}},
+                       .description_sources = {{.game = "x-y"}, {.game = "x-y"}}};
 }
 
 struct MoveCase {
@@ -240,8 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
             [](MoveDetails& m) {
                 m.game_descriptions = {{"x-y", {"Un fuerte ataque eléctrico.", "Otro texto."}},
                                        {"sun-moon", "Descarga fuerte."}};
-                // Without regard to the game, the first text of each variant.
+                // Without regard to the game, the first text of each variant, with its game.
                 m.description = {"Un fuerte ataque eléctrico.", "Descarga fuerte."};
+                m.description_sources = {{.game = "x-y"}, {.game = "sun-moon"}};
             }},
         MoveCase{"missing type", [](json& a) { a.erase("type"); },
                  [](MoveDetails& m) { m.type = "normal"; }},
@@ -255,11 +257,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](MoveDetails& m) {
                      m.description = std::string(NO_DESCRIPTION);
                      m.game_descriptions.clear();
+                     m.description_sources = {};
                  }},
         MoveCase{"English entry only", [](json& a) { a["flavor_text_entries"].erase(1); },
                  [](MoveDetails& m) {
                      m.description = "A strong electric blast.";
                      m.game_descriptions.clear();
+                     const TextSource english{.game = "gold-silver", .english = true};
+                     m.description_sources = {english, english};
                  }},
         MoveCase{"a Latin American entry for its variant",
                  [](json& a) {
@@ -268,6 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  [](MoveDetails& m) {
                      m.description = {"Un fuerte ataque eléctrico.", "Un ataque eléctrico."};
+                     m.description_sources.latin_america = {};
                  }},
         MoveCase{"the move's names in each variant",
                  [](json& a) {

@@ -225,7 +225,8 @@ TEST_F(SearchTest, DrawsAbilityChipsWithTheirToolTips) {
     const auto chips = widgets_of(parts(w).abilities.body);
     ASSERT_EQ(chips.size(), 2u);
     const QStringList texts = {"Overgrow", "Chlorophyll (Oculta)"};
-    const QStringList tips = {"Overgrow:\nPowers up Grass moves.",
+    // Overgrow is described in English only, and says so.
+    const QStringList tips = {"Overgrow:\nPowers up Grass moves. (en inglés)",
                               "Chlorophyll (Oculta):\nSube la velocidad con sol."};
     for (std::size_t i = 0; i < chips.size(); ++i) {
         auto* chip = qobject_cast<QLabel*>(chips[i]);

@@ -6,8 +6,9 @@
 namespace velmoria {
 namespace {
 
-// The games' links stand three to a row: "Rubí Omega / Zafiro Alfa" is long.
-constexpr int GAME_COLUMNS = 3;
+// One game a line, as the places stand: a game's name can be long ("Espada: La isla de
+// la armadura / Escudo: La isla de la armadura"), and two to a row would widen the page.
+constexpr int GAME_COLUMNS = 1;
 
 }  // namespace
 

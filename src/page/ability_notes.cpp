@@ -91,10 +91,10 @@ QString ability_text(const AbilityInfo& ability, SpanishVariant variant) {
 
 AbilityNotes ability_notes(const std::vector<std::string>& types,
                            const std::vector<AbilityInfo>& abilities, SpanishVariant variant,
-                           const TypeChart& chart) {
+                           const TypeChart& chart, int generation) {
     AbilityNotes notes;
     for (const AbilityInfo& ability : abilities) {
-        const AbilityEffect* effect = ability_effect(ability.name);
+        const AbilityEffect* effect = ability_effect(ability.name, generation);
         if (effect == nullptr) {
             continue;
         }
@@ -102,7 +102,8 @@ AbilityNotes ability_notes(const std::vector<std::string>& types,
         // (strongest first); the others with the resistances, weakest hits first.
         std::vector<AbilityChange> weak;
         std::vector<AbilityChange> resisted;
-        for (const AbilityChange& change : ability_changes(types, ability.name, chart)) {
+        for (const AbilityChange& change :
+             ability_changes(types, ability.name, chart, generation)) {
             (change.without > 1.0 || change.with > 1.0 ? weak : resisted).push_back(change);
         }
         std::sort(weak.begin(), weak.end(), [](const AbilityChange& a, const AbilityChange& b) {
@@ -125,23 +126,24 @@ AbilityNotes ability_notes(const std::vector<std::string>& types,
     return notes;
 }
 
-bool only_super_effective_hits(const std::vector<AbilityInfo>& abilities) {
+bool only_super_effective_hits(const std::vector<AbilityInfo>& abilities, int generation) {
     return !abilities.empty() &&
-           std::all_of(abilities.begin(), abilities.end(), [](const AbilityInfo& ability) {
-               const AbilityEffect* effect = ability_effect(ability.name);
-               return effect != nullptr && effect->only_super_effective;
-           });
+           std::all_of(abilities.begin(), abilities.end(),
+                       [generation](const AbilityInfo& ability) {
+                           const AbilityEffect* effect = ability_effect(ability.name, generation);
+                           return effect != nullptr && effect->only_super_effective;
+                       });
 }
 
 std::vector<AbilityInfo> abilities_immune_to(const std::string& attack_type,
                                              const std::vector<std::string>& types,
                                              const std::vector<AbilityInfo>& abilities,
-                                             const TypeChart& chart) {
+                                             const TypeChart& chart, int generation) {
     std::vector<AbilityInfo> immune;
     std::copy_if(abilities.begin(), abilities.end(), std::back_inserter(immune),
                  [&](const AbilityInfo& ability) {
-                     return calculate_damage_multiplier(attack_type, types, ability.name, chart) ==
-                            0.0;
+                     return calculate_damage_multiplier(attack_type, types, ability.name, chart,
+                                                        generation) == 0.0;
                  });
     return immune;
 }

@@ -144,8 +144,8 @@ std::vector<std::string> game_version_urls(const std::vector<std::string>& games
 }
 
 std::vector<std::string> game_counter_types(const PokemonInfo& record, const ShownGame& game) {
-    return counter_types(record_in_generation(record, game.generation),
-                         type_chart_of_generation(game.generation));
+    return counter_types(record_in_game(record, game.generation, game.version_group),
+                         type_chart_of_generation(game.generation), game.generation);
 }
 
 }  // namespace velmoria

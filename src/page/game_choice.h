@@ -61,8 +61,9 @@ GameChoice game_choice(const Learnset& learnset, const std::optional<EncounterMa
 std::vector<std::string> game_version_urls(const std::vector<std::string>& games,
                                            const std::vector<VersionGroup>& groups);
 
-// The counter types of `record` as shown in `game`: its types then, under that
-// generation's chart. Their members are what the counters section of that page needs.
+// The counter types of `record` as shown in `game`: its types and abilities then (none
+// in a game without abilities), under that generation's chart and ability effects.
+// Their members are what the counters section of that page needs.
 std::vector<std::string> game_counter_types(const PokemonInfo& record, const ShownGame& game);
 
 }  // namespace velmoria

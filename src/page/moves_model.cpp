@@ -26,12 +26,21 @@ QString spoken_number(const char* label, const std::optional<int>& value) {
                  : QStringLiteral("sin %1").arg(QString::fromUtf8(label));
 }
 
-// Where a row's values come from: the moves' details and the game whose values show.
+// Where a row's values come from: the moves' details and the game whose values show,
+// with its generation when known.
 struct RowSources {
     const MoveDetailsBook& details;
     const std::string& game;
     const std::vector<VersionGroup>& groups;
+    std::optional<int> generation;
 };
+
+// Whether a move's values in the game differ from today's: it has older values, or the
+// game is of a generation in which the type decided the category.
+bool changes_in_game(const MoveDetails& details, const RowSources& sources) {
+    return !details.past_values.empty() ||
+           (sources.generation && *sources.generation < FIRST_MOVE_CATEGORY_GENERATION);
+}
 
 MoveRowModel row_of(const LearnedMove& move, std::optional<int> level, const RowSources& sources,
                     SpanishVariant variant) {
@@ -43,7 +52,7 @@ MoveRowModel row_of(const LearnedMove& move, std::optional<int> level, const Row
     const bool awaited = known == sources.details.end();
     const MoveDetails* found = !awaited && known->second ? &*known->second : nullptr;
     std::optional<MoveDetails> in_game;
-    if (found != nullptr && !found->past_values.empty()) {
+    if (found != nullptr && changes_in_game(*found, sources)) {
         in_game = move_in_game(*found, sources.game, sources.groups);
         found = &*in_game;
     }
@@ -73,7 +82,7 @@ MoveRowModel row_of(const LearnedMove& move, std::optional<int> level, const Row
         spoken << (awaited ? QStringLiteral("cargando") : QStringLiteral("sin datos"));
     }
     if (level) {
-        spoken << QStringLiteral("nivel %1").arg(*level);
+        spoken << spoken_level(*level);
     }
     row.accessible_text = spoken.join(QStringLiteral(", "));
     return row;
@@ -115,6 +124,15 @@ std::string shown_version_group(const Learnset& learnset, const std::vector<Vers
     return newest_version_group(names, groups);
 }
 
+QString level_cell(int level) {
+    return level == EVOLUTION_LEVEL ? QString::fromUtf8(EVOLUTION_CELL) : QString::number(level);
+}
+
+QString spoken_level(int level) {
+    return level == EVOLUTION_LEVEL ? QStringLiteral("al evolucionar")
+                                    : QStringLiteral("nivel %1").arg(level);
+}
+
 QString move_name(const std::string& identifier, const MoveDetails* details,
                   SpanishVariant variant) {
     if (details != nullptr && !details->local_name.in(variant).empty()) {
@@ -145,7 +163,7 @@ MovesModel moves_model(const Learnset& learnset, const std::string& game,
                        const MoveDetailsBook& details,
                        const std::array<bool, MOVE_TAB_COUNT>& asked, SpanishVariant variant,
                        const std::vector<VersionGroup>& groups) {
-    const RowSources sources{details, game, groups};
+    const RowSources sources{details, game, groups, version_group_generation(game, groups)};
     MovesModel model;
     model.game = game;
     std::array<MoveTabModel, MOVE_TAB_COUNT> tabs;

@@ -29,6 +29,16 @@ using MoveDetailsBook = std::map<std::string, std::optional<MoveDetails>>;
 inline constexpr const char* AWAITED_CELL = "…";
 inline constexpr const char* MISSING_CELL = "—";
 
+// A move learned by level at level 0 is learned on evolving: its level cell reads
+// "Evo." and its row sorts before level 1 (it keeps its number 0 to sort by).
+inline constexpr int EVOLUTION_LEVEL = 0;
+inline constexpr const char* EVOLUTION_CELL = "Evo.";
+
+// The level cell of a level: the number, "Evo." for EVOLUTION_LEVEL.
+QString level_cell(int level);
+// What a screen reader reads for a level: "nivel 16", "al evolucionar".
+QString spoken_level(int level);
+
 // Which tab a learn method (the service's identifier) falls in.
 MoveTab move_tab_of(std::string_view method);
 

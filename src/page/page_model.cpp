@@ -26,12 +26,15 @@ struct StatStyle {
     const char* colour;
 };
 
-constexpr std::array<StatStyle, 6> STAT_STYLES = {{
+// Generation I's one special stat (generation_rules.h) stands where the two later ones
+// do, in a colour between theirs.
+constexpr std::array<StatStyle, 7> STAT_STYLES = {{
     {"hp", "PS", "#FF5959"},
     {"attack", "Ataque", "#F5AC78"},
     {"defense", "Defensa", "#FAE078"},
     {"special-attack", "Atq. Esp", "#9DB7F5"},
     {"special-defense", "Def. Esp", "#A7DB8D"},
+    {"special", "Especial", "#A2C9C1"},
     {"speed", "Vel", "#FA92B2"},
 }};
 
@@ -155,23 +158,26 @@ MultiplierListModel multiplier_list_model(const std::vector<TypeMultiplier>& mul
 }
 
 MultiplierListModel weaknesses_model(const PokemonInfo& record, SpanishVariant variant,
-                                     const TypeChart& chart) {
+                                     const TypeChart& chart, int generation) {
     MultiplierListModel model = multiplier_list_model(get_weaknesses(record.types, chart), variant);
-    model.notes = ability_notes(record.types, record.abilities_full, variant, chart).weaknesses;
+    model.notes =
+        ability_notes(record.types, record.abilities_full, variant, chart, generation).weaknesses;
     return model;
 }
 
 MultiplierListModel resistances_model(const PokemonInfo& record, SpanishVariant variant,
-                                      const TypeChart& chart) {
+                                      const TypeChart& chart, int generation) {
     MultiplierListModel model;
-    if (!only_super_effective_hits(record.abilities_full)) {
+    if (!only_super_effective_hits(record.abilities_full, generation)) {
         model = multiplier_list_model(get_resistances_and_immunities(record.types, chart), variant);
     }
-    model.notes = ability_notes(record.types, record.abilities_full, variant, chart).resistances;
+    model.notes =
+        ability_notes(record.types, record.abilities_full, variant, chart, generation).resistances;
     return model;
 }
 
-std::vector<std::string> counter_types(const PokemonInfo& record, const TypeChart& chart) {
+std::vector<std::string> counter_types(const PokemonInfo& record, const TypeChart& chart,
+                                       int generation) {
     const std::vector<TypeMultiplier> weaknesses = get_weaknesses(record.types, chart);
     std::vector<std::string> types;
     for (std::size_t i = 0; i < std::min(weaknesses.size(), MAX_COUNTER_TYPES); ++i) {
@@ -180,8 +186,8 @@ std::vector<std::string> counter_types(const PokemonInfo& record, const TypeChar
         // nothing with only some abilities is, marked (counters_model).
         const bool useless =
             !record.abilities_full.empty() &&
-            abilities_immune_to(type, record.types, record.abilities_full, chart).size() ==
-                record.abilities_full.size();
+            abilities_immune_to(type, record.types, record.abilities_full, chart, generation)
+                    .size() == record.abilities_full.size();
         if (!useless) {
             types.push_back(type);
         }
@@ -191,10 +197,10 @@ std::vector<std::string> counter_types(const PokemonInfo& record, const TypeChar
 
 CountersModel counters_model(const PokemonInfo& record,
                              const std::map<std::string, std::vector<std::string>>& members,
-                             SpanishVariant variant, const TypeChart& chart) {
+                             SpanishVariant variant, const TypeChart& chart, int generation) {
     CountersModel model;
     model.separator = !get_weaknesses(record.types, chart).empty();
-    for (const std::string& type : counter_types(record, chart)) {
+    for (const std::string& type : counter_types(record, chart, generation)) {
         const auto found = members.find(type);
         if (found == members.end()) {
             continue;
@@ -209,7 +215,8 @@ CountersModel counters_model(const PokemonInfo& record,
         if (!names.empty()) {
             model.rows.push_back(
                 {type_chip_model(type, variant), std::move(names), COUNTER_COLUMNS,
-                 counter_note(abilities_immune_to(type, record.types, record.abilities_full, chart),
+                 counter_note(abilities_immune_to(type, record.types, record.abilities_full, chart,
+                                                  generation),
                               variant)});
         }
     }

@@ -4,6 +4,7 @@
 // sections (page_view.h) only show it. An empty section is one that the page hides.
 #pragma once
 
+#include "rules/generation_rules.h"
 #include "rules/type_chart.h"
 #include "service/evolution.h"
 #include "service/records.h"
@@ -279,6 +280,8 @@ HeadModel head_model(const PokemonInfo& record, const QString& name, SpanishVari
 // tips: where each was taken from (text_sources.h).
 AbilitiesModel abilities_model(const std::vector<AbilityInfo>& abilities, SpanishVariant variant,
                                const std::vector<QString>& notes = {});
+// One bar per stat in the order of `stats`, each known stat with its Spanish label and
+// colour (generation I's "special" reads "Especial"), another with its identifier in grey.
 StatsModel stats_model(const StatMap& stats);
 
 // A multiplier in its shortest decimal form with at least one digit after the point:
@@ -289,23 +292,29 @@ QString format_multiplier(double multiplier);
 MultiplierListModel multiplier_list_model(const std::vector<TypeMultiplier>& multipliers,
                                           SpanishVariant variant);
 // The weaknesses (x2 and x4, strongest first) and the resistances and immunities of the
-// record's types under `chart`, each with what its abilities change. When every ability
-// it can have lets only super-effective hits land, that line stands for the
-// resistances' rows.
+// record's types under `chart`, each with what its abilities change in the games of
+// `generation` (ability_effects.h: an effect that does not hold yet changes nothing).
+// When every ability it can have lets only super-effective hits land, that line stands
+// for the resistances' rows.
 MultiplierListModel weaknesses_model(const PokemonInfo& record, SpanishVariant variant,
-                                     const TypeChart& chart = NEWEST_TYPE_CHART);
+                                     const TypeChart& chart = NEWEST_TYPE_CHART,
+                                     int generation = NEWEST_GENERATION);
 MultiplierListModel resistances_model(const PokemonInfo& record, SpanishVariant variant,
-                                      const TypeChart& chart = NEWEST_TYPE_CHART);
+                                      const TypeChart& chart = NEWEST_TYPE_CHART,
+                                      int generation = NEWEST_GENERATION);
 // The types whose Pokémon are suggested as counters: the strongest weaknesses under
-// `chart`, less any that every ability the record can have makes useless.
+// `chart`, less any that every ability the record can have makes useless in the games
+// of `generation`.
 std::vector<std::string> counter_types(const PokemonInfo& record,
-                                       const TypeChart& chart = NEWEST_TYPE_CHART);
+                                       const TypeChart& chart = NEWEST_TYPE_CHART,
+                                       int generation = NEWEST_GENERATION);
 // A row for each counter type with members other than the record's, in the order of
-// `counter_types(record, chart)`, marked when some of its abilities make the type
-// useless; `members` holds each type's Pokémon names.
+// `counter_types(record, chart, generation)`, marked when some of its abilities make the
+// type useless; `members` holds each type's Pokémon names.
 CountersModel counters_model(const PokemonInfo& record,
                              const std::map<std::string, std::vector<std::string>>& members,
-                             SpanishVariant variant, const TypeChart& chart = NEWEST_TYPE_CHART);
+                             SpanishVariant variant, const TypeChart& chart = NEWEST_TYPE_CHART,
+                             int generation = NEWEST_GENERATION);
 
 // "Formas:" when the species has more than one variety; the record's is marked, and
 // the default one shows the species' name in `variant` when it has one.

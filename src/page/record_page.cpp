@@ -51,12 +51,13 @@ Page record_page(const PageSources& sources, SpanishVariant variant, const Shown
     if (!sources.record) {
         return page;
     }
-    const PokemonInfo record = record_in_generation(*sources.record, generation);
+    // Without abilities in a game that has none: they change no match-up there either.
+    const PokemonInfo record = record_in_game(*sources.record, generation, game.version_group);
     const TypeChart& chart = type_chart_of_generation(generation);
     const SpeciesInfo* species = sources.species ? &*sources.species : nullptr;
     const QString name = shown_name(record, species, variant);
     page.head = head_model(record, name, variant);
-    if (generation >= FIRST_ABILITY_GENERATION && sources.abilities_described) {
+    if (game_has_abilities(generation, game.version_group) && sources.abilities_described) {
         page.abilities =
             abilities_model(record.abilities_full, variant,
                             description_notes(record.abilities_full, game.version_group, groups,
@@ -65,9 +66,9 @@ Page record_page(const PageSources& sources, SpanishVariant variant, const Shown
     page.stats = stats_model(record.stats);
     page.moves = record_moves(sources, variant, game);
     if (sources.abilities_described) {
-        page.weaknesses = weaknesses_model(record, variant, chart);
-        page.counters = counters_model(record, sources.counter_members, variant, chart);
-        page.resistances = resistances_model(record, variant, chart);
+        page.weaknesses = weaknesses_model(record, variant, chart, generation);
+        page.counters = counters_model(record, sources.counter_members, variant, chart, generation);
+        page.resistances = resistances_model(record, variant, chart, generation);
     }
     if (species != nullptr) {
         page.forms = forms_model(*species, record, variant);

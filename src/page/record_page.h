@@ -54,7 +54,8 @@ struct PageSources {
 
 // The game a page is shown for: a version group's identifier, its generation and the
 // identifiers of its versions. The default (no group) is the newest game in which the
-// record learns moves by level, with its types, abilities and type chart of today.
+// record learns moves by level, with its types, abilities, base stats and type chart of
+// today.
 struct ShownGame {
     std::string version_group;
     int generation = NEWEST_GENERATION;
@@ -90,10 +91,13 @@ struct PagePictures {
 // The page of `sources` in `variant`: the empty page without a record, and a section
 // only for what its answers hold (the abilities and match-ups once the abilities are
 // described, each counter type's row once its Pokémon came). The record is shown as in `game`: its
-// types and abilities in its generation (no abilities section before generation III), the match-ups
-// under that generation's type chart, its moves with their values then, its entry text, capture
-// places and evolution conditions in that game (game_values.h). An entry text, evolution condition
-// or ability description taken from another game, or in English, names it (text_sources.h).
+// types, abilities and base stats in its generation (generation I's one special stat as one
+// "Especial" bar), no abilities section in a game without abilities (before generation III, and
+// the games apart: game_has_abilities), the match-ups under that generation's type chart with the
+// ability effects that hold then, its moves with their values and categories then, its entry
+// text, capture places and evolution conditions in that game (game_values.h). An
+// entry text, evolution condition or ability description taken from another game, or in English,
+// names it (text_sources.h).
 Page record_page(const PageSources& sources, SpanishVariant variant, const ShownGame& game = {});
 
 }  // namespace velmoria

@@ -1,8 +1,11 @@
 #include "rules/game_values.h"
 
 #include "rules/generation_rules.h"
+#include "service/past_generations.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace velmoria {
 namespace {
@@ -28,6 +31,26 @@ std::optional<int> version_group_order(const std::string& name,
     return found == groups.end() ? std::nullopt : std::optional<int>(found->order);
 }
 
+std::optional<int> version_group_generation(const std::string& name,
+                                            const std::vector<VersionGroup>& groups) {
+    const auto found = std::find_if(groups.begin(), groups.end(),
+                                    [&name](const VersionGroup& g) { return g.name == name; });
+    return found == groups.end() ? std::nullopt : generation_number(found->generation);
+}
+
+std::string damage_class_in_generation(const std::string& damage_class, const std::string& type,
+                                       int generation) {
+    static constexpr std::array<std::string_view, 9> PHYSICAL_TYPES = {
+        "normal", "fighting", "flying", "poison", "ground", "rock", "bug", "ghost", "steel"};
+    if (generation >= FIRST_MOVE_CATEGORY_GENERATION ||
+        (damage_class != "physical" && damage_class != "special")) {
+        return damage_class;
+    }
+    return std::find(PHYSICAL_TYPES.begin(), PHYSICAL_TYPES.end(), type) != PHYSICAL_TYPES.end()
+               ? "physical"
+               : "special";
+}
+
 MoveDetails move_in_game(const MoveDetails& details, const std::string& game,
                          const std::vector<VersionGroup>& groups) {
     const std::optional<int> shown = version_group_order(game, groups);
@@ -50,6 +73,10 @@ MoveDetails move_in_game(const MoveDetails& details, const std::string& game,
         result.power = past->power ? past->power : result.power;
         result.pp = past->pp ? past->pp : result.pp;
         result.type = past->type.empty() ? result.type : past->type;
+    }
+    if (const std::optional<int> generation = version_group_generation(game, groups)) {
+        result.damage_class =
+            damage_class_in_generation(result.damage_class, result.type, *generation);
     }
     return result;
 }

@@ -1,5 +1,5 @@
 // What of a record's answers holds in one game: a move's values (power, accuracy, PP,
-// type), the species' entry text, the capture places and the evolution conditions. A
+// type, category), the species' entry text, the capture places and the evolution conditions. A
 // game is a version group identifier (with its versions' identifiers); the empty one is
 // the default game, which shows the answers as they are today. The groups' `order`
 // places the games; a game or an entry whose group is unknown takes the nearest known
@@ -20,10 +20,28 @@ namespace velmoria {
 std::optional<int> version_group_order(const std::string& name,
                                        const std::vector<VersionGroup>& groups);
 
+// The generation of the version group `name` among `groups` (its `generation` read by
+// generation_number); absent when the group is unknown or its generation can't be read.
+std::optional<int> version_group_generation(const std::string& name,
+                                            const std::vector<VersionGroup>& groups);
+
+// Before generation IV a damaging move's category came from its type, not the move.
+inline constexpr int FIRST_MOVE_CATEGORY_GENERATION = 4;
+
+// The category (damage class identifier) of a move of `damage_class` and `type` in the
+// games of `generation`: before generation IV, a "physical" or "special" move is
+// physical when `type` is normal, fighting, flying, poison, ground, rock, bug, ghost or
+// steel, special otherwise; anything else ("status", "???") stays as it is, and so does
+// every category from generation IV on.
+std::string damage_class_in_generation(const std::string& damage_class, const std::string& type,
+                                       int generation);
+
 // `details` with the values of `game`. An entry of `past_values` holds the values that
 // applied before its group: `game` takes, value by value, the first change among the
 // entries of groups newer than it, oldest first; a value no such entry changes is
-// today's. Entries of unknown groups are passed over; an unknown game is today's.
+// today's. Entries of unknown groups are passed over; an unknown game is today's. The
+// category is then that of the game's generation for the type the move has in it
+// (damage_class_in_generation); a game whose generation can't be read keeps today's.
 MoveDetails move_in_game(const MoveDetails& details, const std::string& game,
                          const std::vector<VersionGroup>& groups);
 

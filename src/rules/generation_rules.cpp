@@ -2,12 +2,87 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace velmoria {
 
 bool is_game_apart(std::string_view version_group) {
     return version_group == "lets-go-pikachu-lets-go-eevee" || version_group == "legends-arceus";
+}
+
+bool game_has_abilities(int generation, std::string_view version_group) {
+    return generation >= FIRST_ABILITY_GENERATION && !is_game_apart(version_group);
+}
+
+namespace {
+
+// The value of the stat `name` in `generation` by the entries of `past_stats`, else
+// today's; absent when neither names it.
+std::optional<int> stat_in_generation(const PokemonInfo& record, std::string_view name,
+                                      int generation) {
+    std::optional<std::pair<int, int>> then;  // (entry's generation, value)
+    for (const PastStats& past : record.past_stats) {
+        if (past.generation < generation || (then && past.generation >= then->first)) {
+            continue;
+        }
+        const auto stat = std::find_if(past.stats.begin(), past.stats.end(),
+                                       [name](const auto& s) { return s.first == name; });
+        if (stat != past.stats.end()) {
+            then = {past.generation, stat->second};
+        }
+    }
+    if (then) {
+        return then->second;
+    }
+    const auto today = std::find_if(record.stats.begin(), record.stats.end(),
+                                    [name](const auto& s) { return s.first == name; });
+    return today != record.stats.end() ? std::optional<int>(today->second) : std::nullopt;
+}
+
+constexpr std::string_view SPECIAL = "special";
+
+bool is_special(std::string_view name) {
+    return name == SPECIAL || name == "special-attack" || name == "special-defense";
+}
+
+// Generation I's special stat: the entries' (or today's) "special", else the special
+// attack's value then, else the special defense's.
+std::optional<int> single_special(const PokemonInfo& record, int generation) {
+    for (const std::string_view name :
+         {SPECIAL, std::string_view("special-attack"), std::string_view("special-defense")}) {
+        if (const std::optional<int> value = stat_in_generation(record, name, generation)) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+StatMap stats_in_generation(const PokemonInfo& record, int generation) {
+    const bool single = generation <= LAST_SINGLE_SPECIAL_GENERATION;
+    StatMap result;
+    bool special_placed = false;
+    for (const auto& [name, value] : record.stats) {
+        if (single && is_special(name)) {
+            if (!special_placed) {
+                special_placed = true;
+                if (const std::optional<int> special = single_special(record, generation)) {
+                    result.emplace_back(SPECIAL, *special);
+                }
+            }
+            continue;
+        }
+        result.emplace_back(name, stat_in_generation(record, name, generation).value_or(value));
+    }
+    if (single && !special_placed) {
+        // Today's stats name no special one, but an entry may.
+        if (const std::optional<int> special = stat_in_generation(record, SPECIAL, generation)) {
+            result.emplace_back(SPECIAL, *special);
+        }
+    }
+    return result;
 }
 
 std::vector<std::string> types_in_generation(const PokemonInfo& record, int generation) {
@@ -63,6 +138,16 @@ PokemonInfo record_in_generation(const PokemonInfo& record, int generation) {
     PokemonInfo result = record;
     result.types = types_in_generation(record, generation);
     result.abilities_full = abilities_in_generation(record, generation);
+    result.stats = stats_in_generation(record, generation);
+    return result;
+}
+
+PokemonInfo record_in_game(const PokemonInfo& record, int generation,
+                           std::string_view version_group) {
+    PokemonInfo result = record_in_generation(record, generation);
+    if (!game_has_abilities(generation, version_group)) {
+        result.abilities_full.clear();
+    }
     return result;
 }
 

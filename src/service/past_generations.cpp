@@ -117,6 +117,39 @@ std::vector<PastTypes> shape_past_types(JsonValue answer) {
     return result;
 }
 
+std::vector<PastStats> shape_past_stats(JsonValue answer) {
+    std::vector<PastStats> result;
+    const std::optional<JsonArray> entries = lenient_list(answer, "past_stats");
+    if (!entries) {
+        return result;
+    }
+    for (const JsonValue entry : *entries) {
+        try {
+            PastStats past{entry_generation(entry), {}};
+            for (const JsonValue stat : as_array(member(entry, "stats"))) {
+                const std::string_view name = as_text(member(member(stat, "stat"), "name"));
+                const int value = as_int(member(stat, "base_stat"));
+                if (name.empty()) {
+                    throw JsonShapeError("stat without a name");
+                }
+                const auto same = std::find_if(past.stats.begin(), past.stats.end(),
+                                               [name](const auto& s) { return s.first == name; });
+                if (same != past.stats.end()) {
+                    same->second = value;
+                } else {
+                    past.stats.emplace_back(name, value);
+                }
+            }
+            if (!past.stats.empty()) {
+                result.push_back(std::move(past));
+            }
+        } catch (const JsonShapeError&) {
+            // Left out: the next entry, or today's stats, hold instead.
+        }
+    }
+    return result;
+}
+
 std::vector<PastAbilities> shape_past_abilities(JsonValue answer,
                                                 const AbilityDescriber& describe) {
     std::vector<PastAbilities> result;

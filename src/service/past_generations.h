@@ -1,9 +1,9 @@
-// What a Pokémon was in older games. The service's `past_types` and `past_abilities`
-// are read into the record leniently (an entry that can't be read is left out, and the
-// record never fails for one); rules/generation_rules.h gives from them its types and
-// abilities as of a generation. Each entry's generation is the last one in which what it holds was
-// so: mr-mime's entry "generation-v" with Psychic alone means Psychic up to V, Psychic and Fairy
-// from VI.
+// What a Pokémon was in older games. The service's `past_types`, `past_abilities` and
+// `past_stats` are read into the record leniently (an entry that can't be read is left
+// out, and the record never fails for one); rules/generation_rules.h gives from them its
+// types, abilities and base stats as of a generation. Each entry's generation is the last one in
+// which what it holds was so: mr-mime's entry "generation-v" with Psychic alone means Psychic up to
+// V, Psychic and Fairy from VI.
 #pragma once
 
 #include "service/json_reading.h"
@@ -29,6 +29,12 @@ int ability_slot(JsonValue entry);
 // generation or without types, or with a part of another shape, is left out; so is the
 // whole member when it is missing or not a list. Never throws.
 std::vector<PastTypes> shape_past_types(JsonValue answer);
+
+// The Pokémon answer's `past_stats`, in its order, the same way: an entry without a
+// known generation or without stats, or with a stat of another shape (no name, a value
+// that is no whole number), is left out whole; a stat named twice in an entry keeps its
+// first place and its last value, as today's stats do. Never throws.
+std::vector<PastStats> shape_past_stats(JsonValue answer);
 
 // The Pokémon answer's `past_abilities`, in its order, the same way; within an entry a
 // slot that can't be read, or that repeats an earlier one, is left out, and an entry

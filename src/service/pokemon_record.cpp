@@ -196,6 +196,7 @@ PokemonInfo shape_pokemon(JsonValue answer, const AbilityDescriber& describe) {
     record.species_url = as_text(member(member(answer, "species"), "url"));
     record.past_types = shape_past_types(answer);
     record.past_abilities = std::move(past_abilities);
+    record.past_stats = shape_past_stats(answer);
     record.learnset = std::move(learnset);
     return record;
 }

@@ -90,8 +90,8 @@ PokemonInfo finished_record(RecordDraft draft, std::vector<AbilityText> texts);
 // those of `abilities`, then those of `past_abilities` (past_generations.h).
 using AbilityDescriber = std::function<AbilityText(const std::string& url)>;
 // Builds the record from a parsed Pokémon answer; throws on a missing member or one
-// of the wrong kind, but never for `past_types` and `past_abilities`, which are read
-// leniently. `stats` and `moves` are read before any ability is described,
+// of the wrong kind, but never for `past_types`, `past_abilities` and `past_stats`,
+// which are read leniently. `stats` and `moves` are read before any ability is described,
 // `name`, `id`, `types`, `sprites`, `cries` and `species` only after every one of them.
 PokemonInfo shape_pokemon(JsonValue answer, const AbilityDescriber& describe);
 // The same from the answer's text; also throws on text that is not JSON.

@@ -100,13 +100,24 @@ struct PastAbilities {
 // Stat identifier -> base value, in the order of the service's answer.
 using StatMap = std::vector<std::pair<std::string, int>>;
 
+// Base stats a Pokémon had in older games: each value of `stats` in every generation up
+// to and including `generation` and after any earlier entry's that names its stat; only
+// the stats that changed are named ("special" is generation I's one special stat).
+struct PastStats {
+    int generation = 0;
+    StatMap stats;
+
+    friend bool operator==(const PastStats&, const PastStats&) = default;
+};
+
 // A Pokémon as the result page shows it. `name` is already capitalised; `moves` are
 // sorted by level (stable); `sprite_url` is absent when the service has no picture.
 // `artwork_urls` are the better pictures tried before it (the official artwork, the
 // HOME render), `shiny_picture_urls` the three in shiny colours (picture_addresses.h);
 // `cry_url` is the cry's address, absent when it has none (cry_sound.h).
-// `types` and `abilities_full` are today's; `past_types` and `past_abilities` say how
-// they were in older games (past_generations.h), in the answer's order.
+// `types`, `abilities_full` and `stats` are today's; `past_types`, `past_abilities` and
+// `past_stats` say how they were in older games (past_generations.h), in the answer's
+// order.
 // `learnset` holds every move by every method and game; `moves` only those learned by
 // level, each at the level of its first level-up detail in the answer.
 struct PokemonInfo {
@@ -123,6 +134,7 @@ struct PokemonInfo {
     std::string species_url;
     std::vector<PastTypes> past_types;
     std::vector<PastAbilities> past_abilities;
+    std::vector<PastStats> past_stats;
     Learnset learnset;
 
     friend bool operator==(const PokemonInfo&, const PokemonInfo&) = default;

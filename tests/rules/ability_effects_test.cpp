@@ -1,11 +1,16 @@
 // The abilities beside the type chart: every entry of the table against one attacking
-// type, one two-type defender per kind of effect, and what an ability outside the
-// table (or no ability) leaves as the chart has it.
+// type, one two-type defender per kind of effect, what an ability outside the table (or
+// no ability) leaves as the chart has it, and from which generation each entry's effect
+// holds, checked against the sample's ability answers.
 #include "rules/ability_effects.h"
 #include "rules/type_chart.h"
+#include "sample_answers.h"
+#include "service/past_generations.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -135,6 +140,135 @@ TEST(AbilityEffectTableTest, AbilitiesOutsideTheTableChangeNothing) {
                 << ability << " " << attack;
         }
     }
+}
+
+// --- By generation ----------------------------------------------------------------------
+
+struct GenerationCase {
+    std::string label;
+    std::string ability;
+    int generation;
+    bool holds;
+};
+
+void PrintTo(const GenerationCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class AbilityGenerationTest : public ::testing::TestWithParam<GenerationCase> {};
+
+// Before its generation an entry changes nothing: the chart's multiplier stands.
+TEST_P(AbilityGenerationTest, AnEffectHoldsFromItsGenerationOn) {
+    const GenerationCase& c = GetParam();
+    const AbilityEffect* effect = ability_effect(c.ability);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(ability_effect(c.ability, c.generation), c.holds ? effect : nullptr);
+    // Fire: every entry's effect changes some type's hit on it.
+    const Types fire = {"fire"};
+    const TypeChart& chart = type_chart_of_generation(c.generation);
+    EXPECT_EQ(ability_changes(fire, c.ability, chart, c.generation).empty(), !c.holds);
+    for (const std::string_view attack : chart.types) {
+        const double without = calculate_damage_multiplier(attack, fire, chart);
+        const double with =
+            calculate_damage_multiplier(attack, fire, c.ability, chart, c.generation);
+        if (!c.holds) {
+            EXPECT_EQ(with, without) << attack;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AbilityGenerationTest,
+    ::testing::Values(GenerationCase{"LightningRodInIV", "lightning-rod", 4, false},
+                      GenerationCase{"LightningRodInV", "lightning-rod", 5, true},
+                      GenerationCase{"StormDrainInIV", "storm-drain", 4, false},
+                      GenerationCase{"StormDrainInV", "storm-drain", 5, true},
+                      GenerationCase{"LevitateInIII", "levitate", 3, true},
+                      GenerationCase{"LevitateInII", "levitate", 2, false},
+                      GenerationCase{"FilterInIII", "filter", 3, false},
+                      GenerationCase{"FilterInIV", "filter", 4, true},
+                      GenerationCase{"WonderGuardInIII", "wonder-guard", 3, true},
+                      GenerationCase{"PurifyingSaltInVIII", "purifying-salt", 8, false},
+                      GenerationCase{"PurifyingSaltNewest", "purifying-salt", NEWEST_GENERATION,
+                                     true}),
+    [](const auto& test_case) { return test_case.param.label; });
+
+// The sample's answer at one of its addresses ("/api/v2/ability/31/").
+nlohmann::json answer_at(const std::string& url) {
+    const std::string after = url.substr(url.find("/api/v2/") + 8);
+    return testing::sample_answer(after.substr(0, after.find_last_not_of('/') + 1));
+}
+
+int generation_of(const nlohmann::json& named) {
+    return generation_number(named["name"].get<std::string>()).value();
+}
+
+std::string lower(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// Whether an English text of `effect_changes` describes the old battle effect of what
+// the entry encodes: it speaks of the moves of one of the entry's attacking types
+// ("Electric moves"), or of super-effective hits for an entry about them, and not only
+// of non-damaging ones (Thunder Wave), which change no match-up.
+bool about_the_entry(const AbilityEffect& effect, const std::string& text) {
+    const std::string said = lower(text);
+    if (said.find("non-damaging") != std::string::npos) {
+        return false;
+    }
+    for (const auto& [type, factor] : effect.type_factors) {
+        if (said.find(std::string(type) + " moves") != std::string::npos) {
+            return true;
+        }
+    }
+    const bool about_super_effective =
+        effect.super_effective_factor != 1.0 || effect.only_super_effective;
+    return about_super_effective && (said.find("super effective") != std::string::npos ||
+                                     said.find("super-effective") != std::string::npos);
+}
+
+// Each entry's generation as the sample has it: an entry of `effect_changes` names the
+// first game of the new effect and describes the old one, so the newest such entry about
+// what the table encodes gives the generation from which it holds; without one, the
+// ability's own generation (abilities began in generation III). A generation written
+// wrong by hand, later or earlier, fails.
+TEST(AbilityEffectTableTest, EachGenerationIsTheSamplesFirstGameOfTheEffect) {
+    VELMORIA_NEEDS_SAMPLE();
+    std::map<std::string, std::string> urls;
+    const nlohmann::json listing = testing::sample_answer("ability");
+    for (const nlohmann::json& listed : listing["results"]) {
+        urls[listed["name"]] = listed["url"];
+    }
+    std::set<std::string> changed;  // "ability in version group" of the entries about them
+    for (const AbilityEffect& effect : ABILITY_EFFECTS) {
+        const std::string name(effect.ability);
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(urls.contains(name));
+        const nlohmann::json answer = answer_at(urls[name]);
+        const int introduced = generation_of(answer["generation"]);
+        EXPECT_GE(effect.since_generation, introduced);
+        EXPECT_GE(effect.since_generation, FIRST_ABILITY_GENERATION);
+        int expected = std::max(introduced, FIRST_ABILITY_GENERATION);
+        for (const nlohmann::json& change : answer["effect_changes"]) {
+            for (const nlohmann::json& text : change["effect_entries"]) {
+                if (text["language"]["name"] != "en" || !about_the_entry(effect, text["effect"])) {
+                    continue;
+                }
+                const nlohmann::json group = answer_at(change["version_group"]["url"]);
+                expected = std::max(expected, generation_of(group["generation"]));
+                changed.insert(name + " in " + group["name"].get<std::string>());
+            }
+        }
+        EXPECT_EQ(effect.since_generation, expected);
+    }
+    // The entries that the rule above finds: what lightning-rod and storm-drain did
+    // before Black / White (redirect without negating), and not Volt Absorb's or
+    // Lightning Rod's non-damaging moves in Diamond / Pearl.
+    EXPECT_EQ(changed, (std::set<std::string>{"lightning-rod in black-white",
+                                              "storm-drain in black-white"}));
 }
 
 }  // namespace

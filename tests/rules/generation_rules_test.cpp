@@ -1,6 +1,6 @@
-// The rules of older games on small records: the names of generations, and a
-// Pokémon's types and abilities as of a generation, each entry holding up to and
-// including its own generation.
+// The rules of older games on small records: the names of generations, a Pokémon's
+// types, abilities and base stats as of a generation, each entry holding up to and
+// including its own generation, and the games that have abilities.
 #include "rules/generation_rules.h"
 #include "service/past_generations.h"
 
@@ -95,6 +95,171 @@ INSTANTIATE_TEST_SUITE_P(
         AsOfCase{7, {"psychic", "fairy"}, TODAYS_ABILITIES},
         AsOfCase{40, {"psychic", "fairy"}, TODAYS_ABILITIES},
         AsOfCase{NEWEST_GENERATION, {"psychic", "fairy"}, TODAYS_ABILITIES}));
+
+// --- Base stats -----------------------------------------------------------------------
+
+// Today's six stats; entries out of the generations' order, generation I's special in
+// one of them, a stat no today's one is (left out), and an entry naming a stat twice as
+// an answer might (shaping keeps its last value; here the first entry found holds).
+PokemonInfo stats_pokemon() {
+    PokemonInfo record;
+    record.stats = {{"hp", 35},
+                    {"attack", 55},
+                    {"defense", 40},
+                    {"special-attack", 50},
+                    {"special-defense", 50},
+                    {"speed", 90}};
+    record.past_stats = {{5, {{"defense", 30}, {"special-defense", 40}}},
+                         {1, {{"special", 45}, {"speed", 80}}},
+                         {3, {{"defense", 35}, {"luck", 7}}}};
+    return record;
+}
+
+struct StatsCase {
+    std::string label;
+    PokemonInfo record;
+    int generation;
+    StatMap stats;
+};
+
+void PrintTo(const StatsCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class StatsInGenerationTest : public ::testing::TestWithParam<StatsCase> {};
+
+TEST_P(StatsInGenerationTest, EachStatTakesTheLowestEntryNotBeforeTheGeneration) {
+    const StatsCase& c = GetParam();
+    EXPECT_EQ(stats_in_generation(c.record, c.generation), c.stats);
+    EXPECT_EQ(record_in_generation(c.record, c.generation).stats, c.stats);
+}
+
+PokemonInfo without_past_special() {
+    PokemonInfo record = stats_pokemon();
+    record.past_stats.erase(record.past_stats.begin() + 1);
+    return record;
+}
+
+PokemonInfo without_special_attack() {
+    PokemonInfo record = without_past_special();
+    record.stats.erase(record.stats.begin() + 3);
+    return record;
+}
+
+PokemonInfo without_special_stats() {
+    PokemonInfo record = without_special_attack();
+    record.stats.erase(record.stats.begin() + 3);
+    return record;
+}
+
+// Today's stats name no special one, an entry does: it comes last.
+PokemonInfo special_only_in_the_past() {
+    PokemonInfo record;
+    record.stats = {{"hp", 10}, {"speed", 20}};
+    record.past_stats = {{1, {{"special", 30}}}};
+    return record;
+}
+
+// The specials stand apart, the first of them first.
+PokemonInfo specials_apart() {
+    PokemonInfo record;
+    record.stats = {{"special-defense", 60}, {"hp", 10}, {"special-attack", 70}};
+    record.past_stats = {{1, {{"special", 65}}}};
+    return record;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Generations, StatsInGenerationTest,
+    ::testing::Values(
+        // Generation I: one special stat where the first of the two stands.
+        StatsCase{"GenerationI",
+                  stats_pokemon(),
+                  1,
+                  {{"hp", 35}, {"attack", 55}, {"defense", 35}, {"special", 45}, {"speed", 80}}},
+        StatsCase{"BeforeAnyGeneration",
+                  stats_pokemon(),
+                  INT_MIN,
+                  {{"hp", 35}, {"attack", 55}, {"defense", 35}, {"special", 45}, {"speed", 80}}},
+        StatsCase{"GenerationII",
+                  stats_pokemon(),
+                  2,
+                  {{"hp", 35},
+                   {"attack", 55},
+                   {"defense", 35},
+                   {"special-attack", 50},
+                   {"special-defense", 40},
+                   {"speed", 90}}},
+        StatsCase{"GenerationIV",
+                  stats_pokemon(),
+                  4,
+                  {{"hp", 35},
+                   {"attack", 55},
+                   {"defense", 30},
+                   {"special-attack", 50},
+                   {"special-defense", 40},
+                   {"speed", 90}}},
+        StatsCase{"GenerationV",
+                  stats_pokemon(),
+                  5,
+                  {{"hp", 35},
+                   {"attack", 55},
+                   {"defense", 30},
+                   {"special-attack", 50},
+                   {"special-defense", 40},
+                   {"speed", 90}}},
+        StatsCase{"GenerationVI", stats_pokemon(), 6, stats_pokemon().stats},
+        StatsCase{"Newest", stats_pokemon(), NEWEST_GENERATION, stats_pokemon().stats},
+        // No "special" in the answer: the special attack's value then, else the special
+        // defense's, else no special stat.
+        StatsCase{"GenerationIWithoutPastSpecial",
+                  without_past_special(),
+                  1,
+                  {{"hp", 35}, {"attack", 55}, {"defense", 35}, {"special", 50}, {"speed", 90}}},
+        StatsCase{"GenerationIWithoutSpecialAttack",
+                  without_special_attack(),
+                  1,
+                  {{"hp", 35}, {"attack", 55}, {"defense", 35}, {"special", 40}, {"speed", 90}}},
+        StatsCase{"GenerationIWithoutSpecialStats",
+                  without_special_stats(),
+                  1,
+                  {{"hp", 35}, {"attack", 55}, {"defense", 35}, {"speed", 90}}},
+        StatsCase{"GenerationISpecialOnlyInThePast",
+                  special_only_in_the_past(),
+                  1,
+                  {{"hp", 10}, {"speed", 20}, {"special", 30}}},
+        StatsCase{"GenerationISpecialsApart", specials_apart(), 1, {{"special", 65}, {"hp", 10}}},
+        StatsCase{"GenerationIISpecialsApart", specials_apart(), 2, specials_apart().stats},
+        StatsCase{"NoStats", PokemonInfo{}, 1, {}}),
+    [](const auto& test_case) { return test_case.param.label; });
+
+// --- Games with abilities ---------------------------------------------------------------
+
+TEST(GameHasAbilitiesTest, FromGenerationIIIExceptTheGamesApart) {
+    struct Case {
+        int generation;
+        std::string group;
+        bool abilities;
+    };
+    for (const Case& c : std::vector<Case>{{1, "red-blue", false},
+                                           {2, "crystal", false},
+                                           {3, "emerald", true},
+                                           {7, "sun-moon", true},
+                                           {7, "lets-go-pikachu-lets-go-eevee", false},
+                                           {8, "legends-arceus", false},
+                                           {8, "sword-shield", true},
+                                           {NEWEST_GENERATION, "", true},
+                                           {2, "", false}}) {
+        SCOPED_TRACE(c.group + " " + std::to_string(c.generation));
+        EXPECT_EQ(game_has_abilities(c.generation, c.group), c.abilities);
+        PokemonInfo record = changing_pokemon();
+        const PokemonInfo then = record_in_game(record, c.generation, c.group);
+        EXPECT_EQ(then.abilities_full.empty(), !c.abilities);
+        // Only the abilities differ from the record in that generation.
+        PokemonInfo same = record_in_generation(record, c.generation);
+        same.abilities_full = then.abilities_full;
+        EXPECT_EQ(then, same);
+    }
+}
 
 }  // namespace
 }  // namespace velmoria::generation_rules_cases

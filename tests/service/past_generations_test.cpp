@@ -1,6 +1,7 @@
-// What a Pokémon was in older games: `past_types` and `past_abilities` read into the
-// record through the service (odd entries left out, never failing the record), and the
-// types and abilities as of a generation on the sample's answers.
+// What a Pokémon was in older games: `past_types`, `past_abilities` and `past_stats`
+// read into the record through the service (odd entries left out, never failing the
+// record), and the types, abilities and base stats as of a generation on the sample's
+// answers.
 #include "service/past_generations.h"
 #include "rules/generation_rules.h"
 #include "service/pokemon_record.h"
@@ -330,6 +331,126 @@ INSTANTIATE_TEST_SUITE_P(
         KnownPastCase{"25", 4, {"electric"}, {"static"}},
         KnownPastCase{
             "25", NEWEST_GENERATION, {"electric"}, {"static", "lightning-rod (hidden)"}}));
+
+// --- Base stats -------------------------------------------------------------------------
+
+json stat_entry(const std::string& generation, const json& stats) {
+    json listed = json::array();
+    for (const auto& [name, value] : stats.items()) {
+        listed.push_back({{"base_stat", value}, {"effort", 0}, {"stat", {{"name", name}}}});
+    }
+    return {{"generation", {{"name", generation}, {"url", "@API@generation/1/"}}},
+            {"stats", listed}};
+}
+
+// `answer` with Pikachu's past stats: its special in generation I, its defenses up to V.
+json with_past_stats(json answer) {
+    answer["stats"] = json::array({{{"base_stat", 40}, {"stat", {{"name", "defense"}}}}});
+    answer["past_stats"] =
+        json::array({stat_entry("generation-i", {{"special", 50}}),
+                     stat_entry("generation-v", {{"defense", 30}, {"special-defense", 40}})});
+    return answer;
+}
+
+const PastStats SPECIAL_UP_TO_I{1, {{"special", 50}}};
+const PastStats DEFENSES_UP_TO_V{5, {{"defense", 30}, {"special-defense", 40}}};
+
+struct PastStatsCase {
+    std::string label;
+    std::function<void(json&)> change;  // applied to with_past_stats(mime())
+    std::vector<PastStats> past_stats;
+};
+
+void PrintTo(const PastStatsCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class PastStatsTest : public PastGenerationsTest,
+                      public ::testing::WithParamInterface<PastStatsCase> {};
+
+TEST_P(PastStatsTest, LeavesOutWhatCantBeReadAndKeepsTheRecord) {
+    json answer = with_past_stats(mime());
+    GetParam().change(answer);
+    std::string console;
+    const auto record = fetch_served(answer.dump(), &console);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(console, "");
+    EXPECT_EQ(record->stats, (StatMap{{"defense", 40}}));
+    EXPECT_EQ(record->past_stats, GetParam().past_stats);
+    // The other past members are read as ever.
+    EXPECT_EQ(record->past_types, (std::vector<PastTypes>{{5, {"psychic"}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PastStatsTest,
+    ::testing::Values(
+        PastStatsCase{"as_given", [](json&) {}, {SPECIAL_UP_TO_I, DEFENSES_UP_TO_V}},
+        PastStatsCase{"member missing", [](json& a) { a.erase("past_stats"); }, {}},
+        PastStatsCase{"member null", [](json& a) { a["past_stats"] = nullptr; }, {}},
+        PastStatsCase{"member not a list", [](json& a) { a["past_stats"] = json::object(); }, {}},
+        PastStatsCase{"unknown generation",
+                      [](json& a) { a["past_stats"][0]["generation"]["name"] = "generation-0"; },
+                      {DEFENSES_UP_TO_V}},
+        PastStatsCase{"entry without a generation",
+                      [](json& a) { a["past_stats"][1].erase("generation"); },
+                      {SPECIAL_UP_TO_I}},
+        PastStatsCase{"entry without stats",
+                      [](json& a) { a["past_stats"][0]["stats"] = json::array(); },
+                      {DEFENSES_UP_TO_V}},
+        PastStatsCase{"stats not a list",
+                      [](json& a) { a["past_stats"][0]["stats"] = "special"; },
+                      {DEFENSES_UP_TO_V}},
+        PastStatsCase{"stat without a name leaves its entry out",
+                      [](json& a) { a["past_stats"][1]["stats"][0]["stat"].erase("name"); },
+                      {SPECIAL_UP_TO_I}},
+        PastStatsCase{"stat with an empty name",
+                      [](json& a) { a["past_stats"][1]["stats"][1]["stat"]["name"] = ""; },
+                      {SPECIAL_UP_TO_I}},
+        PastStatsCase{"value not a whole number",
+                      [](json& a) { a["past_stats"][1]["stats"][0]["base_stat"] = 30.5; },
+                      {SPECIAL_UP_TO_I}},
+        PastStatsCase{"value null",
+                      [](json& a) { a["past_stats"][0]["stats"][0]["base_stat"] = nullptr; },
+                      {DEFENSES_UP_TO_V}},
+        PastStatsCase{"entries of another kind",
+                      [](json& a) {
+                          a["past_stats"].push_back(5);
+                          a["past_stats"].push_back(json::array());
+                      },
+                      {SPECIAL_UP_TO_I, DEFENSES_UP_TO_V}},
+        PastStatsCase{"stat named twice keeps its place and its last value",
+                      [](json& a) {
+                          a["past_stats"][1]["stats"].push_back(
+                              {{"base_stat", 33}, {"stat", {{"name", "defense"}}}});
+                      },
+                      {SPECIAL_UP_TO_I, {5, {{"defense", 33}, {"special-defense", 40}}}}}),
+    testing::LabelName());
+
+TEST_F(PastGenerationsTest, ARepeatedPastStatsMemberIsLeftOutWhole) {
+    const std::string text = R"({"past_stats": [], )" + with_past_stats(mime()).dump().substr(1);
+    const auto record = fetch_served(text);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->past_stats.empty());
+}
+
+// Every entry of the sample's answers read as it stands, in the answer's order.
+TEST_F(SamplePastTest, PastStatsAreTheSamplesEntries) {
+    for (const std::string number : {"25", "26", "1", "94", "242", "199", "133", "474"}) {
+        const json answer = testing::sample_answer("pokemon/" + number);
+        SCOPED_TRACE(answer["name"].get<std::string>());
+        const auto record = record_of(number, answer);
+        ASSERT_NE(record, nullptr);
+        std::vector<PastStats> expected;
+        for (const json& entry : answer.value("past_stats", json::array())) {
+            PastStats past{generation_of(entry), {}};
+            for (const json& stat : entry["stats"]) {
+                past.stats.emplace_back(stat["stat"]["name"], stat["base_stat"]);
+            }
+            expected.push_back(past);
+        }
+        EXPECT_EQ(record->past_stats, expected);
+    }
+}
 
 }  // namespace
 }  // namespace velmoria::past_generations_cases

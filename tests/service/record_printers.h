@@ -93,6 +93,14 @@ inline void PrintTo(const PastTypes& past, std::ostream* out) {
     *out << "}";
 }
 
+inline void PrintTo(const PastStats& past, std::ostream* out) {
+    *out << "{up to " << past.generation << ":";
+    for (const auto& [stat, value] : past.stats) {
+        *out << " " << stat << "=" << value;
+    }
+    *out << "}";
+}
+
 inline void PrintTo(const PastAbilities& past, std::ostream* out) {
     *out << "{up to " << past.generation << ":";
     for (const auto& slot : past.abilities) {
@@ -148,6 +156,11 @@ inline void PrintTo(const PokemonInfo& info, std::ostream* out) {
     }
     *out << ", past_abilities:";
     for (const auto& past : info.past_abilities) {
+        *out << " ";
+        PrintTo(past, out);
+    }
+    *out << ", past_stats:";
+    for (const auto& past : info.past_stats) {
         *out << " ";
         PrintTo(past, out);
     }

@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QProgressBar>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -70,9 +71,10 @@ protected:
         answer_json(server(), "/api/v2/version-group/", {{"results", listing}});
     }
 
-    // A Pokémon of `types` learning `moves`, with one ability, each move served.
+    // A Pokémon of `types` learning `moves`, with one ability, each move served; the
+    // members of `changes` replace those of its answer.
     void serve_pokemon(const std::string& name, int id, const std::vector<std::string>& types,
-                       const std::vector<Learned>& moves) {
+                       const std::vector<Learned>& moves, const json& changes = json::object()) {
         testing::serve_plain_pokemon(server(), name, id, types, id);
         json answer = testing::plain_pokemon_answer(
             server(), name, id, types, "api/v2/pokemon-species/" + std::to_string(id) + "/");
@@ -104,6 +106,7 @@ protected:
                  {"type", {{"name", "normal"}}},
                  {"damage_class", {{"name", "physical"}}}});
         }
+        answer.update(changes);
         answer_json(server(), "/api/v2/pokemon/" + name + "/", answer);
         answer_json(
             server(), "/api/v2/ability/22/",
@@ -120,12 +123,13 @@ protected:
     }
 
     // Mew, Psychic: in Rojo / Azul and in Escarlata / Púrpura, with other moves in each.
-    void serve_mew() {
+    void serve_mew(const json& changes = json::object()) {
         serve_pokemon("mew", 151, {"psychic"},
                       {{1, "pound", "Destructor", 1, "red-blue"},
                        {5, "mega-punch", "Megapuño", 10, "red-blue"},
                        {1, "pound", "Destructor", 1, "scarlet-violet"},
-                       {94, "psychic", "Psíquico", 20, "scarlet-violet"}});
+                       {94, "psychic", "Psíquico", 20, "scarlet-violet"}},
+                      changes);
         testing::answer_type(server(), "ghost", {"gastly"});
         testing::answer_type(server(), "dark", {"umbreon"});
         testing::answer_type(server(), "bug", {"caterpie"});
@@ -260,6 +264,50 @@ TEST_F(GameBoxTest, ChangingTheGameShowsThePageAgainAskingOnlyWhatItLacks) {
     EXPECT_EQ(w.page().abilities.chips.size(), 1U);
     EXPECT_EQ(level_moves(w), (QStringList{"Destructor", "Psíquico"}));
     EXPECT_TRUE(server().requests().empty());
+}
+
+// The stats section of Rojo / Azul: five bars, generation I's special one where the two
+// of later games stand; back in the newest game, six again.
+TEST_F(GameBoxTest, GenerationIShowsOneSpecialBar) {
+    serve_games();
+    const auto stat = [](const std::string& name, int value) {
+        return json{{"base_stat", value}, {"effort", 0}, {"stat", {{"name", name}}}};
+    };
+    serve_mew({{"stats", json::array({stat("hp", 100), stat("attack", 100), stat("defense", 100),
+                                      stat("special-attack", 100), stat("special-defense", 100),
+                                      stat("speed", 100)})},
+               {"past_stats", json::array({{{"generation", {{"name", "generation-i"}}},
+                                            {"stats", json::array({stat("special", 90)})}},
+                                           {{"generation", {{"name", "generation-v"}}},
+                                            {"stats", json::array({stat("defense", 95)})}}})}});
+    VelmoraApp& w = make_window();
+    search(w, QStringLiteral("mew"));
+    const auto bars = [&w] {
+        QStringList shown;
+        for (QWidget* row : shown_widgets(testing::parts(w).stats.body)) {
+            const auto* bar = row->findChild<QProgressBar*>();
+            shown << row->findChild<QLabel*>()->text() + " " + QString::number(bar->value()) + " " +
+                         bar->text() + " / " + bar->accessibleName();
+        }
+        return shown;
+    };
+    EXPECT_EQ(bars(),
+              (QStringList{"PS 100 100 / PS: 100", "Ataque 100 100 / Ataque: 100",
+                           "Defensa 100 100 / Defensa: 100", "Atq. Esp 100 100 / Atq. Esp: 100",
+                           "Def. Esp 100 100 / Def. Esp: 100", "Vel 100 100 / Vel: 100"}));
+
+    box(w)->setFocus();
+    QTest::keyClick(box(w), Qt::Key_End);
+    settle_game(w);
+    ASSERT_EQ(w.shown_game().version_group, "red-blue");
+    EXPECT_EQ(bars(), (QStringList{"PS 100 100 / PS: 100", "Ataque 100 100 / Ataque: 100",
+                                   "Defensa 95 95 / Defensa: 95", "Especial 90 90 / Especial: 90",
+                                   "Vel 100 100 / Vel: 100"}));
+
+    QTest::keyClick(box(w), Qt::Key_Home);
+    settle_game(w);
+    EXPECT_EQ(bars().size(), 6);
+    EXPECT_EQ(bars().at(3), "Atq. Esp 100 100 / Atq. Esp: 100");
 }
 
 TEST_F(GameBoxTest, TheChoiceSurvivesSearchesAndARestart) {

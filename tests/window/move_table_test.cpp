@@ -2,11 +2,15 @@
 // the Pokémon learns moves by level, rows that show at once and fill as each move's
 // answer comes in (a failed one with "—"), other tabs' moves asked for when the tab
 // first shows, sorting with numbers as numbers and "—" last, the name filter, the
-// details box from the table's own answer, and the keyboard.
+// details box from the table's own answer, the keyboard, a move learned on evolving
+// ("Evo.") and the categories of a game before generation IV.
 #include "service_fixture.h"
 #include "window_fixture.h"
 
 #include "net/request.h"
+#include "window/recent_pokemon.h"
+
+#include <QSettings>
 
 #include <QAccessible>
 #include <QHeaderView>
@@ -65,6 +69,8 @@ const std::vector<ServedMove> MOVES = {
      {way("red-blue", "machine"), way("scarlet-violet", "machine")}},
     {44, "bite", "Mordisco", 60, "dark", "physical", {way("scarlet-violet", "egg")}},
     {87, "thunder", "Trueno", 110, "electric", "special", {way("champions", "train")}},
+    // A Fire move, physical today, that Rojo / Azul teaches: special there.
+    {7, "fire-punch", "Puño Fuego", 75, "fire", "physical", {way("red-blue", "level-up", 30)}},
 };
 
 json game_entry(const std::string& text, const std::string& game) {
@@ -81,8 +87,27 @@ class MoveTableTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
+        serve_eevee(MOVES);
+        json listing = json::array();
+        for (const auto& [id, name, order, generation] :
+             {std::tuple{1, "red-blue", 3, "generation-i"},
+              std::tuple{25, "scarlet-violet", 27, "generation-ix"},
+              std::tuple{32, "champions", 32, "generation-ix"}}) {
+            const std::string path = "/api/v2/version-group/" + std::to_string(id) + "/";
+            listing.push_back({{"name", name}, {"url", server().url(path.substr(1))}});
+            answer_json(server(), path,
+                        {{"name", name},
+                         {"order", order},
+                         {"generation", {{"name", generation}}},
+                         {"versions", json::array()}});
+        }
+        answer_json(server(), "/api/v2/version-group/", {{"results", listing}});
+    }
+
+    // Eevee's answer learning `served`, and each move's answer.
+    void serve_eevee(const std::vector<ServedMove>& served) {
         json moves = json::array();
-        for (const ServedMove& move : MOVES) {
+        for (const ServedMove& move : served) {
             moves.push_back(
                 {{"move",
                   {{"name", move.identifier}, {"url", server().url(move_path(move.id).substr(1))}}},
@@ -110,19 +135,6 @@ protected:
                                                     "api/v2/pokemon-species/133/");
         answer["moves"] = moves;
         answer_json(server(), "/api/v2/pokemon/eevee/", answer);
-        json listing = json::array();
-        for (const auto& [id, name, order] :
-             {std::tuple{1, "red-blue", 3}, std::tuple{25, "scarlet-violet", 27},
-              std::tuple{32, "champions", 32}}) {
-            const std::string path = "/api/v2/version-group/" + std::to_string(id) + "/";
-            listing.push_back({{"name", name}, {"url", server().url(path.substr(1))}});
-            answer_json(server(), path,
-                        {{"name", name},
-                         {"order", order},
-                         {"generation", {{"name", "generation-i"}}},
-                         {"versions", json::array()}});
-        }
-        answer_json(server(), "/api/v2/version-group/", {{"results", listing}});
     }
 
     VelmoraApp& search_eevee() {
@@ -319,6 +331,66 @@ TEST_F(MoveTableTest, RowAndBoxShowTheMoveValuesOfTheGameShown) {
     click_cell(parts(w).moves_table, 0, 1);
     ASSERT_EQ(answerer.boxes().size(), 1u);
     EXPECT_TRUE(answerer.boxes()[0].text.contains("<b>Potencia:</b> 95<br>"))
+        << answerer.boxes()[0].text.toStdString();
+}
+
+// A move learned on evolving comes with level 0: "Evo.", first in the level order and
+// last the other way round; a screen reader hears "al evolucionar".
+TEST_F(MoveTableTest, AMoveLearnedOnEvolvingReadsEvoAndSortsBeforeLevelOne) {
+    std::vector<ServedMove> moves = MOVES;
+    moves.push_back(
+        {343, "covet", "Antojo", 60, "normal", "physical", {way("scarlet-violet", "level-up", 0)}});
+    serve_eevee(moves);
+    VelmoraApp& w = search_eevee();
+    EXPECT_EQ(rows(w), (QStringList{"Evo. | Antojo | Normal | Físico | 60 | 100 | 30",
+                                    "1 | Ataque Rápido | Normal | Físico | 40 | 100 | 30",
+                                    "5 | Gruñido | Normal | Estado | — | 100 | 30",
+                                    "10 | Tackle | — | — | — | — | —",
+                                    "30 | Cola Férrea | Acero | Físico | 100 | 100 | 30"}));
+    const QAbstractItemModel* model = parts(w).moves_table->model();
+    EXPECT_EQ(model->index(0, 1).data(Qt::AccessibleTextRole).toString(),
+              "Antojo, Normal, Físico, potencia 60, precisión 100, PP 30, al evolucionar");
+    EXPECT_EQ(model->index(0, 0).data(Qt::AccessibleTextRole).toString(), "al evolucionar");
+    EXPECT_EQ(model->index(1, 0).data(Qt::AccessibleTextRole).toString(), "1");
+    // The level column is wide enough for "Evo.".
+    QTableView* table = parts(w).moves_table;
+    EXPECT_GE(table->horizontalHeader()->sectionSize(0),
+              table->fontMetrics().horizontalAdvance(QStringLiteral("Evo.")));
+    QHeaderView* header = table->horizontalHeader();
+    const auto levels = [&] {
+        QStringList cells;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            cells << cell(table, row, 0);
+        }
+        return cells;
+    };
+    emit header->sectionClicked(1);
+    emit header->sectionClicked(0);
+    EXPECT_EQ(levels(), (QStringList{"Evo.", "1", "5", "10", "30"}));
+    emit header->sectionClicked(0);
+    EXPECT_EQ(levels(), (QStringList{"30", "10", "5", "1", "Evo."}));
+}
+
+// In Rojo / Azul a move's type decides its category: Puño Fuego is special there, in
+// its row, in the order of the category column and in its box.
+TEST_F(MoveTableTest, InAGameBeforeGenerationIVTheTypeDecidesTheCategory) {
+    QSettings(SETTINGS_OWNER, SETTINGS_OWNER).setValue("game/version-group", "red-blue");
+    VelmoraApp& w = search_eevee();
+    ASSERT_EQ(w.shown_game().version_group, "red-blue");
+    EXPECT_EQ(rows(w), (QStringList{"27 | Ataque Rápido | Normal | Físico | 40 | 100 | 30",
+                                    "30 | Puño Fuego | Fuego | Especial | 75 | 100 | 30"}));
+    QHeaderView* header = parts(w).moves_table->horizontalHeader();
+    emit header->sectionClicked(3);
+    EXPECT_EQ(rows(w), (QStringList{"30 | Puño Fuego | Fuego | Especial | 75 | 100 | 30",
+                                    "27 | Ataque Rápido | Normal | Físico | 40 | 100 | 30"}));
+    QTest::keyClicks(parts(w).moves_filter, "fuego");
+    EXPECT_EQ(rows(w), (QStringList{"30 | Puño Fuego | Fuego | Especial | 75 | 100 | 30"}));
+    EXPECT_EQ(parts(w).moves_table->model()->index(0, 1).data(Qt::AccessibleTextRole).toString(),
+              "Puño Fuego, Fuego, Especial, potencia 75, precisión 100, PP 30, nivel 30");
+    ModalAnswerer answerer;
+    click_cell(parts(w).moves_table, 0, 1);
+    ASSERT_EQ(answerer.boxes().size(), 1u);
+    EXPECT_TRUE(answerer.boxes()[0].text.contains("<b>Categoría:</b> Especial<br>"))
         << answerer.boxes()[0].text.toStdString();
 }
 

@@ -175,10 +175,11 @@ void MovesSection::fit_columns() {
         }
         header->setSectionResizeMode(column, QHeaderView::Fixed);
         const QString title = moves_->headerData(column, Qt::Horizontal).toString();
-        header->resizeSection(
-            column, std::max(view_->fontMetrics().horizontalAdvance(moves_->widest_cell(column)) +
-                                 CELL_MARGIN,
-                             header->fontMetrics().horizontalAdvance(title) + SORT_MARK));
+        int width = header->fontMetrics().horizontalAdvance(title) + SORT_MARK;
+        for (const QString& cell : moves_->widest_cells(column)) {
+            width = std::max(width, view_->fontMetrics().horizontalAdvance(cell) + CELL_MARGIN);
+        }
+        header->resizeSection(column, width);
     }
 }
 

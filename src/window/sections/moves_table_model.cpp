@@ -1,5 +1,7 @@
 #include "window/sections/moves_table_model.h"
 
+#include "page/moves_model.h"
+
 #include <QBrush>
 #include <QColor>
 
@@ -13,8 +15,9 @@ namespace {
 struct MoveColumn {
     const char* header;
     const char* spoken;
-    // The widest text its cells show (none for the name, which takes what is left).
-    const char* widest;
+    // The widest texts its cells show, those that may be the widest in a font (none for
+    // the name, which takes what is left).
+    std::array<const char*, 2> widest;
     QString MoveRowModel::*text;
     std::optional<int> MoveRowModel::*number;
     bool centred;
@@ -23,15 +26,21 @@ struct MoveColumn {
 QString MoveRowModel::*const NO_TEXT = nullptr;
 std::optional<int> MoveRowModel::*const NO_NUMBER = nullptr;
 
-// The level is shown from its number; the type from its chip.
+// The level is shown from its number ("Evo." for a move learned on evolving, which
+// sorts by its 0 before level 1); the type from its chip.
 const std::array<MoveColumn, 7> MOVE_COLUMNS = {{
-    {"Nv.", "Nivel", "100", NO_TEXT, &MoveRowModel::level, true},
-    {"Movimiento", "Movimiento", "", &MoveRowModel::name, NO_NUMBER, false},
-    {"Tipo", "Tipo", "Eléctrico", NO_TEXT, NO_NUMBER, true},
-    {"Categoría", "Categoría", "Especial", &MoveRowModel::category, NO_NUMBER, false},
-    {"Potencia", "Potencia", "250", &MoveRowModel::power, &MoveRowModel::power_value, true},
-    {"Precisión", "Precisión", "100", &MoveRowModel::accuracy, &MoveRowModel::accuracy_value, true},
-    {"PP", "Puntos de poder", "40", &MoveRowModel::pp, &MoveRowModel::pp_value, true},
+    {"Nv.", "Nivel", {"100", EVOLUTION_CELL}, NO_TEXT, &MoveRowModel::level, true},
+    {"Movimiento", "Movimiento", {}, &MoveRowModel::name, NO_NUMBER, false},
+    {"Tipo", "Tipo", {"Eléctrico"}, NO_TEXT, NO_NUMBER, true},
+    {"Categoría", "Categoría", {"Especial"}, &MoveRowModel::category, NO_NUMBER, false},
+    {"Potencia", "Potencia", {"250"}, &MoveRowModel::power, &MoveRowModel::power_value, true},
+    {"Precisión",
+     "Precisión",
+     {"100"},
+     &MoveRowModel::accuracy,
+     &MoveRowModel::accuracy_value,
+     true},
+    {"PP", "Puntos de poder", {"40"}, &MoveRowModel::pp, &MoveRowModel::pp_value, true},
 }};
 constexpr std::size_t LEVEL = 0;
 constexpr std::size_t TYPE = 2;
@@ -108,10 +117,16 @@ bool MovesTableModel::number_column(int column) const {
            MOVE_COLUMNS[column_at(column)].number != NO_NUMBER;
 }
 
-QString MovesTableModel::widest_cell(int column) const {
-    return column >= 0 && column < columnCount()
-               ? QString::fromUtf8(MOVE_COLUMNS[column_at(column)].widest)
-               : QString();
+QStringList MovesTableModel::widest_cells(int column) const {
+    QStringList texts;
+    if (column >= 0 && column < columnCount()) {
+        for (const char* text : MOVE_COLUMNS[column_at(column)].widest) {
+            if (text != nullptr) {
+                texts << QString::fromUtf8(text);
+            }
+        }
+    }
+    return texts;
 }
 
 int MovesTableModel::rowCount(const QModelIndex& parent) const {
@@ -131,7 +146,7 @@ QVariant MovesTableModel::data(const QModelIndex& index, int role) const {
     const MoveRowModel& row = tab_.rows[static_cast<std::size_t>(index.row())];
     const auto text = [&]() -> QString {
         if (at == LEVEL) {
-            return row.level ? QString::number(*row.level) : QString();
+            return row.level ? level_cell(*row.level) : QString();
         }
         if (at == TYPE) {
             return row.type.type.isEmpty() ? row.category : row.type.text;
@@ -142,8 +157,12 @@ QVariant MovesTableModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return text();
         case Qt::AccessibleTextRole:
-            // The name cell reads the whole row; the others their own value.
-            return index.column() == name_column() ? row.accessible_text : text();
+            // The name cell reads the whole row; the others their own value, a move
+            // learned on evolving "al evolucionar" as the row says it.
+            if (index.column() == name_column()) {
+                return row.accessible_text;
+            }
+            return at == LEVEL && row.level == EVOLUTION_LEVEL ? spoken_level(*row.level) : text();
         case MOVE_SORT_ROLE:
             if (column.number != NO_NUMBER) {
                 const std::optional<int>& number = row.*column.number;

@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
+#include <QStringList>
 
 namespace velmoria {
 
@@ -28,8 +29,9 @@ public:
     // The column of the move's name, and whether `column` holds numbers.
     int name_column() const;
     bool number_column(int column) const;
-    // The widest text a cell of `column` shows; empty for the name's.
-    QString widest_cell(int column) const;
+    // The texts of `column`'s cells one of which is the widest in any font; none for the
+    // name's.
+    QStringList widest_cells(int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -8,6 +8,7 @@
 #include "net/request.h"
 
 #include "net/http_client.h"
+#include "net/request_timeouts.h"
 #include "server_test.h"
 #include "service/version_groups.h"
 #include "settings.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -190,7 +192,7 @@ protected:
 
     // Fills the connections of `s` with four held requests of the background rank, and
     // returns once all four are in.
-    static Held fill_connections(FakeServer& s) {
+    static Held fill_connections(FakeServer& s, int timeout_seconds = 5) {
         Held held;
         for (int i = 0; i < MAX_HOST_CONNECTIONS; ++i) {
             const std::string path = "/held" + std::to_string(i);
@@ -198,7 +200,8 @@ protected:
             s.answer(path, Reply{.body = path});
             s.answer_when(path, [release] { return release->load(); });
             held.releases.push_back(release);
-            held.requests.emplace_back(s.url(path.substr(1)), RequestRank::background);
+            held.requests.emplace_back(s.url(path.substr(1)), RequestRank::background,
+                                       timeout_seconds);
         }
         for (int i = 0; i < MAX_HOST_CONNECTIONS; ++i) {
             EXPECT_TRUE(run_until_received("/held" + std::to_string(i), 1, s)) << i;
@@ -950,19 +953,28 @@ TEST_F(RequestOverlapTest, VersionGroupsGoAfterAPagesOwnRequestsAndBeforeItsFoll
     // Four held requests fill the host's connections; the games' listing, a page's
     // request and a follow-up wait, asked in that order. As connections free, the page's
     // goes first, then the listing, then the follow-up.
+    // The listing is answered only once the follow-up has come in: the connection that
+    // the page's request frees at once takes the listing, the next one the follow-up.
+    const auto all_in = std::make_shared<std::atomic<bool>>(false);
     FakeServer s;
     const ServiceAt service(s.url("api/v2/"));
     s.answer("/api/v2/version-group/", Reply{.body = listing_body(s, {"1"})});
     s.answer("/api/v2/version-group/1/", Reply{.body = group_body("group-1", 1)});
     s.answer("/page", Reply{.body = "page"});
     s.answer("/follow", Reply{.body = "follow"});
-    Held held = fill_connections(s);
+    s.answer_when("/api/v2/version-group/", [all_in] { return all_in->load(); });
+    // Time-outs no loaded machine runs into while the requests wait their turn.
+    constexpr int long_timeout_seconds = 120;
+    const int games_timeout = std::exchange(VERSION_GROUP_TIMEOUT_SECONDS, long_timeout_seconds);
+    const auto restore =
+        qScopeGuard([games_timeout] { VERSION_GROUP_TIMEOUT_SECONDS = games_timeout; });
+    Held held = fill_connections(s, long_timeout_seconds);
     std::optional<GroupsReport> report;
     VersionGroupsFetch fetch([&report](std::vector<VersionGroup> groups, bool complete) {
         report = GroupsReport{std::move(groups), complete};
     });
-    Asked page(s.url("page"), RequestRank::page);
-    Asked follow(s.url("follow"), RequestRank::follow_up);
+    Asked page(s.url("page"), RequestRank::page, long_timeout_seconds);
+    Asked follow(s.url("follow"), RequestRank::follow_up, long_timeout_seconds);
     // One connection frees at a time: each takes the next request in line, which reaches
     // the server before the next connection frees (on a busy machine a request sent on a
     // new connection can take a while to arrive).
@@ -970,8 +982,11 @@ TEST_F(RequestOverlapTest, VersionGroupsGoAfterAPagesOwnRequestsAndBeforeItsFoll
     for (std::size_t at = 0; at < 4; ++at, ++one) {
         held.release(at);
         ASSERT_TRUE(run_until([&one] { return one->reported(); }));
-        if (at < 2) {
-            ASSERT_TRUE(run_until([&s, at] { return arrival_order(s).size() > at; }));
+        // The page's request and then the listing; then the follow-up.
+        const std::size_t arrived = at == 0 ? 2 : 3;
+        ASSERT_TRUE(run_until([&s, arrived] { return arrival_order(s).size() >= arrived; }));
+        if (at == 1) {
+            all_in->store(true);
         }
     }
     ASSERT_TRUE(

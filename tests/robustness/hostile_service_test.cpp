@@ -605,6 +605,8 @@ struct SearchRequest {
     // Turns the page of a search without faults into the page with this request
     // failed, whatever the fault.
     std::function<void(testing::PageContents&)> show_failure;
+    // The same for a 404, where that is no failure; null: as any other fault.
+    std::function<void(testing::PageContents&)> show_not_found = nullptr;
 };
 
 void PrintTo(const SearchRequest& request, std::ostream* out) {
@@ -637,8 +639,12 @@ const std::vector<SearchRequest>& search_requests() {
              page.entry.clear();
              page.evolution.clear();
          }},
+        // No places to show; but a 404 is the service's word for a Pokémon caught nowhere.
         {"Encounters", "/api/v2/pokemon/1/encounters", &ENCOUNTERS_TIMEOUT_SECONDS,
-         [](testing::PageContents& page) { page.capture_places.clear(); }},
+         [](testing::PageContents& page) { page.capture_places.clear(); },
+         [](testing::PageContents& page) {
+             page.capture_places = QStringList{QStringLiteral("No se captura en ningún juego.")};
+         }},
         {"EvolutionChain", "/api/v2/evolution-chain/1/", &CHAIN_TIMEOUT_SECONDS,
          [](testing::PageContents& page) { page.evolution.clear(); }},
         // A name that could not be had is written as its identifier.
@@ -704,7 +710,11 @@ TEST_P(HostileSearchTest, FailsOnlyItsOwnSectionInItsOwnTime) {
     testing::PageContents expected = testing::page_contents(*first);
     const long long search_bytes = http_counters().body_bytes_received - read_before;
     ASSERT_EQ(expected.status, QStringLiteral("Mostrando: Bulbasaur"));
-    request.show_failure(expected);
+    if (fault.kind == Kind::not_found && request.show_not_found) {
+        request.show_not_found(expected);
+    } else {
+        request.show_failure(expected);
+    }
     first.reset();
 
     VelmoraApp window;

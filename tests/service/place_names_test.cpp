@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace velmoria {
 namespace {
@@ -80,13 +82,16 @@ TEST(PlaceNamesTest, EverySampleAreaIsFoundInItsOwnLocation) {
     int areas = 0;
     for (const auto& entry :
          std::filesystem::directory_iterator(testing::sample_dir() / "api/v2/location-area")) {
-        const nlohmann::json area =
-            testing::sample_answer("location-area/" + entry.path().filename().string());
-        SCOPED_TRACE(area["name"].get<std::string>());
-        const std::optional<AreaLocation> found =
-            location_of_area(area["name"].get<std::string>(), *locations);
+        // Read with the program's own reader: the area answers are many and large.
+        std::ifstream file(entry.path() / "index.json");
+        const std::string text((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+        const JsonDocument area(text);
+        const std::string name(as_text(member(area.root(), "name")));
+        SCOPED_TRACE(name);
+        const std::optional<AreaLocation> found = location_of_area(name, *locations);
         ASSERT_TRUE(found.has_value());
-        EXPECT_EQ(found->location.name, area["location"]["name"]);
+        EXPECT_EQ(found->location.name, as_text(member(member(area.root(), "location"), "name")));
         ++areas;
     }
     EXPECT_GT(areas, 0);

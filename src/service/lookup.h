@@ -7,10 +7,12 @@
 
 #include "net/http_client.h"
 #include "service/json_reading.h"
+#include "service/records.h"
 
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmoria {
 
@@ -42,6 +44,17 @@ std::optional<Result> read_answer(const std::optional<HttpResponse>& answer, Sta
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+// A listing's `results` (a kind of the service listed on one page: the games, the
+// locations), each its identifier and address, in order; throws on a bad shape.
+inline std::vector<ServiceRef> shape_listing(JsonValue answer) {
+    std::vector<ServiceRef> listed;
+    for (const JsonValue entry : as_array(member(answer, "results"))) {
+        listed.push_back({std::string(as_text(member(entry, "name"))),
+                          std::string(as_text(member(entry, "url")))});
+    }
+    return listed;
 }
 
 // The answer of http_get(url, timeout_seconds, disk_cache), absent when there is none.

@@ -32,18 +32,8 @@ std::string location_listing_url() {
     return POKEAPI_BASE_URL + "location/?limit=10000";
 }
 
-std::vector<ServiceRef> shape_location_listing(JsonValue answer) {
-    std::vector<ServiceRef> listed;
-    for (const JsonValue entry : as_array(member(answer, "results"))) {
-        listed.push_back({std::string(as_text(member(entry, "name"))),
-                          std::string(as_text(member(entry, "url")))});
-    }
-    return listed;
-}
-
 std::optional<std::vector<ServiceRef>> locations_in(const std::optional<HttpResponse>& answer) {
-    return read_answer<std::vector<ServiceRef>>(answer, StatusRule::below_400,
-                                                shape_location_listing);
+    return read_answer<std::vector<ServiceRef>>(answer, StatusRule::below_400, shape_listing);
 }
 
 SpanishText location_names_in(const std::optional<HttpResponse>& answer) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "net/http_client.h"
-#include "service/json_reading.h"
 #include "service/records.h"
 
 #include <optional>
@@ -21,8 +20,6 @@ std::string location_listing_url();
 // The listing's locations (identifier and address) in its order; absent on any failure.
 // Never throws.
 std::optional<std::vector<ServiceRef>> locations_in(const std::optional<HttpResponse>& answer);
-// Shaping without the network; throws on a bad shape.
-std::vector<ServiceRef> shape_location_listing(JsonValue answer);
 
 // A location answer's Spanish names (never English: a place without one keeps the label
 // the encounters give it); empty on any failure. Never throws.

@@ -13,12 +13,7 @@ std::string version_group_listing_url() {
 }
 
 std::vector<ServiceRef> shape_version_group_listing(JsonValue answer) {
-    std::vector<ServiceRef> listed;
-    for (const JsonValue entry : as_array(member(answer, "results"))) {
-        listed.push_back({std::string(as_text(member(entry, "name"))),
-                          std::string(as_text(member(entry, "url")))});
-    }
-    return listed;
+    return shape_listing(answer);
 }
 
 VersionGroup shape_version_group(JsonValue answer) {

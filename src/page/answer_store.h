@@ -6,6 +6,7 @@
 #pragma once
 
 #include "page/moves_model.h"
+#include "service/names_table.h"
 #include "service/records.h"
 #include "service/version_groups.h"
 
@@ -66,6 +67,15 @@ public:
         place_names_.insert_or_assign(url, name);
     }
 
+    // The names table (names_table.h): empty until the program's is read, and when it
+    // could not be; the loads then ask the service for names as they always did.
+    const NamesTable& names_table() const { return *names_table_; }
+    void keep_names_table(std::shared_ptr<const NamesTable> table) {
+        if (table) {
+            names_table_ = std::move(table);
+        }
+    }
+
     const std::vector<std::string>& names() const { return names_; }
     void keep_names(std::vector<std::string> names) { names_ = std::move(names); }
 
@@ -86,6 +96,7 @@ private:
     std::shared_ptr<const std::vector<ServiceRef>> locations_;
     NameBook place_names_;
     std::vector<std::string> names_;
+    std::shared_ptr<const NamesTable> names_table_ = std::make_shared<const NamesTable>();
 };
 
 }  // namespace velmoria

@@ -4,6 +4,7 @@
 // sections (page_view.h) only show it. An empty section is one that the page hides.
 #pragma once
 
+#include "page/subject_model.h"
 #include "rules/generation_rules.h"
 #include "rules/type_chart.h"
 #include "service/evolution.h"
@@ -252,6 +253,9 @@ struct Page {
     EvolutionModel evolution;
     MovesModel moves;
     CaptureModel capture;
+    // A move's, an ability's or a type's page (subject_model.h): the Pokémon's sections
+    // are then empty.
+    std::optional<SubjectModel> subject;
     // The parts whose answers had not come when the page's load stopped.
     std::vector<PagePart> stopped;
 

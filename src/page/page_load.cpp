@@ -5,6 +5,8 @@
 #include "page/capture_places.h"
 #include "page/own_time.h"
 #include "page/qt_text.h"
+#include "page/search_target.h"
+#include "page/subject_load.h"
 #include "page/text_sources.h"
 #include "rules/game_values.h"
 #include "service/cry_sound.h"
@@ -28,10 +30,15 @@ namespace velmoria {
 using namespace page_load_detail;
 
 PageLoad::PageLoad(AnswerStore& store, QString query, PageChoices choices)
-    : store_(store),
-      query_(std::move(query)),
-      normalised_(normalised_query(query_.toStdString())),
-      choices_(std::move(choices)) {
+    : store_(store), query_(std::move(query)), choices_(std::move(choices)) {
+    SearchTarget found =
+        resolve_search(query_.toStdString(), store_.names_table(), choices_.variant);
+    others_ = std::move(found.others);
+    normalised_ = found.target.kind == PageKind::pokemon ? found.target.identifier : "";
+    if (found.target.kind != PageKind::pokemon) {
+        subject_ = std::make_unique<SubjectLoad>(store_, found.target, choices_);
+        connect(subject_.get(), &SubjectLoad::published, this, &PageLoad::published);
+    }
     tabs_[static_cast<std::size_t>(MoveTab::level)] = true;
     record_url_ = pokemon_url(normalised_);
     // The versions' names at hand from earlier pages.
@@ -47,6 +54,10 @@ PageLoad::~PageLoad() = default;
 
 void PageLoad::start() {
     const OwnTime timing;
+    if (subject_) {
+        subject_->start();
+        return;
+    }
     if (normalised_.empty()) {
         not_found();
     } else {
@@ -58,10 +69,16 @@ void PageLoad::start() {
 }
 
 bool PageLoad::running() const {
+    if (subject_) {
+        return subject_->running();
+    }
     return !requests_.empty() || sections_loading();
 }
 
 bool PageLoad::sections_loading() const {
+    if (subject_) {
+        return subject_->running();
+    }
     const auto loading = [](const std::unique_ptr<PictureLoad>& picture) {
         return picture && !picture->finished();
     };
@@ -85,22 +102,36 @@ bool PageLoad::sections_loading() const {
 // handled, so that the page never changes under the widget that is handling it.
 void PageLoad::set_variant(SpanishVariant variant) {
     choices_.variant = variant;
+    if (subject_) {
+        subject_->set_variant(variant);
+        return;
+    }
     update();
 }
 
 void PageLoad::set_game(const std::string& version_group) {
     choices_.game = version_group;
+    if (subject_) {
+        subject_->set_game(version_group);
+        return;
+    }
     resume();
     update();
 }
 
 void PageLoad::set_shiny(bool shiny) {
     choices_.shiny = shiny;
+    if (subject_) {
+        return;
+    }
     resume();
     update_soon();
 }
 
 void PageLoad::open_tab(MoveTab tab) {
+    if (subject_) {
+        return;
+    }
     if (tabs_[static_cast<std::size_t>(tab)]) {
         return;
     }
@@ -110,6 +141,9 @@ void PageLoad::open_tab(MoveTab tab) {
 }
 
 void PageLoad::want_game_labels() {
+    if (subject_) {
+        return;
+    }
     if (labels_wanted_) {
         return;
     }
@@ -119,12 +153,18 @@ void PageLoad::want_game_labels() {
 }
 
 void PageLoad::play_cry() {
+    if (subject_) {
+        return;
+    }
     cry_wanted_ = true;
     resume();
     update_soon();
 }
 
 void PageLoad::open_move(const MoveRowModel& move) {
+    if (subject_) {
+        return;
+    }
     if (move.url.empty()) {
         return;
     }
@@ -147,6 +187,10 @@ void PageLoad::open_move(const MoveRowModel& move) {
 }
 
 void PageLoad::stop() {
+    if (subject_) {
+        subject_->stop();
+        return;
+    }
     if (stopped_) {
         return;
     }
@@ -180,6 +224,15 @@ void PageLoad::stop() {
 }
 
 const PageShown& PageLoad::shown() {
+    if (subject_) {
+        if (others_.empty()) {
+            return subject_->shown();
+        }
+        subject_shown_ = subject_->shown();
+        subject_shown_.page.alternatives =
+            alternatives_model(others_, store_.names_table(), choices_.variant);
+        return subject_shown_;
+    }
     if (shown_stale_) {
         rebuild();
     }

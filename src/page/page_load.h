@@ -15,6 +15,7 @@
 #include "page/page_model.h"
 #include "page/pictures.h"
 #include "page/record_page.h"
+#include "page/subject_model.h"
 #include "service/pokemon_record.h"
 
 #include <QByteArray>
@@ -32,6 +33,8 @@
 #include <vector>
 
 namespace velmoria {
+
+class SubjectLoad;
 
 // What shapes a page besides its query: the player's choices.
 struct PageChoices {
@@ -78,7 +81,9 @@ class PageLoad : public QObject {
     Q_OBJECT
 
 public:
-    // `store` outlives the load.
+    // `store` outlives the load. The query is what the player typed or a link's address
+    // (search_target.h): a move's, an ability's or a type's page loads as a SubjectLoad
+    // that this load holds and speaks for.
     PageLoad(AnswerStore& store, QString query, PageChoices choices);
     ~PageLoad() override;
     PageLoad(const PageLoad&) = delete;
@@ -138,6 +143,8 @@ private:
     void ask_pictures();
     void ask_game_parts();
     void take_name(const std::string& url, bool version, const RequestResult& result);
+    // Takes the name at `url` from the names table; false when the table lacks it.
+    bool name_from_table(const std::string& url, bool version);
     void ask_moves();
     void take_move(const std::string& url, const RequestResult& result);
     void ask_cry();
@@ -155,6 +162,12 @@ private:
     GameNow game_now() const;
     void ask_place_names(const GameNow& now);
     std::vector<PagePart> unfinished_parts() const;
+
+    // The page of a move, an ability or a type, when the query names one; and the pages
+    // of other kinds it names too.
+    std::unique_ptr<SubjectLoad> subject_;
+    std::vector<PageTarget> others_;
+    PageShown subject_shown_;
 
     AnswerStore& store_;
     QString query_;

@@ -7,6 +7,7 @@
 #include "page/capture_places.h"
 #include "page/own_time.h"
 #include "page/qt_text.h"
+#include "page/table_names.h"
 #include "page/text_sources.h"
 #include "rules/game_values.h"
 #include "service/cry_sound.h"
@@ -130,8 +131,18 @@ void PageLoad::ask_game_parts() {
     const std::size_t page_versions = versions.size();
     add_versions(move_note_urls(sources_, now.game));
     names.insert(names.end(), versions.begin(), versions.end());
+    // Every game's versions have their names in the table, the box's labels among them.
+    for (const VersionGroup& group : groups) {
+        for (const ServiceRef& version : group.versions) {
+            if (!sources_.names.contains(version.url)) {
+                name_from_table(version.url, true);
+            }
+        }
+    }
     for (const std::string& url : names) {
-        if (!sources_.names.contains(url)) {
+        if (!sources_.names.contains(url) &&
+            !name_from_table(url,
+                             std::find(versions.begin(), versions.end(), url) != versions.end())) {
             const auto at = std::find(versions.begin(), versions.end(), url);
             const bool version = at != versions.end();
             const bool move_box =
@@ -145,6 +156,18 @@ void PageLoad::ask_game_parts() {
     if (now.settled) {
         ask_place_names(now);
     }
+}
+
+bool PageLoad::name_from_table(const std::string& url, bool version) {
+    std::optional<SpanishText> name = table_name_at(store_.names_table(), url);
+    if (!name) {
+        return false;
+    }
+    if (version) {
+        store_.keep_version_name(url, *name);
+    }
+    sources_.names.insert_or_assign(url, std::move(*name));
+    return true;
 }
 
 void PageLoad::take_name(const std::string& url, bool version, const RequestResult& result) {
@@ -171,12 +194,15 @@ void PageLoad::ask_place_names(const GameNow& now) {
     if (places->empty()) {
         for (const std::string& url :
              game_version_urls(capture_games(sources_.places, groups), groups)) {
-            if (!sources_.names.contains(url)) {
+            if (!sources_.names.contains(url) && !name_from_table(url, true)) {
                 ask(url, NAME_TIMEOUT_SECONDS, RequestRank::follow_up,
                     [this, url](const RequestResult& result) { take_name(url, true, result); });
             }
         }
         return;
+    }
+    if (!store_.locations() && !store_.names_table().empty()) {
+        store_.keep_locations(table_locations(store_.names_table()));
     }
     if (!store_.locations()) {
         ask(location_listing_url(), LISTING_TIMEOUT_SECONDS, RequestRank::follow_up,
@@ -189,7 +215,13 @@ void PageLoad::ask_place_names(const GameNow& now) {
         return;
     }
     for (const std::string& url : place_location_urls(*places, *store_.locations())) {
-        if (!sources_.place_names.contains(url)) {
+        if (sources_.place_names.contains(url)) {
+            continue;
+        }
+        if (std::optional<SpanishText> name = table_name_at(store_.names_table(), url)) {
+            store_.keep_place_name(url, *name);
+            sources_.place_names.insert_or_assign(url, std::move(*name));
+        } else {
             ask(url, NAME_TIMEOUT_SECONDS, RequestRank::follow_up,
                 [this, url](const RequestResult& result) {
                     // An answer without a Spanish name is kept too (empty): the place

@@ -6,6 +6,8 @@
 #include "page/capture_places.h"
 #include "page/own_time.h"
 #include "page/qt_text.h"
+#include "page/search_target.h"
+#include "page/table_names.h"
 #include "page/text_sources.h"
 #include "rules/game_values.h"
 #include "service/cry_sound.h"
@@ -100,8 +102,8 @@ void PageLoad::rebuild() {
     next.offline = offline_;
     if (outcome_ == Outcome::not_found) {
         next.ready = true;
-        next.page.suggestions =
-            suggestions_model(get_name_suggestions(query_.toStdString(), store_.names()));
+        next.page.suggestions = suggestions_model(close_names(
+            query_.toStdString(), store_.names(), store_.names_table(), choices_.variant));
         next.status =
             stopped_ ? QString::fromUtf8(STOPPED_NOTICE) : QStringLiteral("No encontrado.");
         shown_ = std::move(next);
@@ -147,6 +149,8 @@ void PageLoad::rebuild() {
     }
     next.game = now.game;
     next.page = record_page(sources_, choices_.variant, now.game);
+    name_pokemon_from_table(next.page, store_.names_table(), choices_.variant);
+    next.page.alternatives = alternatives_model(others_, store_.names_table(), choices_.variant);
     if (stopped_) {
         next.page.stopped = stopped_parts_;
     }

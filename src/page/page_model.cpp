@@ -1,4 +1,5 @@
 #include "page/page_model.h"
+#include "page/search_target.h"
 
 #include "page/ability_notes.h"
 #include "page/evolution_phrases.h"
@@ -304,11 +305,10 @@ CaptureModel capture_model(const std::optional<EncounterMap>& places, const Name
 
 std::vector<std::string> plain_recent_names(const QStringList& stored) {
     constexpr qsizetype MAX_NAME_LENGTH = 40;
+    // A Pokémon's plain name, or the address of a move's, an ability's or a type's page.
     const auto plain = [](const QString& name) {
-        return !name.isEmpty() && name.size() <= MAX_NAME_LENGTH &&
-               std::all_of(name.begin(), name.end(), [](QChar c) {
-                   return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-';
-               });
+        const std::optional<PageTarget> target = parse_page_address(name.toStdString());
+        return target && target->identifier.size() <= MAX_NAME_LENGTH;
     };
     std::vector<std::string> names;
     for (const QString& name : stored) {
@@ -333,15 +333,26 @@ QStringList with_recent_name(const QStringList& stored, const std::string& name)
     return kept;
 }
 
-Page start_page(const std::vector<std::string>& recent) {
+Page start_page(const std::vector<std::string>& recent, const NamesTable& table,
+                SpanishVariant variant) {
     Page page;
     page.start.visible = true;
     page.start.invitation = QStringLiteral(
         "Escribe el nombre o el número de un Pokémon (por ejemplo, pikachu o 25) y pulsa "
         "Intro o Buscar.");
     page.start.recent = {QStringLiteral("Vistos recientemente:"),
-                         QStringLiteral("ResultTitleLabel"), name_links(recent, QString()),
+                         QStringLiteral("ResultTitleLabel"),
+                         {},
                          COUNTER_COLUMNS};
+    for (const std::string& address : recent) {
+        // What the list keeps is plain (plain_recent_names).
+        const PageTarget target = parse_page_address(address).value_or(PageTarget{});
+        const QString name = target.kind == PageKind::pokemon && table.empty()
+                                 ? qs(capitalised(address))
+                                 : target_name(target, table, variant);
+        page.start.recent.names.push_back(
+            LinkModel{.text = name, .current = false, .query = qs(address), .action = {}});
+    }
     return page;
 }
 

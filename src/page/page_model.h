@@ -8,6 +8,7 @@
 #include "rules/generation_rules.h"
 #include "rules/type_chart.h"
 #include "service/evolution.h"
+#include "service/names_table.h"
 #include "service/records.h"
 
 #include <QString>
@@ -243,6 +244,9 @@ struct Page {
     StartModel start;
     HeadModel head;
     NameRowModel suggestions;
+    // The pages of other kinds the search's text also names ("¿Buscabas el movimiento
+    // Psíquico?"), under the head.
+    NameRowModel alternatives;
     NameRowModel forms;
     std::optional<QString> entry;
     AbilitiesModel abilities;
@@ -345,12 +349,15 @@ CaptureModel capture_model(const std::optional<EncounterMap>& places, const Name
 inline constexpr std::size_t MAX_RECENT_POKEMON = 8;
 
 // The remembered list as it may be shown: only plain service names (lower-case letters,
-// digits and hyphens, at most 40 characters), each once, the first eight of them.
+// digits and hyphens, at most 40 characters) or the addresses of a move's, an ability's or
+// a type's page with such a name ("move/thunderbolt"), each once, the first eight of them.
 // Anything else a damaged or edited settings file holds is dropped.
 std::vector<std::string> plain_recent_names(const QStringList& stored);
 // `stored` with `name` put first: what is remembered after viewing it.
 QStringList with_recent_name(const QStringList& stored, const std::string& name);
-// The page before the first search, listing `recent` (plain names) as links.
-Page start_page(const std::vector<std::string>& recent);
+// The page before the first search, listing `recent` (plain names and page addresses) as
+// links, named from `table` in `variant` (a Pokémon capitalised when the table is empty).
+Page start_page(const std::vector<std::string>& recent, const NamesTable& table = NamesTable(),
+                SpanishVariant variant = SpanishVariant::spain);
 
 }  // namespace velmoria

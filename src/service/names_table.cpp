@@ -124,6 +124,7 @@ NamesTable::NamesTable(std::vector<TableName> entries) : entries_(std::move(entr
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const TableName& entry = entries_[i];
         by_identifier_.emplace(identifier_key(entry.kind, entry.identifier), i);
+        by_number_.emplace(identifier_key(entry.kind, "#" + std::to_string(entry.id)), i);
         if (!searchable(entry.kind)) {
             continue;
         }
@@ -146,6 +147,11 @@ NamesTable::NamesTable(std::vector<TableName> entries) : entries_(std::move(entr
 const TableName* NamesTable::find(NameKind kind, std::string_view identifier) const {
     const auto found = by_identifier_.find(identifier_key(kind, identifier));
     return found == by_identifier_.end() ? nullptr : &entries_[found->second];
+}
+
+const TableName* NamesTable::find_number(NameKind kind, int id) const {
+    const auto found = by_number_.find(identifier_key(kind, "#" + std::to_string(id)));
+    return found == by_number_.end() ? nullptr : &entries_[found->second];
 }
 
 std::optional<SpanishText> NamesTable::names_in(NameKind kind, std::string_view identifier) const {

@@ -80,6 +80,8 @@ public:
 
     // The entry of `kind` with this identifier, or null.
     const TableName* find(NameKind kind, std::string_view identifier) const;
+    // The entry of `kind` with this number, or null.
+    const TableName* find_number(NameKind kind, int id) const;
     // Its names as the page shows them: in each variant that variant's name, else the
     // other variant's, else the English one; absent when the table lacks the entry or
     // all three names.
@@ -99,6 +101,7 @@ private:
     // Normalised names and identifiers → entry positions.
     std::unordered_multimap<std::string, std::size_t> by_name_;
     std::unordered_map<std::string, std::size_t> by_identifier_;  // key: kind + '/' + identifier
+    std::unordered_map<std::string, std::size_t> by_number_;      // key: kind + '#' + number
 };
 
 // The table built into the program, read on first use (from any thread, once); empty

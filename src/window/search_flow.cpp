@@ -81,6 +81,13 @@ qsizetype VelmoraApp::pending_offset() const {
 
 void VelmoraApp::start_load(const QString& query, std::optional<qsizetype> revisit) {
     const OwnTime timing;
+    if (!names_table_taken_) {
+        // A search before the table came from its thread: it is read now (or its reading
+        // waited for), so that the search finds Spanish names.
+        names_table_taken_ = true;
+        store_->keep_names_table(built_in_names_table());
+        update_completion();
+    }
     auto load = std::make_unique<PageLoad>(*store_, query, page_choices());
     connect(load.get(), &PageLoad::published, this,
             [this, shown = load.get()] { show_load(shown); });
@@ -148,7 +155,10 @@ void VelmoraApp::show_load(PageLoad* load) {
                 if (revisit) {
                     history_.move(*revisit);
                 } else {
-                    history_.visit(load->query());
+                    // A move's, an ability's or a type's page by its address, which names
+                    // it in either Spanish.
+                    history_.visit(shown.page.subject ? QString::fromStdString(shown.found_name)
+                                                      : load->query());
                 }
                 settings_writer_.write(
                     [name = shown.found_name] { remember_viewed_pokemon(name); });
@@ -230,6 +240,7 @@ void VelmoraApp::set_spanish_variant(SpanishVariant variant) {
     }
     variant_ = variant;
     remember_spanish_variant(variant);
+    update_completion();
     for (PageLoad* load : {load_.get(), next_load_.get()}) {
         if (load != nullptr) {
             load->set_variant(variant);

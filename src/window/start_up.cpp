@@ -13,10 +13,14 @@
 #include "window/update_bar.h"
 #include "window/velmora_app.h"
 
+#include "window/search_completer.h"
+
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStatusBar>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace velmoria {
@@ -51,7 +55,46 @@ VelmoraApp::~VelmoraApp() {
     load_.reset();
 }
 
+void VelmoraApp::read_names_table() {
+    // Read away from the window's thread; the window takes it from its event loop, if it
+    // is still there.
+    QThreadPool::globalInstance()->start([window = QPointer<VelmoraApp>(this)] {
+        std::shared_ptr<const NamesTable> table = built_in_names_table();
+        QMetaObject::invokeMethod(
+            qApp,
+            [window, table = std::move(table)]() mutable {
+                if (window) {
+                    window->take_names_table(std::move(table));
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void VelmoraApp::take_names_table(std::shared_ptr<const NamesTable> table) {
+    if (std::exchange(names_table_taken_, true)) {
+        return;
+    }
+    store_->keep_names_table(std::move(table));
+    update_completion();
+    if (!load_ && !next_load_) {
+        // The start page's names, now that they can be had.
+        show_page(start_page(load_recent_pokemon(), store_->names_table(), variant_),
+                  PagePictures{});
+        chain_page_tab_order();
+    }
+}
+
+void VelmoraApp::update_completion() {
+    if (completer_ == nullptr) {
+        completer_ = new SearchCompleter(this);
+        search_input_->setCompleter(completer_);
+    }
+    completer_->offer(store_->names(), store_->names_table(), variant_);
+}
+
 void VelmoraApp::start_background_requests() {
+    read_names_table();
     store_->ask_games();
     start_requests_->start(!store_->names().empty());
 }
@@ -66,10 +109,7 @@ bool VelmoraApp::start_requests_finished() const {
 
 void VelmoraApp::take_names(const std::vector<std::string>& names) {
     store_->keep_names(names);
-    auto* completer = new QCompleter(pokemon_names(), this);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setFilterMode(Qt::MatchContains);
-    search_input_->setCompleter(completer);
+    update_completion();
 }
 
 QStringList VelmoraApp::pokemon_names() const {

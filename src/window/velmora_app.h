@@ -34,6 +34,8 @@ class QHBoxLayout;
 namespace velmoria {
 
 class AnswerStore;
+class NamesTable;
+class SearchCompleter;
 class PageView;
 class StartRequests;
 class UpdateBar;
@@ -118,6 +120,12 @@ private:
     void start_background_requests();
     // Makes `names` the list offered while typing and searched for close names.
     void take_names(const std::vector<std::string>& names);
+    // The names table, read from a thread of its own after the first frame (or at once,
+    // when a search comes first): it names what the pages show and what the field offers.
+    void read_names_table();
+    void take_names_table(std::shared_ptr<const NamesTable> table);
+    // What the search field offers, for the names had and the chosen variant.
+    void update_completion();
 
     void init_ui();
     void init_banner();
@@ -150,6 +158,8 @@ private:
     void report_failure(const QString& failure);
 
     std::unique_ptr<AnswerStore> store_;
+    bool names_table_taken_ = false;
+    SearchCompleter* completer_ = nullptr;
     std::unique_ptr<StartRequests> start_requests_;
     // The load of the page shown, and the search started since whose page does not
     // show yet (null when none).

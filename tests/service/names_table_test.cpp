@@ -269,7 +269,8 @@ protected:
     // path ("move/1").
     static std::vector<std::pair<std::string, std::string>> listed(const std::string& kind) {
         std::vector<std::pair<std::string, std::string>> entries;
-        for (const json& result : testing::sample_answer(kind)["results"]) {
+        const json listing = testing::sample_answer(kind);
+        for (const json& result : listing["results"]) {
             std::string path = result["url"].get<std::string>();
             path = path.substr(path.find("/api/v2/") + 8);
             path.erase(path.find_last_not_of('/') + 1);

@@ -68,8 +68,7 @@ std::vector<std::string_view> split_fields(std::string_view line) {
 std::string field_text(std::string_view field) {
     std::string text(field);
     std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; },
-        ' ');
+        text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
     return text;
 }
 
@@ -315,7 +314,8 @@ std::shared_ptr<const NamesTable> built_in_names_table() {
         auto read = std::make_shared<const NamesTable>(NamesTable::read(file.readAll(), &failure));
         if (read->empty()) {
             std::cerr << "Sin tabla de nombres: "
-                      << (failure.empty() ? "la tabla de nombres está vacía" : failure) << std::endl;
+                      << (failure.empty() ? "la tabla de nombres está vacía" : failure)
+                      << std::endl;
         }
         return read;
     }();

@@ -59,7 +59,7 @@ protected:
                                                                     {"next", nullptr},
                                                                     {"previous", nullptr},
                                                                     {"results", results}}
-                                                                  .dump()});
+                                                                   .dump()});
     }
 
     void serve_answer(const std::string& path, const std::string& identifier, int id,
@@ -74,28 +74,30 @@ protected:
     // A small service: two moves (one listed by its path alone, as a listing may give
     // them), and one entry of every other kind.
     void serve_small_service() {
-        serve_kind("move", {{"pound", server().url("api/v2/move/1/")},
-                            {"whirlpool", "/api/v2/move/250/"}});
+        serve_kind("move",
+                   {{"pound", server().url("api/v2/move/1/")}, {"whirlpool", "/api/v2/move/250/"}});
         serve_answer("/api/v2/move/1/", "pound", 1,
                      names_of_languages({{"fr", "Écras’Face"},
-                            {"es", "Destructor"},
-                            {"en", "Pound"},
-                            {"es-419", "Destructor"}}));
+                                         {"es", "Destructor"},
+                                         {"en", "Pound"},
+                                         {"es-419", "Destructor"}}));
         serve_answer("/api/v2/move/250/", "whirlpool", 250,
                      names_of_languages({{"es", "Torbellino"},
-                            {"es", "Torbellino bis"},
-                            {"es-419", "Remolino"},
-                            {"en", "Whirlpool"}}));
+                                         {"es", "Torbellino bis"},
+                                         {"es-419", "Remolino"},
+                                         {"en", "Whirlpool"}}));
         serve_kind("pokemon-species", {{"pikachu", server().url("api/v2/pokemon-species/25/")}});
         serve_answer("/api/v2/pokemon-species/25/", "pikachu", 25,
                      names_of_languages({{"es", "Pikachu"}, {"en", "Pikachu"}}));
         serve_kind("type", {{"psychic", server().url("api/v2/type/14/")}});
-        serve_answer("/api/v2/type/14/", "psychic", 14,
-                     names_of_languages({{"es", "Psíquico"}, {"es-419", "Psíquico"}, {"en", "Psychic"}}));
+        serve_answer(
+            "/api/v2/type/14/", "psychic", 14,
+            names_of_languages({{"es", "Psíquico"}, {"es-419", "Psíquico"}, {"en", "Psychic"}}));
         serve_kind("ability", {{"stench", server().url("api/v2/ability/1/")}});
         serve_answer("/api/v2/ability/1/", "stench", 1, names_of_languages({{"en", "Stench"}}));
         serve_kind("version", {{"red", server().url("api/v2/version/1/")}});
-        serve_answer("/api/v2/version/1/", "red", 1, names_of_languages({{"es", "Rojo"}, {"en", "Red"}}));
+        serve_answer("/api/v2/version/1/", "red", 1,
+                     names_of_languages({{"es", "Rojo"}, {"en", "Red"}}));
         serve_kind("item", {{"master-ball", server().url("api/v2/item/1/")}});
         serve_answer("/api/v2/item/1/", "master-ball", 1, json::array());
         serve_kind("location", {{"canalave-city", server().url("api/v2/location/1/")}});

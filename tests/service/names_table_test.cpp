@@ -17,7 +17,7 @@ namespace {
 using json = nlohmann::json;
 
 TableName table_entry(NameKind kind, int id, std::string identifier, std::string es,
-                std::string es_419, std::string en) {
+                      std::string es_419, std::string en) {
     return {kind, id, std::move(identifier), std::move(es), std::move(es_419), std::move(en)};
 }
 
@@ -27,18 +27,10 @@ QByteArray compressed_table(const std::string& text) {
 
 TEST(NormaliseNameTest, WaysOfWritingOneNameCompareEqual) {
     const std::vector<std::pair<std::string, std::string>> same = {
-        {"Sirfetch’d", "sirfetchd"},
-        {"Farfetch'd", "FARFETCHD"},
-        {"Mr. Mime", "mr-mime"},
-        {"Mime Jr.", "mime_jr"},
-        {"Type: Null", "type-null"},
-        {"Psíquico", "psiquico"},
-        {"ELÉCTRICO", "electrico"},
-        {"Flabébé", "FLABEBE"},
-        {"Nidoran♀", "nidoran-f"},
-        {"Nidoran ♂", "nidoran m"},
-        {"Ho–Oh", "ho-oh"},
-        {"  Tail   Whip  ", "tail whip"},
+        {"Sirfetch’d", "sirfetchd"}, {"Farfetch'd", "FARFETCHD"}, {"Mr. Mime", "mr-mime"},
+        {"Mime Jr.", "mime_jr"},     {"Type: Null", "type-null"}, {"Psíquico", "psiquico"},
+        {"ELÉCTRICO", "electrico"},  {"Flabébé", "FLABEBE"},      {"Nidoran♀", "nidoran-f"},
+        {"Nidoran ♂", "nidoran m"},  {"Ho–Oh", "ho-oh"},          {"  Tail   Whip  ", "tail whip"},
     };
     for (const auto& [a, b] : same) {
         EXPECT_EQ(normalise_name(a), normalise_name(b)) << a << " / " << b;
@@ -150,7 +142,8 @@ TEST(NamesTableTest, MatchesRankByHowTheyMatchedThenByKind) {
         ASSERT_EQ(found.size(), c.expected.size()) << c.label;
         for (std::size_t at = 0; at < found.size(); ++at) {
             EXPECT_EQ(found[at].kind, c.expected[at].kind) << c.label << ", match " << at;
-            EXPECT_EQ(found[at].identifier, c.expected[at].identifier) << c.label << ", match " << at;
+            EXPECT_EQ(found[at].identifier, c.expected[at].identifier)
+                << c.label << ", match " << at;
             EXPECT_EQ(found[at].by, c.expected[at].by) << c.label << ", match " << at;
         }
     }
@@ -195,7 +188,8 @@ TEST(NamesTableTest, ReadsBackWhatItWrote) {
         table_entry(NameKind::location, 1, "canalave-city", "", "", ""),
     };
     std::string failure = "not cleared";
-    const NamesTable table = NamesTable::read(compressed_table(NamesTable::write(entries)), &failure);
+    const NamesTable table =
+        NamesTable::read(compressed_table(NamesTable::write(entries)), &failure);
     EXPECT_EQ(table.entries(), entries);
     EXPECT_EQ(failure, "");
     ASSERT_NE(table.find(NameKind::move, "whirlpool"), nullptr);
@@ -227,7 +221,8 @@ TEST(NamesTableTest, ADamagedTableReadsAsAnEmptyOneAndSaysWhy) {
         {"nothing", QByteArray()},
         {"fewer bytes than a size", QByteArray("\x00\x01", 2)},
         {"not compressed", QByteArray::fromStdString(header + line)},
-        {"a small size, then no compressed text", QByteArray("\x00\x00\x00\x20not zlib at all", 19)},
+        {"a small size, then no compressed text",
+         QByteArray("\x00\x00\x00\x20not zlib at all", 19)},
         {"a size of 4 GiB", QByteArray("\xff\xff\xff\xff") + whole.mid(4)},
         {"truncated", whole.left(whole.size() / 2)},
         {"its last byte lost", whole.left(whole.size() - 1)},
@@ -283,9 +278,9 @@ protected:
 };
 
 TEST_F(BuiltInNamesTableTest, MovesAbilitiesAndTypesHaveTheNamesOfTheirAnswers) {
-    for (const auto& [kind, path] : {std::pair(NameKind::move, "move"),
-                                     std::pair(NameKind::ability, "ability"),
-                                     std::pair(NameKind::type, "type")}) {
+    for (const auto& [kind, path] :
+         {std::pair(NameKind::move, "move"), std::pair(NameKind::ability, "ability"),
+          std::pair(NameKind::type, "type")}) {
         const auto entries = listed(path);
         ASSERT_FALSE(entries.empty()) << path;
         for (const auto& [identifier, answer_path] : entries) {
@@ -301,10 +296,9 @@ TEST_F(BuiltInNamesTableTest, MovesAbilitiesAndTypesHaveTheNamesOfTheirAnswers) 
 }
 
 TEST_F(BuiltInNamesTableTest, HoldsEverySpeciesVersionItemAndLocationListed) {
-    for (const auto& [kind, path] : {std::pair(NameKind::species, "pokemon-species"),
-                                     std::pair(NameKind::version, "version"),
-                                     std::pair(NameKind::item, "item"),
-                                     std::pair(NameKind::location, "location")}) {
+    for (const auto& [kind, path] :
+         {std::pair(NameKind::species, "pokemon-species"), std::pair(NameKind::version, "version"),
+          std::pair(NameKind::item, "item"), std::pair(NameKind::location, "location")}) {
         const auto entries = listed(path);
         ASSERT_FALSE(entries.empty()) << path;
         for (const auto& [identifier, answer_path] : entries) {

@@ -67,7 +67,8 @@ int main(int argc, char* argv[]) {
     QSaveFile file(output);
     if (!file.open(QIODevice::WriteOnly) || file.write(compressed) != compressed.size() ||
         !file.commit()) {
-        return fail("cannot write " + output.toStdString() + ": " + file.errorString().toStdString());
+        return fail("cannot write " + output.toStdString() + ": " +
+                    file.errorString().toStdString());
     }
 
     std::map<NameKind, std::size_t> counts;

@@ -16,9 +16,8 @@
 namespace velmoria {
 namespace {
 
-constexpr std::array<NameKind, 7> ALL_KINDS{NameKind::species, NameKind::type,
-                                            NameKind::move,    NameKind::ability,
-                                            NameKind::version, NameKind::item,
+constexpr std::array<NameKind, 7> ALL_KINDS{NameKind::species, NameKind::type,    NameKind::move,
+                                            NameKind::ability, NameKind::version, NameKind::item,
                                             NameKind::location};
 
 // The first name of an answer's `names` in each language the table keeps.

@@ -17,7 +17,7 @@ endef
 
 comma := ,
 .PHONY: all deps configure build run test test-plain test-sanitized run-tests-plain build-sanitized \
-	bench package fuzz clean
+	bench package fuzz clean names-table
 
 all: build
 
@@ -79,6 +79,15 @@ bench: deps
 	$(call cmake_configure,build-bench,-DCMAKE_BUILD_TYPE=Release -DVELMORIA_BUILD_BENCH=ON -DVELMORIA_BUILD_TESTS=OFF)
 	cmake --build build-bench -j $(JOBS)
 	cd build-bench && ./bench/velmoria_bench
+
+# The built-in names table (src/service/names-table.zz, committed) made anew from the
+# service's answers: from the local stand-in serving the sample beside the project, which
+# the script starts and stops, or from NAMES_BASE=<address ending in api/v2/>.
+NAMES_BASE ?=
+names-table: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmoria_names_tool
+	@bash tools/names-table/make-names-table.sh $(BUILD_DIR)/tools/names-table/velmoria_names_tool \
+		src/service/names-table.zz $(NAMES_BASE)
 
 # The Debian package: build-package/velmoria_<version>_<arch>.deb
 package:

@@ -7,6 +7,7 @@
 #include "bench_fixtures.h"
 #include "bench_report.h"
 #include "first_start.h"
+#include "names_table_bench.h"
 #include "net/http_client.h"
 #include "page/own_time.h"
 #include "page/pictures.h"
@@ -788,8 +789,8 @@ void bench_network(VelmoraApp& window, std::chrono::milliseconds latency, int ru
 int main(int argc, char** argv) {
     using namespace velmoria;
     using namespace velmoria::bench;
-    // One part alone when named (shaping, pictures, search, moves, disk-cache, gaps,
-    // network, start-up, first-start), e.g. to profile it.
+    // One part alone when named (shaping, pictures, names, search, moves, disk-cache,
+    // gaps, network, start-up, first-start), e.g. to profile it.
     const std::string only = argc > 1 ? argv[1] : "";
     const auto wanted = [&only](const char* part) { return only.empty() || only == part; };
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -804,6 +805,10 @@ int main(int argc, char** argv) {
     std::cout << "Velmoria benchmarks (medians)\n";
     if (wanted("shaping")) {
         bench_shaping();
+    }
+
+    if (wanted("names")) {
+        bench_names_table();
     }
 
     if (wanted("pictures")) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <iostream>
 #include <mutex>
 #include <sstream>
@@ -15,6 +16,9 @@ namespace {
 
 constexpr std::string_view TABLE_HEADER = "velmoria-names 1";
 constexpr const char* BUILT_IN_TABLE = ":/velmoria/names-table.zz";
+// The largest table text read. The compressed bytes begin with the size of the text
+// they hold; a damaged size would otherwise have qUncompress ask for up to 4 GiB.
+constexpr std::uint32_t MAX_TABLE_TEXT_BYTES = 16u * 1024u * 1024u;
 
 // The kinds a search opens.
 bool searchable(NameKind kind) {
@@ -59,9 +63,36 @@ std::vector<std::string_view> split_fields(std::string_view line) {
     }
 }
 
-bool plain_field(std::string_view field) {
-    return std::none_of(field.begin(), field.end(),
-                        [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
+// A field as written: a tab or a line break, which would end the field or the line, is
+// written as a space (no name of the service holds one).
+std::string field_text(std::string_view field) {
+    std::string text(field);
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    return text;
+}
+
+// The size of the text that `compressed` declares (qCompress's first four bytes, most
+// significant first); absent when there are not four.
+std::optional<std::uint32_t> declared_size(const QByteArray& compressed) {
+    if (compressed.size() < 4) {
+        return std::nullopt;
+    }
+    std::uint32_t size = 0;
+    for (int i = 0; i < 4; ++i) {
+        size = (size << 8) | static_cast<unsigned char>(compressed[i]);
+    }
+    return size;
+}
+
+// A whole decimal number above zero, or nothing.
+std::optional<int> positive_number(std::string_view text) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number <= 0) {
+        return std::nullopt;
+    }
+    return number;
 }
 
 }  // namespace
@@ -100,18 +131,20 @@ std::string normalise_name(std::string_view text) {
             u == u':') {
             continue;
         }
-        if (c.isSpace() || u == u'-' || u == u'_' || u == u'\u2010' || u == u'\u2013') {
+        if (c.isSpace() || u == u'_' || c.category() == QChar::Punctuation_Dash) {
             space = !kept.isEmpty();
             continue;
         }
-        if (space) {
+        // The signs of "Nidoran♀" and "Nidoran♂" are a word of their own, as in their
+        // identifiers ("nidoran-f").
+        const bool sign = u == u'\u2640' || u == u'\u2642';
+        if (space || (sign && !kept.isEmpty())) {
             kept.append(QLatin1Char(' '));
             space = false;
         }
-        if (u == u'\u2640') {
-            kept.append(QStringLiteral("f"));
-        } else if (u == u'\u2642') {
-            kept.append(QStringLiteral("m"));
+        if (sign) {
+            kept.append(QLatin1Char(u == u'\u2640' ? 'f' : 'm'));
+            space = true;
         } else {
             kept.append(c);
         }
@@ -214,15 +247,13 @@ std::string NamesTable::write(const std::vector<TableName>& entries) {
     text += '\n';
     for (const TableName& entry : entries) {
         text += KIND_CODES[static_cast<std::size_t>(entry.kind)];
-        for (const std::string* field : {&entry.identifier, &entry.es, &entry.es_419, &entry.en}) {
+        text += '\t';
+        text += field_text(entry.identifier);
+        text += '\t';
+        text += std::to_string(entry.id);
+        for (const std::string* name : {&entry.es, &entry.es_419, &entry.en}) {
             text += '\t';
-            if (plain_field(*field)) {
-                text += *field;
-            }
-            if (field == &entry.identifier) {
-                text += '\t';
-                text += std::to_string(entry.id);
-            }
+            text += field_text(*name);
         }
         text += '\n';
     }
@@ -236,17 +267,24 @@ NamesTable NamesTable::read(const QByteArray& compressed, std::string* failure) 
         }
         return NamesTable();
     };
-    const QByteArray bytes = qUncompress(compressed);
+    if (failure != nullptr) {
+        failure->clear();
+    }
+    const std::optional<std::uint32_t> size = declared_size(compressed);
+    if (size && *size > MAX_TABLE_TEXT_BYTES) {
+        return fail("la tabla de nombres dice ser más grande de lo posible");
+    }
+    const QByteArray bytes = size ? qUncompress(compressed) : QByteArray();
     if (bytes.isEmpty()) {
         return fail("la tabla de nombres no se puede descomprimir");
     }
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    const std::size_t header_end = text.find('\n');
+    const std::size_t header_end = std::min(text.find('\n'), text.size());
     if (text.substr(0, header_end) != TABLE_HEADER) {
         return fail("la tabla de nombres no tiene el formato esperado");
     }
     std::vector<TableName> entries;
-    std::size_t start = header_end + 1;
+    std::size_t start = std::min(header_end + 1, text.size());
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
@@ -258,16 +296,14 @@ NamesTable NamesTable::read(const QByteArray& compressed, std::string* failure) 
             return fail("la tabla de nombres tiene una línea dañada");
         }
         const std::optional<NameKind> kind = kind_of_code(fields[0]);
-        int id = 0;
-        try {
-            id = std::stoi(std::string(fields[2]));
-        } catch (const std::exception&) {
+        const std::optional<int> id = positive_number(fields[2]);
+        if (!id) {
             return fail("la tabla de nombres tiene un número dañado");
         }
         if (!kind || fields[1].empty()) {
             return fail("la tabla de nombres tiene una línea dañada");
         }
-        entries.push_back(TableName{*kind, id, std::string(fields[1]), std::string(fields[3]),
+        entries.push_back(TableName{*kind, *id, std::string(fields[1]), std::string(fields[3]),
                                     std::string(fields[4]), std::string(fields[5])});
     }
     return NamesTable(std::move(entries));
@@ -283,7 +319,9 @@ std::shared_ptr<const NamesTable> built_in_names_table() {
         std::string failure;
         auto read = std::make_shared<const NamesTable>(NamesTable::read(file.readAll(), &failure));
         if (read->empty()) {
-            std::cerr << "Sin tabla de nombres: " << failure << std::endl;
+            std::cerr << "Sin tabla de nombres: "
+                      << (failure.empty() ? "la tabla de nombres está vacía" : failure)
+                      << std::endl;
         }
         return read;
     }();

@@ -60,8 +60,9 @@ struct CompletionName {
 };
 
 // A typed text or a name as compared: lower case, without accents, every kind of
-// apostrophe, period and colon dropped, hyphens, underscores and runs of spaces made one
-// space, trimmed ("Sirfetch’d" and "sirfetchd", "Mr. Mime" and "mr-mime" compare equal).
+// apostrophe, period and colon dropped, dashes, underscores and runs of spaces made one
+// space, the signs ♀ and ♂ a word "f" and "m" of their own, trimmed ("Sirfetch’d" and
+// "sirfetchd", "Mr. Mime" and "mr-mime", "Nidoran♀" and "nidoran-f" compare equal).
 std::string normalise_name(std::string_view text);
 
 class NamesTable {

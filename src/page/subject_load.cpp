@@ -84,7 +84,6 @@ SubjectLoad::SubjectLoad(AnswerStore& store, PageTarget target, PageChoices choi
 SubjectLoad::~SubjectLoad() = default;
 
 void SubjectLoad::start() {
-    const OwnTime timing;
     store_.ask_games();
     // The page's own answer, which everything it shows waits for, as a Pokémon's.
     const std::string url =
@@ -159,6 +158,7 @@ bool SubjectLoad::running() const {
 }
 
 void SubjectLoad::publish() {
+    const OwnTime timing;
     rebuild();
     emit published();
 }

@@ -47,6 +47,11 @@ signals:
 
 private:
     struct State;
+    void take(const RequestResult& result);
+    // Makes what the window shows anew, then says so.
+    void publish();
+    void rebuild();
+
     AnswerStore& store_;
     PageTarget target_;
     PageChoices choices_;

@@ -80,4 +80,8 @@ std::vector<std::string> stage_picture_urls(const EvolutionStage& stage, bool sh
             shiny ? folder + "shiny/" + stage.id + ".png" : stage.sprite_url};
 }
 
+std::string list_picture_url(int number) {
+    return SPRITE_BASE_URL + sprites_folder() + std::to_string(number) + ".png";
+}
+
 }  // namespace velmoria

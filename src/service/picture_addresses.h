@@ -28,4 +28,7 @@ bool shows_shiny_pictures(const PokemonInfo& record, bool shiny);
 // A stage's sources: the official artwork of its species number, then the sprite.
 std::vector<std::string> stage_picture_urls(const EvolutionStage& stage, bool shiny);
 
+// A list row's small picture: the front sprite of the Pokémon numbered `number`.
+std::string list_picture_url(int number);
+
 }  // namespace velmoria

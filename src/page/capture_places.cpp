@@ -5,6 +5,7 @@
 #include "page/qt_text.h"
 #include "rules/game_values.h"
 #include "service/place_names.h"
+#include "service/text_rules.h"
 
 #include <algorithm>
 

@@ -227,9 +227,9 @@ void PageLoad::ask_place_names(const GameNow& now) {
                     // An answer without a Spanish name is kept too (empty): the place
                     // keeps its own label, and no page asks again. A failure is not.
                     if (result.answer && result.answer->status < 400) {
-                        const SpanishText name = location_names_in(result.answer);
-                        sources_.place_names.insert_or_assign(url, name);
-                        store_.keep_place_name(url, name);
+                        const SpanishText taken = location_names_in(result.answer);
+                        sources_.place_names.insert_or_assign(url, taken);
+                        store_.keep_place_name(url, taken);
                     }
                 });
         }

@@ -22,21 +22,26 @@ namespace {
 constexpr int LIST_ROWS = 1300;
 
 SubjectModel long_list_page() {
-    ListModel list{.title = QStringLiteral("Lo aprenden (1300)"),
-                   .object_name = QStringLiteral("LearnersList"),
-                   .pictures = true};
+    ListModel list;
+    list.title = QStringLiteral("Lo aprenden (1300)");
+    list.object_name = QStringLiteral("LearnersList");
+    list.pictures = true;
     for (int number = 1; number <= LIST_ROWS; ++number) {
-        list.rows.push_back({.query = "pokemon-" + std::to_string(number),
-                             .number = number,
-                             .name = QStringLiteral("Pokémon número %1").arg(number),
-                             .note = number % 7 == 0 ? QStringLiteral("(Oculta)") : QString(),
-                             .picture_url = "http://127.0.0.1:9/" + std::to_string(number),
-                             .accessible_name = QStringLiteral("Pokémon %1").arg(number)});
+        ListRowModel row;
+        row.query = "pokemon-" + std::to_string(number);
+        row.number = number;
+        row.name = QStringLiteral("Pokémon número %1").arg(number);
+        row.note = number % 7 == 0 ? QStringLiteral("(Oculta)") : QString();
+        row.picture_url = "http://127.0.0.1:9/" + std::to_string(number);
+        row.accessible_name = QStringLiteral("Pokémon %1").arg(number);
+        list.rows.push_back(std::move(row));
     }
-    return {.target = {PageKind::move, "protect"},
-            .name = QStringLiteral("Protección"),
-            .types = {"normal"},
-            .lists = {list}};
+    SubjectModel page;
+    page.target = {PageKind::move, "protect"};
+    page.name = QStringLiteral("Protección");
+    page.types = {"normal"};
+    page.lists = {list};
+    return page;
 }
 
 void scroll_a_page_and_draw(benchmark::State& state) {

@@ -304,7 +304,9 @@ TEST_F(SubjectSectionTest, PicturesAreAskedOnlyForTheRowsInView) {
     EXPECT_LE(after_scroll, at_top + 2 * SubjectList::SHOWN_ROWS);
     // Each address once: scrolling back asks for nothing again.
     view->scrollToTop();
-    QTest::qWait(50);
+    // Drawn at once, and the asks of that drawing made.
+    view->viewport()->repaint();
+    QCoreApplication::processEvents();
     EXPECT_EQ(requests_under(server(), "scrolled"), after_scroll);
 }
 

@@ -22,9 +22,14 @@ QString number_or_dash(const std::optional<int>& value, bool zero_is_dash) {
 MoveBoxModel move_box_model(const MoveRowModel& move, const std::optional<MoveDetails>& details,
                             const std::string& game, const std::vector<VersionGroup>& groups,
                             const NameBook& names, SpanishVariant variant) {
+    const std::string page =
+        move.identifier.empty() ? std::string() : page_address({PageKind::move, move.identifier});
+    const auto page_link = [](const QString& name) {
+        return QStringLiteral("Ver la página de %1").arg(name);
+    };
     if (!details) {
-        return {QStringLiteral("Detalle: %1").arg(move.name),
-                QStringLiteral("Info no disponible.")};
+        return {QStringLiteral("Detalle: %1").arg(move.name), QStringLiteral("Info no disponible."),
+                page_link(move.name), page};
     }
     const QString name = move_name(move.identifier, &*details, variant);
     const MoveDetails then = move_in_game(*details, game, groups);
@@ -45,7 +50,7 @@ MoveBoxModel move_box_model(const MoveRowModel& move, const std::optional<MoveDe
                  qs(damage_class_name(then.damage_class)).toHtmlEscaped(),
                  number_or_dash(then.power, true), number_or_dash(then.accuracy, true),
                  number_or_dash(then.pp, false), priority, description.toHtmlEscaped());
-    return {QStringLiteral("Detalle: %1").arg(name), text};
+    return {QStringLiteral("Detalle: %1").arg(name), text, page_link(name), page};
 }
 
 }  // namespace velmoria

@@ -18,6 +18,10 @@ struct MoveBoxModel {
     QString title;
     // Rich text: the values, then the description; with no details, "Info no disponible."
     QString text;
+    // The link to the move's page: its text ("Ver la página de Impactrueno") and the
+    // page's address ("move/thunderbolt").
+    QString page_link;
+    std::string page;
 
     friend bool operator==(const MoveBoxModel&, const MoveBoxModel&) = default;
 };
@@ -25,7 +29,8 @@ struct MoveBoxModel {
 // The box of `move`'s row with its `details` (absent: they could not be had) in `game`
 // (a version group identifier) as `groups` place it: its name, type, category, power,
 // accuracy, PP, priority when not 0, and description, followed by the game it was taken
-// from when another, or "(en inglés)" (text_sources.h; versions named from `names`).
+// from when another, or "(en inglés)" (text_sources.h; versions named from `names`);
+// and the link to the move's page.
 MoveBoxModel move_box_model(const MoveRowModel& move, const std::optional<MoveDetails>& details,
                             const std::string& game, const std::vector<VersionGroup>& groups,
                             const NameBook& names, SpanishVariant variant);

@@ -123,7 +123,7 @@ AbilitiesModel abilities_model(const std::vector<AbilityInfo>& abilities, Spanis
         // Handed to Qt as rich text that reads literally, wrapping when long.
         const QString tip = Qt::convertFromPlainText(text + QStringLiteral(":\n") + description,
                                                      Qt::WhiteSpaceNormal);
-        model.chips.push_back({text, tip});
+        model.chips.push_back({text, tip, qs(page_address({PageKind::ability, ability.name}))});
     }
     return model;
 }

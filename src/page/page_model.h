@@ -74,9 +74,12 @@ struct NameRowModel {
     friend bool operator==(const NameRowModel&, const NameRowModel&) = default;
 };
 
+// An ability chip: its name, its description as a tool tip, and the address of the
+// ability's page ("ability/static"), which the chip opens.
 struct AbilityChipModel {
     QString text;
     QString tool_tip;
+    QString query;
 
     friend bool operator==(const AbilityChipModel&, const AbilityChipModel&) = default;
 };

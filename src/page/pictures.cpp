@@ -93,12 +93,13 @@ QPixmap fetch_picture(const std::string& url, int timeout_seconds, QSize fit,
 }
 
 PictureLoad::PictureLoad(std::vector<std::string> sources, QSize box, qreal device_pixel_ratio,
-                         std::function<void()> ended)
+                         std::function<void()> ended, RequestRank rank)
     : sources_(std::move(sources)),
       fit_(static_cast<int>(std::ceil(box.width() * device_pixel_ratio)),
            static_cast<int>(std::ceil(box.height() * device_pixel_ratio))),
       ratio_(device_pixel_ratio),
-      ended_(std::move(ended)) {
+      ended_(std::move(ended)),
+      rank_(rank) {
     ask_next();
 }
 
@@ -119,7 +120,7 @@ void PictureLoad::ask_next() {
     }
     const std::string url = sources_[next_++];
     request_ = std::make_unique<Request>(
-        url, PICTURE_TIMEOUT_SECONDS, RequestRank::page, [this, url](const RequestResult& result) {
+        url, PICTURE_TIMEOUT_SECONDS, rank_, [this, url](const RequestResult& result) {
             const OwnTime timing;
             if (result.answer) {
                 try {

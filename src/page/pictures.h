@@ -57,11 +57,12 @@ QPixmap fetch_picture(const std::string& url, int timeout_seconds, QSize fit = {
 // each source that fails or does not decode gives way to the next. Scaled to fit `box`
 // (logical pixels) at `device_pixel_ratio`, and drawn at that ratio. `ended` runs once,
 // from the event loop, when a picture came or none of the sources gave one; dropping the
-// object first abandons its request.
+// object first abandons its request. Its requests take `rank` (a page's own pictures:
+// `page`; the small pictures of a list's rows: `follow_up`).
 class PictureLoad {
 public:
     PictureLoad(std::vector<std::string> sources, QSize box, qreal device_pixel_ratio,
-                std::function<void()> ended);
+                std::function<void()> ended, RequestRank rank = RequestRank::page);
     ~PictureLoad();
     PictureLoad(const PictureLoad&) = delete;
     PictureLoad& operator=(const PictureLoad&) = delete;
@@ -78,6 +79,7 @@ private:
     QSize fit_;
     qreal ratio_;
     std::function<void()> ended_;
+    RequestRank rank_;
     std::unique_ptr<Request> request_;
     std::optional<QPixmap> picture_;
     bool finished_ = false;

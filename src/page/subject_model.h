@@ -5,6 +5,8 @@
 // identifier, as it always was.
 #pragma once
 
+#include "service/spanish_text.h"
+
 #include <QString>
 
 #include <optional>
@@ -98,6 +100,8 @@ struct SubjectModel {
     std::vector<RelationRowModel> defending;
     std::vector<ListModel> lists;
     QString failure;
+    // The Spanish in which the window names the type chips (`types`, the relation rows').
+    SpanishVariant variant = SpanishVariant::spain;
 
     friend bool operator==(const SubjectModel&, const SubjectModel&) = default;
 };

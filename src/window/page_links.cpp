@@ -17,7 +17,6 @@
 #include <vector>
 
 namespace velmoria {
-namespace {
 
 bool is_activation_key(const QKeyEvent* event) {
     const bool plain =
@@ -30,12 +29,9 @@ QString open_tool_tip(const QString& name) {
     return QStringLiteral("Ver %1").arg(name);
 }
 
-// Runs `open` for `query` once control is back in the event loop.
 void open_later(QObject* context, const OpenPokemon& open, const QString& query) {
     QTimer::singleShot(0, context, [open, query] { open(query); });
 }
-
-}  // namespace
 
 PageLink::PageLink(const LinkModel& link, OpenPokemon open) {
     setObjectName(QStringLiteral("PageLink"));

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QGridLayout;
+class QKeyEvent;
 
 namespace velmoria {
 
@@ -23,6 +24,13 @@ namespace velmoria {
 using OpenPokemon = std::function<void(const QString& query)>;
 
 struct LinkModel;
+
+// Enter, Return or Space without a modifier (but the keypad's): what opens a link.
+bool is_activation_key(const QKeyEvent* event);
+// A link's tool tip, and what a screen reader says it does: "Ver {name}".
+QString open_tool_tip(const QString& name);
+// Runs `open` for `query` once control is back in the event loop (`context` gone: never).
+void open_later(QObject* context, const OpenPokemon& open, const QString& query);
 
 // A name as a flat push button with the object name "PageLink".
 class PageLink : public QPushButton {

@@ -149,6 +149,9 @@ TEST(PageModelTest, AbilitiesAreNamedInTheVariantMarkedWhenHiddenAndDescribedLit
     EXPECT_TRUE(spain.chips[0].tool_tip.contains("Velo Arena (Oculta):"));
     // Without a name from the service, the identifier title-cased.
     EXPECT_EQ(spain.chips[1].text, "Static");
+    // Each opens its ability's page.
+    EXPECT_EQ(spain.chips[0].query, "ability/sand-veil");
+    EXPECT_EQ(spain.chips[1].query, "ability/static");
     const AbilitiesModel latin_america = abilities_model(abilities, LATIN_AMERICA);
     EXPECT_EQ(latin_america.chips[0].text, "Velo de Arena (Oculta)");
     EXPECT_TRUE(latin_america.chips[0].tool_tip.contains("Atrae arena."));

@@ -2,6 +2,7 @@
 // the mouse's side buttons), did-you-mean names after a failed search, the keyboard
 // reaching the page, and what a screen reader is told.
 #include "service_fixture.h"
+#include "window/chip_link.h"
 #include "window/page_links.h"
 #include "window_fixture.h"
 
@@ -424,11 +425,19 @@ TEST_F(NavigationTest, TabWalksThePageInTheOrderItReads) {
     search(w, "ivysaur");
     parts(w).search_input->setFocus();
     std::vector<QString> reached;
-    for (int i = 0; i < 12 && QApplication::focusWidget() != parts(w).theme_button; ++i) {
+    // The chips (links to the types' and abilities' pages) are stops of their own.
+    std::vector<QString> chips;
+    for (int i = 0; i < 60 && QApplication::focusWidget() != parts(w).theme_button; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
-        if (auto* link = qobject_cast<QPushButton*>(focus);
-            link != nullptr && link != parts(w).theme_button) {
+        if (auto* chip = qobject_cast<ChipLink*>(focus)) {
+            chips.push_back(chip->query());
+            if (reached.size() == 1) {
+                // Before the forms: the head's.
+                reached.push_back(QStringLiteral("head chips"));
+            }
+        } else if (auto* link = qobject_cast<QPushButton*>(focus);
+                   link != nullptr && link != parts(w).theme_button) {
             reached.push_back(link->text());
         } else if (auto* stage = qobject_cast<StageLink*>(focus)) {
             reached.push_back(stage->accessibleName());
@@ -436,8 +445,11 @@ TEST_F(NavigationTest, TabWalksThePageInTheOrderItReads) {
             reached.push_back("moves");
         }
     }
-    EXPECT_EQ(reached, std::vector<QString>(
-                           {"Buscar", "Ivysaur-gmax", "Abra", "Ver Bulbasaur", "Ver Venusaur"}));
+    EXPECT_EQ(reached, std::vector<QString>({"Buscar", "head chips", "Ivysaur-gmax", "Abra",
+                                             "Ver Bulbasaur", "Ver Venusaur"}));
+    ASSERT_GE(chips.size(), 2u);
+    EXPECT_EQ(chips[0], "type/grass");
+    EXPECT_EQ(chips[1], "type/poison");
 }
 
 // --- Screen reader ------------------------------------------------------------------

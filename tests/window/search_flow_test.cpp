@@ -234,8 +234,9 @@ TEST_F(SearchTest, DrawsAbilityChipsWithTheirToolTips) {
         EXPECT_EQ(shown_tool_tip(chip), tips[i]);
         EXPECT_EQ(chip->objectName(), "ResultValueLabel");
         EXPECT_EQ(chip->styleSheet(),
-                  "padding: 5px; background-color: #f0f0f0; border-radius: 5px; "
-                  "border: 1px solid #ccc;");
+                  "QLabel { padding: 5px; background-color: #f0f0f0; border-radius: 5px; "
+                  "border: 1px solid #ccc; } "
+                  "QLabel:focus { padding: 4px; border: 2px solid #2f3e9e; }");
         EXPECT_EQ(chip->cursor().shape(), Qt::PointingHandCursor);
     }
     QLayout* chip_row = parts(w).abilities.body->layout();

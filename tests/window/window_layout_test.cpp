@@ -127,18 +127,20 @@ TEST_F(WindowTest, ResultPageSectionsInOrderWithTheirTextsAndHooks) {
     auto* page_layout = qobject_cast<QBoxLayout*>(p.results_widget->layout());
     EXPECT_EQ(page_layout->alignment(), Qt::AlignTop);
 
-    const std::vector<QWidget*> sections = {w.findChild<QWidget*>(QStringLiteral("StartSection")),
-                                            p.head,
-                                            p.forms,
-                                            p.pokedex_entry_label,
-                                            p.abilities.section,
-                                            p.stats.section,
-                                            p.weaknesses.section,
-                                            p.resistances.section,
-                                            p.counters.section,
-                                            p.evolution.section,
-                                            p.moves.section,
-                                            p.capture.section};
+    const std::vector<QWidget*> sections = {
+        w.findChild<QWidget*>(QStringLiteral("StartSection")),
+        p.head,
+        p.forms,
+        p.pokedex_entry_label,
+        p.abilities.section,
+        p.stats.section,
+        p.weaknesses.section,
+        p.resistances.section,
+        p.counters.section,
+        p.evolution.section,
+        p.moves.section,
+        p.capture.section,
+        w.findChild<QWidget*>(QStringLiteral("SubjectSection"))};
     ASSERT_EQ(page_layout->count(), static_cast<int>(sections.size()));
     for (int i = 0; i < page_layout->count(); ++i) {
         EXPECT_EQ(page_layout->itemAt(i)->widget(), sections[static_cast<std::size_t>(i)])

@@ -1,5 +1,6 @@
 #include "window/sections/counters_section.h"
 
+#include "window/chip_link.h"
 #include "window/page_widgets.h"
 
 #include <QVBoxLayout>
@@ -11,7 +12,7 @@ namespace velmoria {
 class CounterRow : public QWidget {
 public:
     CounterRow(const CounterRowModel& model, const OpenPokemon& open)
-        : links_(new LinkRow(type_chip(model.type), open)), note_(note_label(model.note)) {
+        : links_(new LinkRow(type_link(model.type, open), open)), note_(note_label(model.note)) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(links_);
@@ -20,7 +21,7 @@ public:
     }
 
     void show_row(const CounterRowModel& model) {
-        show_type_chip(static_cast<QLabel*>(links_->head()), model.type);
+        show_type_link(static_cast<ChipLink*>(links_->head()), model.type);
         links_->show_links(model.names, model.columns);
         note_->setText(model.note);
         note_->setVisible(!model.note.isEmpty());

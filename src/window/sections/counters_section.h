@@ -1,4 +1,5 @@
-// "Counters sugeridos": for each of the strongest weakness types, its chip and then
+// "Counters sugeridos": for each of the strongest weakness types, its chip (a link to the
+// type's page) and then
 // Pokémon of that type as links, with a note when some of the shown Pokémon's abilities
 // make the type useless. The line under it shows with the weaknesses.
 #pragma once

@@ -1,6 +1,7 @@
 #include "window/sections/head_section.h"
 
 #include "page/pictures.h"
+#include "window/chip_link.h"
 #include "window/cry_button.h"
 #include "window/page_widgets.h"
 #include "window/sections/titled_section.h"
@@ -13,7 +14,7 @@
 
 namespace velmoria {
 
-HeadSection::HeadSection(const OpenPokemon& open, ShowShiny show_shiny) {
+HeadSection::HeadSection(const OpenPokemon& open, ShowShiny show_shiny) : open_(open) {
     auto* h_info = new QHBoxLayout(this);
     h_info->setContentsMargins(0, 0, 0, 0);
     auto* v_info = new QVBoxLayout;
@@ -56,8 +57,8 @@ void HeadSection::show(const HeadModel& head, const NameRowModel& suggestions,
     name_->setText(head.name_line);
     show_rows(
         types_, types_layout_, head.types,
-        [](const TypeChipModel& chip) { return type_chip(chip); },
-        [](QLabel* label, const TypeChipModel& chip) { show_type_chip(label, chip); });
+        [this](const TypeChipModel& chip) { return type_link(chip, open_); },
+        [](ChipLink* link, const TypeChipModel& chip) { show_type_link(link, chip); });
 
     suggestions_->show(suggestions);
 

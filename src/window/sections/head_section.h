@@ -1,4 +1,5 @@
-// The head of the page: the name line, the type chips and the picture, with the
+// The head of the page: the name line, the type chips (links to their types' pages) and
+// the picture, with the
 // "Variocolor" switch and the cry button under it; and, under the name line on the
 // empty page of a search that found nothing, the close names.
 #pragma once
@@ -21,6 +22,7 @@ class QPushButton;
 
 namespace velmoria {
 
+class ChipLink;
 class CryButton;
 
 // What the "Variocolor" switch asks for: the pictures in shiny colours, or not.
@@ -44,9 +46,11 @@ public:
     void stop_cry();
 
 private:
+    OpenPokemon open_;
     QLabel* name_;
     QHBoxLayout* types_layout_;
-    std::vector<QLabel*> types_;
+    // The type chips, each a link to its type's page.
+    std::vector<ChipLink*> types_;
     NameRow* suggestions_;
     QLabel* picture_;
     QPushButton* shiny_switch_;

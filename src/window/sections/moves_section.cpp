@@ -2,14 +2,75 @@
 
 #include <QHeaderView>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 
 namespace velmoria {
+
+QRect MoveLinkDelegate::link_rect(const QStyleOptionViewItem& cell,
+                                  const QModelIndex& index) const {
+    if (!index.data(MOVE_LINK_ROLE).toBool()) {
+        return {};
+    }
+    QStyleOptionViewItem option = cell;
+    initStyleOption(&option, index);
+    const QWidget* view = option.widget;
+    QStyle* style = view != nullptr ? view->style() : QApplication::style();
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+    // The style draws the text a margin in from its rectangle, at the left.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, view) + 1;
+    const QFontMetrics metrics(option.font);
+    const int width = metrics.horizontalAdvance(option.text) + 2 * margin;
+    const int height = metrics.height();
+    return QRect(text.left(), text.center().y() - height / 2, width, height).intersected(text);
+}
+
+void MoveLinkDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                       const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.data(MOVE_LINK_ROLE).toBool()) {
+        option->font.setUnderline(true);
+    }
+}
+
+MovesTableView::MovesTableView() : links_(new MoveLinkDelegate(this)) {
+    setItemDelegate(links_);
+    // The pointing hand follows the mouse over the names.
+    viewport()->setMouseTracking(true);
+}
+
+bool MovesTableView::link_at(QPoint point) const {
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid()) {
+        return false;
+    }
+    QStyleOptionViewItem cell;
+    initViewItemOption(&cell);
+    cell.rect = visualRect(index);
+    return links_->link_rect(cell, index).contains(point);
+}
+
+void MovesTableView::mouseMoveEvent(QMouseEvent* event) {
+    if (link_at(event->position().toPoint())) {
+        viewport()->setCursor(Qt::PointingHandCursor);
+    } else {
+        viewport()->unsetCursor();
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void MovesTableView::mouseReleaseEvent(QMouseEvent* event) {
+    // The view reports the click from within its own handling of the release.
+    clicked_on_link_ = event->button() == Qt::LeftButton && link_at(event->position().toPoint());
+    QTableView::mouseReleaseEvent(event);
+    clicked_on_link_ = false;
+}
 
 void MovesTableView::keyPressEvent(QKeyEvent* event) {
     const bool opens = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
@@ -27,10 +88,11 @@ void MovesTabBar::wheelEvent(QWheelEvent* event) {
     event->ignore();
 }
 
-MovesSection::MovesSection(OpenMove open)
+MovesSection::MovesSection(OpenMove open, OpenPokemon open_move_page)
     : TitledSection(QStringLiteral("Movimientos (haz clic para detalles):"),
                     QStringLiteral("ResultTitleLabel"), new QWidget, true),
       open_(std::move(open)),
+      open_page_(std::move(open_move_page)),
       filter_(new QLineEdit),
       tabs_(new MovesTabBar),
       moves_(new MovesTableModel(this)),
@@ -68,7 +130,13 @@ MovesSection::MovesSection(OpenMove open)
     // Within the table Tab would walk its cells; it goes on through the page.
     view_->setTabKeyNavigation(false);
 
-    connect(view_, &QTableView::clicked, this, &MovesSection::open_row);
+    connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (view_->clicked_on_link()) {
+            open_page(index);
+        } else {
+            open_row(index);
+        }
+    });
     view_->activate_current = [this] { open_row(view_->currentIndex()); };
     connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, &MovesSection::sort_by);
     connect(filter_, &QLineEdit::textChanged, proxy_, &QSortFilterProxyModel::setFilterFixedString);
@@ -191,6 +259,16 @@ void MovesSection::step_tab(int step) {
             tabs_->setCurrentIndex(tab);
             return;
         }
+    }
+}
+
+void MovesSection::open_page(const QModelIndex& index) {
+    const QModelIndex source = proxy_->mapToSource(index);
+    if (source.isValid() && open_page_) {
+        const std::string address =
+            page_address({PageKind::move, moves_->move(source.row()).identifier});
+        // The page this opens replaces the table's rows: not from inside the view's click.
+        open_later(qApp, open_page_, QString::fromStdString(address));
     }
 }
 

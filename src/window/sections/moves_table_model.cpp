@@ -169,6 +169,12 @@ QVariant MovesTableModel::data(const QModelIndex& index, int role) const {
                 return number ? QVariant(*number) : QVariant();
             }
             return at == TYPE && row.type.type.isEmpty() ? QVariant() : QVariant(text());
+        case MOVE_LINK_ROLE:
+            return index.column() == name_column();
+        case Qt::ToolTipRole:
+            // The name opens the move's page, as a link on the page says.
+            return index.column() == name_column() ? QStringLiteral("Ver %1").arg(row.name)
+                                                   : QVariant();
         case Qt::TextAlignmentRole:
             return column.centred ? QVariant::fromValue(Qt::Alignment(Qt::AlignCenter))
                                   : QVariant();

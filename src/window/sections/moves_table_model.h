@@ -16,6 +16,9 @@ namespace velmoria {
 // The role under which a cell gives what it sorts by: a number, a text, or nothing
 // ("…", "—").
 inline constexpr int MOVE_SORT_ROLE = Qt::UserRole + 1;
+// The role under which a cell says whether its text is a link to the move's page (the
+// name's cells).
+inline constexpr int MOVE_LINK_ROLE = Qt::UserRole + 2;
 
 class MovesTableModel : public QAbstractTableModel {
 public:

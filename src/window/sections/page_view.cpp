@@ -10,6 +10,7 @@
 #include "window/sections/name_row.h"
 #include "window/sections/start_section.h"
 #include "window/sections/stats_section.h"
+#include "window/sections/subject_section.h"
 
 #include <QVBoxLayout>
 
@@ -25,14 +26,16 @@ PageView::PageView(const OpenPokemon& open, OpenMove open_move, ShowShiny show_s
       head_(new HeadSection(open, std::move(show_shiny))),
       forms_(new NameRow(forms_model({}, {}, SpanishVariant::spain), open)),
       entry_(new EntrySection),
-      abilities_(new AbilitiesSection),
+      abilities_(new AbilitiesSection(open)),
       stats_(new StatsSection),
-      weaknesses_(new MultiplierSection(QStringLiteral("Debilidades (x2 / x4):"), false)),
-      resistances_(new MultiplierSection(QStringLiteral("Resistencias e inmunidades:"), true)),
+      weaknesses_(new MultiplierSection(QStringLiteral("Debilidades (x2 / x4):"), false, open)),
+      resistances_(
+          new MultiplierSection(QStringLiteral("Resistencias e inmunidades:"), true, open)),
       counters_(new CountersSection(open)),
       evolution_(new EvolutionSection(open)),
-      moves_(new MovesSection(std::move(open_move))),
-      capture_(new CaptureSection(open_game)) {
+      moves_(new MovesSection(std::move(open_move), open)),
+      capture_(new CaptureSection(open_game)),
+      subject_(new SubjectSection(open)) {
     setObjectName(QStringLiteral("ResultPage"));
     layout_->setAlignment(Qt::AlignTop);
     start_->setObjectName(QStringLiteral("StartSection"));
@@ -46,9 +49,10 @@ PageView::PageView(const OpenPokemon& open, OpenMove open_move, ShowShiny show_s
     evolution_->setObjectName(QStringLiteral("EvolutionSection"));
     moves_->setObjectName(QStringLiteral("MovesSection"));
     capture_->setObjectName(QStringLiteral("CaptureSection"));
+    subject_->setObjectName(QStringLiteral("SubjectSection"));
     for (QWidget* section : std::initializer_list<QWidget*>{
              start_, head_, forms_, entry_, abilities_, stats_, weaknesses_, resistances_,
-             counters_, evolution_, moves_, capture_}) {
+             counters_, evolution_, moves_, capture_, subject_}) {
         layout_->addWidget(section);
     }
     show(Page{}, PagePictures{});
@@ -80,10 +84,20 @@ void PageView::show(const Page& page, const PagePictures& pictures) {
         }
     };
     const Page& before = shown ? *shown : page;
-    if (changed(page.start, before.start)) {
+    if (changed(page.subject, before.subject)) {
+        // A move's, an ability's or a type's page: its section alone, where the Pokémon's
+        // (whose parts of the page are then empty) would be; the head goes with them.
+        if (page.subject) {
+            subject_->show(*page.subject);
+        } else {
+            subject_->clear();
+        }
+        subject_->setVisible(page.subject.has_value());
+    }
+    if (changed(page.start, before.start) || changed(page.subject, before.subject)) {
         start_->show(page.start);
         // The start page says what to do instead of showing an empty head.
-        head_->setVisible(!page.start.visible);
+        head_->setVisible(!page.start.visible && !page.subject);
     }
     if (changed(page.head, before.head) || changed(page.suggestions, before.suggestions) ||
         picture_key(pictures.head) != shown_head_picture_ || pictures.shiny != shown_shiny_) {

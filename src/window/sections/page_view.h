@@ -1,6 +1,7 @@
 // The result page as widgets: every section, made once with the window and stacked
 // top to bottom, each showing its part of a Page. Showing a page updates the sections
-// in place; showing the same page again changes nothing.
+// in place; showing the same page again changes nothing. A move's, an ability's or a
+// type's page shows the subject section in the place of the Pokémon's sections.
 #pragma once
 
 #include "page/page_model.h"
@@ -29,6 +30,7 @@ class MultiplierSection;
 class NameRow;
 class StartSection;
 class StatsSection;
+class SubjectSection;
 
 class PageView : public QWidget {
 public:
@@ -45,6 +47,7 @@ public:
 
     HeadSection* head_section() const { return head_; }
     MovesSection* moves_section() const { return moves_; }
+    SubjectSection* subject_section() const { return subject_; }
 
     // The page's layout, top to bottom: what Tab walks.
     QVBoxLayout* page_layout() const { return layout_; }
@@ -63,6 +66,7 @@ private:
     EvolutionSection* evolution_;
     MovesSection* moves_;
     CaptureSection* capture_;
+    SubjectSection* subject_;
     // The page shown now, and its head picture's identity (-1 while it loads).
     std::optional<Page> shown_;
     qint64 shown_head_picture_ = 0;

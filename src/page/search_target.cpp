@@ -166,6 +166,9 @@ std::vector<std::string> close_names(std::string_view query,
 NameRowModel alternatives_model(const std::vector<PageTarget>& others, const NamesTable& table,
                                 SpanishVariant variant) {
     NameRowModel row;
+    if (others.empty()) {
+        return row;
+    }
     row.title_object_name = QStringLiteral("AlternativesTitle");
     for (const PageTarget& other : others) {
         QString phrase;

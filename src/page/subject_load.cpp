@@ -185,6 +185,7 @@ void SubjectLoad::rebuild() {
                 SubjectModel stopped;
                 stopped.target = target_;
                 stopped.name = name;
+                stopped.variant = choices_.variant;
                 stopped.failure = QString::fromUtf8(STOPPED_NOTICE);
                 next.page.subject = std::move(stopped);
                 next.status = QString::fromUtf8(STOPPED_NOTICE);

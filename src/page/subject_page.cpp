@@ -161,6 +161,7 @@ namespace subject_detail {
 SubjectModel page_frame(const PageTarget& target, const SubjectContext& context) {
     SubjectModel model;
     model.target = target;
+    model.variant = context.variant;
     model.name = subject_name(target, context.names, context.variant);
     model.note = game_note(context);
     return model;

@@ -44,7 +44,7 @@ NamesTable sample_table() {
         sample_entry(NameKind::species, "pokemon-species/25"),
         sample_entry(NameKind::version, "version/7"),
         sample_entry(NameKind::item, "item/83"),
-        sample_entry(NameKind::location, "location/1"),
+        sample_entry(NameKind::location, "location/429"),
     });
 }
 
@@ -102,7 +102,7 @@ TEST(SearchTarget, TypedNamesOpenTheirPageAndOfferTheOtherKinds) {
     }
     // A version's, an item's or a place's name opens nothing of its own: the search is a
     // Pokémon's, as before.
-    for (const std::string path : {"version/7", "item/83", "location/1"}) {
+    for (const std::string path : {"version/7", "item/83", "location/429"}) {
         const std::string name = sample_name(sample_answer(path), "es");
         ASSERT_FALSE(name.empty()) << path;
         EXPECT_EQ(resolve_search(name, table, spain).target.kind, PageKind::pokemon) << name;

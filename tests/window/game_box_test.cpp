@@ -39,12 +39,14 @@ struct Learned {
 
 class GameBoxTest : public testing::WindowTest {
 protected:
-    // Three games of three generations, each version with its Spanish name.
+    // Three games of three generations, each version with its Spanish name. Red and Blue
+    // have numbers that the names table does not know (as a game newer than the table
+    // would): their names are asked for; the others' come from the table.
     void serve_games() {
         json listing = json::array();
         for (const auto& [id, name, order, generation, versions] :
              {std::tuple{1, "red-blue", 3, "generation-i",
-                         std::vector<std::pair<int, std::string>>{{1, "Rojo"}, {2, "Azul"}}},
+                         std::vector<std::pair<int, std::string>>{{901, "Rojo"}, {902, "Azul"}}},
               std::tuple{15, "x-y", 17, "generation-vi",
                          std::vector<std::pair<int, std::string>>{{23, "X"}, {24, "Y"}}},
               std::tuple{
@@ -201,7 +203,7 @@ TEST_F(GameBoxTest, FirstStartShowsTheNewestGameTeachingByLevelInABoxTabReaches)
     search(w, QStringLiteral("ekans"));
 
     // The game shown has its name; the others have theirs once the player looks.
-    EXPECT_EQ(items(w), (QStringList{"Escarlata / Púrpura", "V1 / V2"}));
+    EXPECT_EQ(items(w), (QStringList{"Escarlata / Púrpura", "V901 / V902"}));
     EXPECT_EQ(box(w)->currentText(), "Escarlata / Púrpura");
     server().reset_requests();
     look_at_box(w);
@@ -254,7 +256,7 @@ TEST_F(GameBoxTest, ChangingTheGameShowsThePageAgainAskingOnlyWhatItLacks) {
         asked.insert(request.path);
     }
     EXPECT_EQ(asked, (std::set<std::string>{"/api/v2/move/5/", "/api/v2/type/bug/",
-                                            "/api/v2/version/1/", "/api/v2/version/2/"}));
+                                            "/api/v2/version/901/", "/api/v2/version/902/"}));
 
     // Back to the newest game: everything is at hand.
     server().reset_requests();
@@ -376,11 +378,11 @@ TEST_F(GameBoxTest, FailedVersionAnswersLeaveTheBoxWithWhatItHas) {
     serve_games();
     serve_ekans();
     // Rojo's name can't be had: its identifier stands in.
-    server().answer("/api/v2/version/1/", Reply{.status = 500, .body = "{}"});
+    server().answer("/api/v2/version/901/", Reply{.status = 500, .body = "{}"});
     VelmoraApp& w = make_window();
     search(w, QStringLiteral("ekans"));
     look_at_box(w);
-    EXPECT_EQ(items(w), (QStringList{"Escarlata / Púrpura", "V1 / Azul"}));
+    EXPECT_EQ(items(w), (QStringList{"Escarlata / Púrpura", "V901 / Azul"}));
     EXPECT_EQ(w.page().moves.game, "scarlet-violet");
 }
 
@@ -406,7 +408,8 @@ TEST_F(GameBoxTest, AnOlderGameShowsItsOwnEvolutionConditionsWithTheirNames) {
         {{33, "tackle", "Placaje", 1, "x-y"}, {33, "tackle", "Placaje", 1, "scarlet-violet"}});
     const json details = json::array(
         {{{"trigger", {{"name", "level-up"}}},
-          {"location", {{"name", "kalos-route-20"}, {"url", server().url("api/v2/location/650/")}}},
+          {"location",
+           {{"name", "kalos-route-99"}, {"url", server().url("api/v2/location/9650/")}}},
           {"version_group", {{"name", "x-y"}}}},
          {{"trigger", {{"name", "use-item"}}},
           {"item", {{"name", "leaf-stone"}, {"url", server().url("api/v2/item/85/")}}},
@@ -419,8 +422,9 @@ TEST_F(GameBoxTest, AnOlderGameShowsItsOwnEvolutionConditionsWithTheirNames) {
         {{"chain", testing::chain_node(
                        server(), "eevee", 133, json::array(),
                        json::array({testing::chain_node(server(), "leafeon", 470, details)}))}});
+    // A place newer than the names table: its name is asked for (the item's is in it).
     for (const auto& [path, spanish] : {std::pair{"/api/v2/item/85/", "Piedra Hoja"},
-                                        std::pair{"/api/v2/location/650/", "Ruta 20 de Kalos"}}) {
+                                        std::pair{"/api/v2/location/9650/", "Ruta 20 de Kalos"}}) {
         answer_json(
             server(), path,
             {{"names", json::array({{{"name", spanish}, {"language", {{"name", "es"}}}}})}});
@@ -440,7 +444,7 @@ TEST_F(GameBoxTest, AnOlderGameShowsItsOwnEvolutionConditionsWithTheirNames) {
     EXPECT_EQ(w.shown_game().version_group, "x-y");
     EXPECT_TRUE(w.page().evolution.conditions[1].contains("Ruta 20 de Kalos"))
         << w.page().evolution.conditions[1].toStdString();
-    EXPECT_EQ(server().request_targets(), std::vector<std::string>{"/api/v2/location/650/"});
+    EXPECT_EQ(server().request_targets(), std::vector<std::string>{"/api/v2/location/9650/"});
 }
 
 // What a page needs is worked out again whenever what shapes it changes, whatever is
@@ -497,7 +501,7 @@ TEST_F(GameBoxTest, AFailedGamesListIsAskedAgainWithTheNextSearch) {
     serve_games();
     search(w, QStringLiteral("ekans"));
     GAMES_RETRY_PAUSE = pause;
-    EXPECT_EQ(items(w), (QStringList{"Escarlata / Púrpura", "V1 / V2"}));
+    EXPECT_EQ(items(w), (QStringList{"Escarlata / Púrpura", "V901 / V902"}));
     EXPECT_TRUE(note(w)->isHidden());
     EXPECT_EQ(w.shown_game().version_group, "scarlet-violet");
     EXPECT_EQ(level_moves(w), (QStringList{"Constricción", "Picotazo Veneno"}));
@@ -518,7 +522,7 @@ TEST_F(GameBoxTest, AGameWithoutPlacesLinksTheGamesWhereThePokemonIsCaught) {
     };
     answer_json(
         server(), "/api/v2/pokemon/23/encounters",
-        json::array({encounter("viridian-forest-area", 1), encounter("santalune-forest-area", 23),
+        json::array({encounter("viridian-forest-area", 901), encounter("santalune-forest-area", 23),
                      encounter("glittering-cave-1f", 24), encounter("santalune-forest-east", 24)}));
     answer_json(
         server(), "/api/v2/location/",

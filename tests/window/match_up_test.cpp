@@ -246,7 +246,8 @@ TEST_F(MatchUpTest, ClickingACounterOpensIt) {
     QTest::mouseClick(geodude, Qt::LeftButton);
     let_links_open(w);
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Geodude");
-    EXPECT_EQ(parts(w).search_input->text(), "Geodude");
+    // The link searches the Pokémon's identifier.
+    EXPECT_EQ(parts(w).search_input->text(), "geodude");
 }
 
 // --- Abilities ----------------------------------------------------------------------

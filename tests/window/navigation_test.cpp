@@ -347,8 +347,9 @@ INSTANTIATE_TEST_SUITE_P(
     Queries, SuggestionTest,
     ::testing::Values(SuggestionCase{"Typo", "pikachuu", {"Pikachu"}},
                       SuggestionCase{"Transposition", "bulbasuar", {"Bulbasaur"}},
+                      SuggestionCase{"ContainedClosestFirst", "ichu", {"Pichu", "Raichu"}},
                       SuggestionCase{
-                          "ContainedClosestFirst", "chu", {"Pichu", "Raichu", "Pikachu"}},
+                          "SpanishNameOfAMove", "lanzallamaz", {"Lanzallamas", "Danza llama"}},
                       SuggestionCase{"NothingClose", "zzzzzz", {}}),
     [](const auto& test_case) { return test_case.param.name; });
 

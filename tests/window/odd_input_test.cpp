@@ -37,20 +37,40 @@ TEST_P(TypedQueryTest, GoesOutAsOnePathSegment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, TypedQueryTest,
-    ::testing::Values(
-        TypedCase{"ParentDirectory", "..", "%2E%2E"}, TypedCase{"CurrentDirectory", ".", "%2E"},
-        TypedCase{"EncodedParentDirectory", "%2e%2e", "%252e%252e"},
-        TypedCase{"Slash", "a/b", "a%2Fb"}, TypedCase{"Query", "?x=1", "%3Fx%3D1"},
-        TypedCase{"Fragment", "#", "%23"}, TypedCase{"Backslash", "..\\..", "..%5C.."},
-        TypedCase{"ControlCharacters",
-                  QString::fromUtf8("a\x01\x1b"
-                                    "b"),
-                  "a%01%1Bb"},
-        TypedCase{"Emoji", QString::fromUtf8("pika🐉"), "pika%F0%9F%90%89"},
-        TypedCase{"RightToLeft", QString::fromUtf8("بيكا"), "%D8%A8%D9%8A%D9%83%D8%A7"},
-        TypedCase{"SurroundingWhiteSpaceAndCapitals", " \t Ho-Oh  ", "ho-oh"},
-        TypedCase{"InnerSpace", "mr mime", "mr%20mime"}),
+    ::testing::Values(TypedCase{"ParentDirectory", "..", "%2E%2E"},
+                      TypedCase{"CurrentDirectory", ".", "%2E"},
+                      TypedCase{"EncodedParentDirectory", "%2e%2e", "%252e%252e"},
+                      TypedCase{"Query", "?x=1", "%3Fx%3D1"}, TypedCase{"Fragment", "#", "%23"},
+                      TypedCase{"Backslash", "..\\..", "..%5C.."},
+                      TypedCase{"ControlCharacters",
+                                QString::fromUtf8("a\x01\x1b"
+                                                  "b"),
+                                "a%01%1Bb"},
+                      TypedCase{"Emoji", QString::fromUtf8("pika🐉"), "pika%F0%9F%90%89"},
+                      TypedCase{"RightToLeft", QString::fromUtf8("بيكا"),
+                                "%D8%A8%D9%8A%D9%83%D8%A7"},
+                      TypedCase{"SurroundingWhiteSpaceAndCapitals", " \t Ho-Oh  ", "ho-oh"},
+                      TypedCase{"InnerSpace", "no such one", "no%20such%20one"}),
     [](const auto& test_case) { return test_case.param.name; });
+
+// A text with a slash is a page's address: one of an unknown kind, or whose name is not
+// a plain identifier, opens nothing and asks for nothing, whatever it would make of a
+// path.
+class PageAddressTest : public testing::WindowTest {};
+
+TEST_F(PageAddressTest, AnAddressOfNoKnownPageAsksNothing) {
+    VelmoraApp& w = make_window();
+    for (const QString typed : {QStringLiteral("a/b"), QStringLiteral("item/poke-ball"),
+                                QStringLiteral("move/../pokemon/25"), QStringLiteral("type/"),
+                                QStringLiteral("/pokemon/25")}) {
+        server().reset_requests();
+        parts(w).search_input->setText(typed);
+        emit parts(w).search_input->returnPressed();
+        EXPECT_TRUE(testing::settle_page(w));
+        EXPECT_TRUE(server().request_targets().empty()) << typed.toStdString();
+        EXPECT_EQ(w.statusBar()->currentMessage(), "No encontrado.") << typed.toStdString();
+    }
+}
 
 TEST_F(WindowTest, TenThousandCharactersFailQuietlyAndTheWindowGoesOn) {
     VelmoraApp& w = make_window();

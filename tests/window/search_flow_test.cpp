@@ -579,8 +579,8 @@ TEST_F(SearchTest, ListsCapturePlacesWithTheirVersions) {
     for (QWidget* line : widgets_of(parts(w).capture.body)) {
         lines << qobject_cast<QLabel*>(line)->text();
     }
-    // Pallet Town's Spanish name; Cerulean Cave's location has none.
-    EXPECT_EQ(lines, QStringList({"<b>Pueblo Paleta</b>: Rojo, Azul, Lets go pikachu",
+    // Santalune Forest's Spanish name; Cerulean Cave's location has none.
+    EXPECT_EQ(lines, QStringList({"<b>Bosque de Novarte</b>: Rojo, Azul, Lets go pikachu",
                                   "<b>Cerulean cave 1f</b>: "}));
 }
 

@@ -150,30 +150,30 @@ inline void serve_bulbasaur(FakeServer& server) {
     answer_json(
         server, "/api/v2/pokemon/1/encounters",
         json::array(
-            {{{"location_area", {{"name", "pallet-town-area"}}},
+            {{{"location_area", {{"name", "santalune-forest-area"}}},
               {"version_details",
                json::array(
                    {{{"version", {{"name", "red"}, {"url", server.url("api/v2/version/1/")}}}},
                     {{"version", {{"name", "blue"}, {"url", server.url("api/v2/version/2/")}}}}})}},
              {{"location_area", {{"name", "cerulean-cave-1f"}}},
               {"version_details", json::array()}},
-             {{"location_area", {{"name", "pallet-town-area"}}},
+             {{"location_area", {{"name", "santalune-forest-area"}}},
               {"version_details", json::array({{{"version", {{"name", "lets-go-pikachu"}}}}})}}}));
-    // The locations, where the capture places find their Spanish names: Pallet Town has
-    // one, Cerulean Cave only its English one.
+    // The locations, where the capture places find their Spanish names (as the names
+    // table has them too): Santalune Forest has one, Cerulean Cave only its English one.
     answer_json(
         server, "/api/v2/location/",
         {{"count", 3},
          {"results",
           json::array(
-              {{{"name", "pallet-town"}, {"url", server.url("api/v2/location/86/")}},
+              {{{"name", "santalune-forest"}, {"url", server.url("api/v2/location/593/")}},
                {{"name", "pallet"}, {"url", server.url("api/v2/location/9/")}},
                {{"name", "cerulean-cave"}, {"url", server.url("api/v2/location/147/")}}})}});
-    answer_json(
-        server, "/api/v2/location/86/",
-        {{"name", "pallet-town"},
-         {"names", json::array({{{"name", "Pallet Town"}, {"language", {{"name", "en"}}}},
-                                {{"name", "Pueblo Paleta"}, {"language", {{"name", "es"}}}}})}});
+    answer_json(server, "/api/v2/location/593/",
+                {{"name", "santalune-forest"},
+                 {"names",
+                  json::array({{{"name", "Santalune Forest"}, {"language", {{"name", "en"}}}},
+                               {{"name", "Bosque de Novarte"}, {"language", {{"name", "es"}}}}})}});
     answer_json(
         server, "/api/v2/location/147/",
         {{"name", "cerulean-cave"},
@@ -207,30 +207,17 @@ inline void serve_bulbasaur(FakeServer& server) {
     }
 }
 
-// The request targets of a full, uncached bulbasaur search, in order.
+// The request targets of a full, uncached bulbasaur search, in order. The names of the
+// evolution's item, of the capture places' versions and of their locations come from the
+// names table: none is asked for.
 inline std::vector<std::string> bulbasaur_search_targets() {
     // The two type look-ups feed the suggested counters of the first two weaknesses.
-    return {"/api/v2/pokemon/bulbasaur/",
-            "/api/v2/ability/65/",
-            "/api/v2/ability/34/",
-            "/sprites/pokemon/1.png",
-            "/api/v2/type/psychic/",
-            "/api/v2/type/ice/",
-            "/api/v2/pokemon-species/1/",
-            "/api/v2/evolution-chain/1/",
-            "/api/v2/item/85/",
-            stage_picture_path(1),
-            stage_picture_path(2),
-            stage_picture_path(3),
-            "/api/v2/pokemon/1/encounters",
-            "/api/v2/version/1/",
-            "/api/v2/version/2/",
-            "/api/v2/location/?limit=10000",
-            "/api/v2/location/86/",
-            "/api/v2/location/147/",
-            "/api/v2/move/33/",
-            "/api/v2/move/45/",
-            "/api/v2/move/75/"};
+    return {
+        "/api/v2/pokemon/bulbasaur/", "/api/v2/ability/65/",        "/api/v2/ability/34/",
+        "/sprites/pokemon/1.png",     "/api/v2/type/psychic/",      "/api/v2/type/ice/",
+        "/api/v2/pokemon-species/1/", "/api/v2/evolution-chain/1/", stage_picture_path(1),
+        stage_picture_path(2),        stage_picture_path(3),        "/api/v2/pokemon/1/encounters",
+        "/api/v2/move/33/",           "/api/v2/move/45/",           "/api/v2/move/75/"};
 }
 
 // For each request of a full bulbasaur search, the request whose answer gives its
@@ -255,7 +242,7 @@ inline std::map<std::string, std::string> bulbasaur_request_sources() {
             {"/api/v2/version/1/", "/api/v2/pokemon/1/encounters"},
             {"/api/v2/version/2/", "/api/v2/pokemon/1/encounters"},
             {"/api/v2/location/", "/api/v2/pokemon/1/encounters"},
-            {"/api/v2/location/86/", "/api/v2/location/"},
+            {"/api/v2/location/593/", "/api/v2/location/"},
             {"/api/v2/location/147/", "/api/v2/location/"},
             {"/api/v2/move/33/", record},
             {"/api/v2/move/45/", record},

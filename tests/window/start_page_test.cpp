@@ -154,7 +154,7 @@ TEST_F(StartPageTest, ASearchBeforeTheNamesListArrivesWorksAndCompletionFollows)
 TEST_F(StartPageTest, AGarbageNamesListMeansOfflineStatusAndNoUpdateCheck) {
     server().answer(testing::LISTING_PATH, Reply{.body = "<html>captive portal</html>"});
     VelmoraApp& w = make_window();
-    EXPECT_EQ(parts(w).search_input->completer(), nullptr);
+    EXPECT_TRUE(w.pokemon_names().isEmpty());
     EXPECT_EQ(w.statusBar()->currentMessage(), "Modo sin conexión o error de red.");
     for (const auto& target : server().request_targets()) {
         EXPECT_FALSE(target.starts_with("/velmora/")) << target;

@@ -130,6 +130,7 @@ TEST_F(WindowTest, ResultPageSectionsInOrderWithTheirTextsAndHooks) {
     const std::vector<QWidget*> sections = {
         w.findChild<QWidget*>(QStringLiteral("StartSection")),
         p.head,
+        w.findChild<QWidget*>(QStringLiteral("AlternativesRow")),
         p.forms,
         p.pokedex_entry_label,
         p.abilities.section,
@@ -248,22 +249,36 @@ TEST_F(WindowTest, NamesGiveCompletionAndReadyStatus) {
     VelmoraApp& w = make_window();
     QCompleter* completer = parts(w).search_input->completer();
     ASSERT_NE(completer, nullptr);
-    EXPECT_EQ(completer->caseSensitivity(), Qt::CaseInsensitive);
     EXPECT_EQ(completer->filterMode(), Qt::MatchContains);
     EXPECT_EQ(w.pokemon_names(), QStringList({"bulbasaur", "pichu", "pikachu", "raichu"}));
-    completer->setCompletionPrefix("CHU");
-    QStringList offered;
-    for (int i = 0; completer->setCurrentRow(i); ++i) {
-        offered << completer->currentCompletion();
+    const auto offered = [completer](const QString& typed) {
+        completer->setCompletionPrefix(typed);
+        QStringList names;
+        for (int i = 0; completer->setCurrentRow(i); ++i) {
+            names << completer->currentCompletion();
+        }
+        return names;
+    };
+    // The Pokémon first, then the names table's names with their kinds, once it is read.
+    ASSERT_TRUE(QTest::qWaitFor([&offered] { return offered("chu").size() > 3; }, 60'000));
+    const QStringList chu = offered("chu");
+    EXPECT_EQ(chu.mid(0, 3), QStringList({"pichu", "pikachu", "raichu"}));
+    for (const QString& name : chu.mid(3)) {
+        EXPECT_TRUE(name.endsWith(QStringLiteral(" — movimiento")) ||
+                    name.endsWith(QStringLiteral(" — habilidad")) ||
+                    name.endsWith(QStringLiteral(" — tipo")) ||
+                    name.endsWith(QStringLiteral(" — Pokémon")))
+            << name.toStdString();
     }
-    EXPECT_EQ(offered, QStringList({"pichu", "pikachu", "raichu"}));
+    // Case and accents aside.
+    EXPECT_EQ(offered("CHÚ"), chu);
     EXPECT_EQ(w.statusBar()->currentMessage(), "Listo.");
 }
 
 TEST_F(WindowTest, WithoutNamesNoCompletionOfflineStatusAndNoUpdateCheck) {
     POKEAPI_BASE_URL = "http://127.0.0.1:1/api/v2/";
     VelmoraApp& w = make_window();
-    EXPECT_EQ(parts(w).search_input->completer(), nullptr);
+    // The names table's names are offered; no Pokémon's.
     EXPECT_TRUE(w.pokemon_names().isEmpty());
     EXPECT_EQ(w.statusBar()->currentMessage(), "Modo sin conexión o error de red.");
     EXPECT_TRUE(server().requests().empty());

@@ -24,6 +24,7 @@ PageView::PageView(const OpenPokemon& open, OpenMove open_move, ShowShiny show_s
     : layout_(new QVBoxLayout(this)),
       start_(new StartSection(open)),
       head_(new HeadSection(open, std::move(show_shiny))),
+      alternatives_(new NameRow(NameRowModel{}, open)),
       forms_(new NameRow(forms_model({}, {}, SpanishVariant::spain), open)),
       entry_(new EntrySection),
       abilities_(new AbilitiesSection(open)),
@@ -40,6 +41,7 @@ PageView::PageView(const OpenPokemon& open, OpenMove open_move, ShowShiny show_s
     layout_->setAlignment(Qt::AlignTop);
     start_->setObjectName(QStringLiteral("StartSection"));
     head_->setObjectName(QStringLiteral("HeadSection"));
+    alternatives_->setObjectName(QStringLiteral("AlternativesRow"));
     forms_->setObjectName(QStringLiteral("FormsRow"));
     abilities_->setObjectName(QStringLiteral("AbilitiesSection"));
     stats_->setObjectName(QStringLiteral("StatsSection"));
@@ -51,8 +53,8 @@ PageView::PageView(const OpenPokemon& open, OpenMove open_move, ShowShiny show_s
     capture_->setObjectName(QStringLiteral("CaptureSection"));
     subject_->setObjectName(QStringLiteral("SubjectSection"));
     for (QWidget* section : std::initializer_list<QWidget*>{
-             start_, head_, forms_, entry_, abilities_, stats_, weaknesses_, resistances_,
-             counters_, evolution_, moves_, capture_, subject_}) {
+             start_, head_, alternatives_, forms_, entry_, abilities_, stats_, weaknesses_,
+             resistances_, counters_, evolution_, moves_, capture_, subject_}) {
         layout_->addWidget(section);
     }
     show(Page{}, PagePictures{});
@@ -108,6 +110,7 @@ void PageView::show(const Page& page, const PagePictures& pictures) {
                    ? QString::fromUtf8(STOPPED_NOTICE)
                    : QString();
     };
+    show_changed(alternatives_, page.alternatives, before.alternatives);
     show_changed(forms_, page.forms, before.forms);
     if (changed(page.entry, before.entry) || changed(page.stopped, before.stopped)) {
         entry_->show(page.entry, stopped(PagePart::entry));

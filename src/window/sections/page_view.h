@@ -56,6 +56,8 @@ private:
     QVBoxLayout* layout_;
     StartSection* start_;
     HeadSection* head_;
+    // "¿Buscabas el movimiento Psíquico?": the other kinds of page the search's text names.
+    NameRow* alternatives_;
     NameRow* forms_;
     EntrySection* entry_;
     AbilitiesSection* abilities_;

@@ -389,6 +389,14 @@ void bench_first_start(const std::string& bin_dir, const std::string& sample_dir
             if (name == "pikachu") {
                 report("first start, the page's own requests for pikachu", page_value,
                        "<= 40 addresses, none twice", run.page_addresses <= 40 && none_twice);
+                // The names table names the games, the items and the places.
+                int names = 0;
+                for (const char* kind : {"version", "item", "location"}) {
+                    const auto found = run.kinds.find(kind);
+                    names += found == run.kinds.end() ? 0 : found->second;
+                }
+                report("first start, names asked for pikachu's page (versions, items, places)",
+                       std::to_string(names), "0", names == 0);
             } else {
                 report("first start, the page's own requests for " + name, page_value, "-", true);
             }

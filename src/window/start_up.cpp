@@ -11,9 +11,8 @@
 #include "window/sections/page_view.h"
 #include "window/spanish_variant_choice.h"
 #include "window/update_bar.h"
-#include "window/velmora_app.h"
-
 #include "window/search_completer.h"
+#include "window/velmora_app.h"
 
 #include <QCloseEvent>
 #include <QCompleter>
@@ -22,6 +21,8 @@
 #include <QStatusBar>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <utility>
 
 namespace velmoria {
 
@@ -55,7 +56,19 @@ VelmoraApp::~VelmoraApp() {
     load_.reset();
 }
 
+bool VelmoraApp::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !names_table_asked_) {
+        // After the first frame, never before it.
+        QTimer::singleShot(0, this, &VelmoraApp::read_names_table);
+    }
+    return handled;
+}
+
 void VelmoraApp::read_names_table() {
+    if (std::exchange(names_table_asked_, true)) {
+        return;
+    }
     // Read away from the window's thread; the window takes it from its event loop, if it
     // is still there.
     QThreadPool::globalInstance()->start([window = QPointer<VelmoraApp>(this)] {
@@ -94,7 +107,10 @@ void VelmoraApp::update_completion() {
 }
 
 void VelmoraApp::start_background_requests() {
-    read_names_table();
+    if (!isVisible()) {
+        // A window never shown has no first frame to wait for.
+        read_names_table();
+    }
     store_->ask_games();
     start_requests_->start(!store_->names().empty());
 }

@@ -113,6 +113,8 @@ protected:
     // The mouse's back and forward buttons anywhere in the window, and Esc in the
     // search field.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window's first paint: the names table is read once it is done.
+    bool event(QEvent* event) override;
     // Closing the window drops every load and request: nothing keeps the program.
     void closeEvent(QCloseEvent* event) override;
 
@@ -159,6 +161,7 @@ private:
 
     std::unique_ptr<AnswerStore> store_;
     bool names_table_taken_ = false;
+    bool names_table_asked_ = false;
     SearchCompleter* completer_ = nullptr;
     std::unique_ptr<StartRequests> start_requests_;
     // The load of the page shown, and the search started since whose page does not

@@ -36,6 +36,7 @@
 #include "window/velmora_app.h"
 
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -647,27 +648,8 @@ const std::vector<SearchRequest>& search_requests() {
          }},
         {"EvolutionChain", "/api/v2/evolution-chain/1/", &CHAIN_TIMEOUT_SECONDS,
          [](testing::PageContents& page) { page.evolution.clear(); }},
-        // A name that could not be had is written as its identifier.
-        {"ItemName", "/api/v2/item/85/", &NAME_TIMEOUT_SECONDS,
-         [](testing::PageContents& page) {
-             page.evolution.replaceInStrings(QStringLiteral("Piedra Hoja"),
-                                             QStringLiteral("Leaf Stone"));
-         }},
-        // The capture places keep the names their areas give them.
-        {"LocationListing", "/api/v2/location/", &LISTING_TIMEOUT_SECONDS,
-         [](testing::PageContents& page) {
-             page.capture_places.replaceInStrings(QStringLiteral("Pueblo Paleta"),
-                                                  QStringLiteral("Pallet town area"));
-         }},
-        {"LocationName", "/api/v2/location/86/", &NAME_TIMEOUT_SECONDS,
-         [](testing::PageContents& page) {
-             page.capture_places.replaceInStrings(QStringLiteral("Pueblo Paleta"),
-                                                  QStringLiteral("Pallet town area"));
-         }},
-        {"VersionName", "/api/v2/version/1/", &NAME_TIMEOUT_SECONDS,
-         [](testing::PageContents& page) {
-             page.capture_places.replaceInStrings(QStringLiteral("Rojo"), QStringLiteral("Red"));
-         }},
+        // The names of the evolution's item, of the versions and of the places come from
+        // the names table: no request of theirs can fail the page.
         // A move whose answer could not be had keeps its name, with "—" in its cells.
         {"MoveRow", "/api/v2/move/75/", &MOVE_TIMEOUT_SECONDS,
          [](testing::PageContents& page) {
@@ -746,6 +728,70 @@ INSTANTIATE_TEST_SUITE_P(Faults, HostileSearchTest,
                              return std::get<0>(test_case.param).name + "_" +
                                     std::get<1>(test_case.param).name;
                          });
+
+// --- A move's, an ability's and a type's page -----------------------------------------
+
+// Each such page has one answer of its own; whatever the fault, the page says "Info no
+// disponible." in its own time (or "No encontrado." for a 404), and leaves nothing
+// under way.
+struct SubjectRequest {
+    std::string name;
+    QString address;
+    std::string path;
+};
+
+void PrintTo(const SubjectRequest& request, std::ostream* out) {
+    *out << request.name;
+}
+
+using SubjectCase = std::tuple<SubjectRequest, Fault>;
+
+class HostileSubjectTest : public SharedServerTest<SubjectCase> {};
+
+TEST_P(HostileSubjectTest, SaysSoInItsOwnTime) {
+    const auto& [request, fault] = GetParam();
+    server_->reset();
+    point_everything_at(server_->url());
+    testing::TempWorkingDir cwd;
+    const int timeout_seconds = POKEMON_TIMEOUT_SECONDS;
+    const testing::LongTimeouts long_timeouts;
+    VelmoraApp window;
+    ASSERT_TRUE(testing::settle(window));
+    parts(window).search_input->setText(request.address);
+    fault.install(*server_, request.path);
+    if (fault.pace == Pace::stalled || fault.pace == Pace::trickling) {
+        long_timeouts.keep(&POKEMON_TIMEOUT_SECONDS);
+    }
+    const long long read_before = http_counters().body_bytes_received;
+    const auto start = Clock::now();
+    window.search_pokemon();
+    ASSERT_TRUE(testing::settle_page(window));
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+    if (fault.kind == Kind::not_found) {
+        EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("No encontrado."));
+        EXPECT_FALSE(window.page().subject.has_value());
+    } else {
+        ASSERT_TRUE(window.page().subject.has_value());
+        EXPECT_EQ(window.page().subject->failure, QStringLiteral("Info no disponible."));
+        EXPECT_EQ(window.page().subject->target, parse_page_address(request.address.toStdString()));
+    }
+    expect_bounded(fault, http_counters().body_bytes_received - read_before, 0, seconds,
+                   timeout_seconds, 10.0);
+    EXPECT_EQ(pending_requests(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HostileSubjectTest,
+    ::testing::Combine(
+        ::testing::Values(SubjectRequest{"Move", "move/razor-leaf", "/api/v2/move/razor-leaf/"},
+                          SubjectRequest{"Ability", "ability/overgrow",
+                                         "/api/v2/ability/overgrow/"},
+                          SubjectRequest{"Type", "type/grass", "/api/v2/type/grass/"}),
+        ::testing::ValuesIn(faults())),
+    [](const auto& test_case) {
+        return std::get<0>(test_case.param).name + "_" + std::get<1>(test_case.param).name;
+    });
 
 // --- An untrusted certificate ---------------------------------------------------------
 

@@ -516,6 +516,10 @@ void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) 
         std::vector<double> program_ms;
         std::vector<double> bare_ms;
     };
+    // The same start without the names table, and the table's reading after the first
+    // frame, in the world with the names cache.
+    std::vector<double> without_table_ms;
+    std::vector<double> table_after_ms;
     std::vector<World> worlds = {
         {"names cache", server.base(), cwd, {}, {}},
         {"no cache, service answering after 2 s", slow_server.base(), no_cache_cwd, {}, {}},
@@ -529,8 +533,24 @@ void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) 
                 run_probe({probe, world.base}, world.cwd, own_folders(home)).ms_to("shown_ns"));
             world.bare_ms.push_back(
                 run_probe({bare}, world.cwd, own_folders(home)).ms_to("shown_ns"));
+            if (index == 0) {
+                without_table_ms.push_back(
+                    run_probe({probe, world.base, "--without-names-table"}, world.cwd,
+                              own_folders(home))
+                        .ms_to("shown_ns"));
+                const ProbeOutput with_table =
+                    run_probe({probe, world.base}, world.cwd, own_folders(home));
+                table_after_ms.push_back(with_table.ms_to("table_ns") -
+                                         with_table.ms_to("shown_ns"));
+            }
         }
     }
+    const double table_ratio = median(worlds[0].program_ms) / median(without_table_ms);
+    report("start-up to window shown with the names table vs the same build without it, medians",
+           fixed(median(worlds[0].program_ms), 1) + " ms vs " + fixed(median(without_table_ms), 1) +
+               " ms, ratio " + fixed(table_ratio) + "; the table read " +
+               fixed(median(table_after_ms), 1) + " ms after the first frame",
+           "ratio <= 1.05", table_ratio <= 1.05);
     std::vector<double> program_medians;
     for (const World& world : worlds) {
         const double ratio = median(world.program_ms) / median(world.bare_ms);

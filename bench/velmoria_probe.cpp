@@ -51,9 +51,14 @@ int main(int argc, char** argv) {
     int type_after_ms = 0;
     int first_name = 2;
     const std::string type_after = "--type-after-ms=";
-    if (argc > 2 && std::string(argv[2]).starts_with(type_after)) {
-        type_after_ms = std::stoi(std::string(argv[2]).substr(type_after.size()));
-        first_name = 3;
+    if (argc > first_name && std::string(argv[first_name]) == "--without-names-table") {
+        // The same start without the names table, to compare.
+        velmoria::READ_NAMES_TABLE = false;
+        ++first_name;
+    }
+    if (argc > first_name && std::string(argv[first_name]).starts_with(type_after)) {
+        type_after_ms = std::stoi(std::string(argv[first_name]).substr(type_after.size()));
+        ++first_name;
     }
     velmoria::POKEAPI_BASE_URL = base + "api/v2/";
     velmoria::SPRITE_BASE_URL = base;
@@ -78,6 +83,10 @@ int main(int argc, char** argv) {
     velmoria::bench::wait_until_exposed(*window);
     std::cout << "shown_ns " << monotonic_ns() << std::endl;
     if (argc == first_name) {
+        // The names table, read after the first frame.
+        if (velmoria::READ_NAMES_TABLE && run_until([&window] { return window->names_table_ready(); })) {
+            std::cout << "table_ns " << monotonic_ns() << std::endl;
+        }
         return 0;
     }
     if (type_after_ms > 0) {

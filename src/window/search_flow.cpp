@@ -81,7 +81,7 @@ qsizetype VelmoraApp::pending_offset() const {
 
 void VelmoraApp::start_load(const QString& query, std::optional<qsizetype> revisit) {
     const OwnTime timing;
-    if (!names_table_taken_) {
+    if (!names_table_taken_ && READ_NAMES_TABLE) {
         // A search before the table came from its thread: it is read now (or its reading
         // waited for), so that the search finds Spanish names.
         names_table_taken_ = true;

@@ -66,7 +66,7 @@ bool VelmoraApp::event(QEvent* event) {
 }
 
 void VelmoraApp::read_names_table() {
-    if (std::exchange(names_table_asked_, true)) {
+    if (!READ_NAMES_TABLE || std::exchange(names_table_asked_, true)) {
         return;
     }
     // Read away from the window's thread; the window takes it from its event loop, if it

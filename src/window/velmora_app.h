@@ -40,6 +40,10 @@ class PageView;
 class StartRequests;
 class UpdateBar;
 
+// Whether the window reads the names table (after its first frame, or at the first
+// search): a plain variable only so that the benchmark can time a start without it.
+inline bool READ_NAMES_TABLE = true;
+
 class VelmoraApp : public QMainWindow {
 public:
     // Reads the names cache file, builds the window on its start page and applies the
@@ -106,6 +110,8 @@ public:
     // The page shown now, as its load published it.
     const Page& page() const;
     const NavigationHistory& history() const { return history_; }
+    // The names table has been read and taken.
+    bool names_table_ready() const { return names_table_taken_; }
     // The names offered while typing; empty when the list could not be had.
     QStringList pokemon_names() const;
 

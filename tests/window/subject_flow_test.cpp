@@ -24,7 +24,8 @@ using testing::answer_json;
 using testing::parts;
 using json = nlohmann::json;
 
-json names(const std::string& spain, const std::string& latin_america, const std::string& english) {
+json spanish_names(const std::string& spain, const std::string& latin_america,
+                   const std::string& english) {
     return json::array({{{"name", spain}, {"language", {{"name", "es"}}}},
                         {{"name", latin_america}, {"language", {{"name", "es-419"}}}},
                         {{"name", english}, {"language", {{"name", "en"}}}}});
@@ -39,7 +40,7 @@ protected:
         answer_json(server(), "/api/v2/move/thunderbolt/",
                     {{"id", 85},
                      {"name", "thunderbolt"},
-                     {"names", names("Rayo", "Atactrueno", "Thunderbolt")},
+                     {"names", spanish_names("Rayo", "Atactrueno", "Thunderbolt")},
                      {"accuracy", 100},
                      {"power", 90},
                      {"pp", 15},
@@ -57,7 +58,7 @@ protected:
         answer_json(server(), "/api/v2/ability/lightning-rod/",
                     {{"id", 31},
                      {"name", "lightning-rod"},
-                     {"names", names("Pararrayos", "Pararrayos", "Lightning Rod")},
+                     {"names", spanish_names("Pararrayos", "Pararrayos", "Lightning Rod")},
                      {"pokemon", json::array({{{"is_hidden", true}, {"pokemon", pikachu}}})}});
     }
 

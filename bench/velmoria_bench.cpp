@@ -534,10 +534,9 @@ void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) 
             world.bare_ms.push_back(
                 run_probe({bare}, world.cwd, own_folders(home)).ms_to("shown_ns"));
             if (index == 0) {
-                without_table_ms.push_back(
-                    run_probe({probe, world.base, "--without-names-table"}, world.cwd,
-                              own_folders(home))
-                        .ms_to("shown_ns"));
+                without_table_ms.push_back(run_probe({probe, world.base, "--without-names-table"},
+                                                     world.cwd, own_folders(home))
+                                               .ms_to("shown_ns"));
                 const ProbeOutput with_table =
                     run_probe({probe, world.base}, world.cwd, own_folders(home));
                 table_after_ms.push_back(with_table.ms_to("table_ns") -

@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     std::cout << "shown_ns " << monotonic_ns() << std::endl;
     if (argc == first_name) {
         // The names table, read after the first frame.
-        if (velmoria::READ_NAMES_TABLE && run_until([&window] { return window->names_table_ready(); })) {
+        if (velmoria::READ_NAMES_TABLE &&
+            run_until([&window] { return window->names_table_ready(); })) {
             std::cout << "table_ns " << monotonic_ns() << std::endl;
         }
         return 0;

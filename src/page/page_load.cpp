@@ -378,41 +378,4 @@ void PageLoad::take_record(const RequestResult& result) {
     }
 }
 
-void PageLoad::take_species_fallback(const RequestResult& result) {
-    const std::optional<std::string> variety = default_variety_in(result.answer);
-    species_fallback_ = false;
-    species_fallback_taken_ = true;
-    if (!variety || *variety == normalised_) {
-        not_found();
-        return;
-    }
-    record_url_ = pokemon_url(*variety);
-}
-
-void PageLoad::finish_record() {
-    std::vector<AbilityText> texts;
-    for (const std::string& url : draft_->ability_urls) {
-        texts.push_back(ability_texts_[url]);
-    }
-    try {
-        auto record =
-            std::make_shared<const PokemonInfo>(finished_record(*draft_, std::move(texts)));
-        CACHE.insert_or_assign(normalised_, record);
-        sources_.record = std::move(record);
-        sources_.abilities_described = true;
-        outcome_ = Outcome::found;
-    } catch (const std::exception& failure) {
-        not_found(failure.what());
-    }
-}
-
-void PageLoad::not_found(const std::string& failure) {
-    if (!failure.empty()) {
-        std::cout << "Error data: " << failure << std::endl;
-    }
-    outcome_ = Outcome::not_found;
-    sources_ = PageSources{};
-    requests_.clear();
-}
-
 }  // namespace velmoria

@@ -1,4 +1,5 @@
-// A page's load: the requests for the parts that the record leads to (pictures, the
+// A page's load: the end of its record (a species' default variety, the record finished, or
+// nothing found) and the requests for the parts that the record leads to (pictures, the
 // game's parts and names, the capture places' names, the moves, the cry).
 #include "page/page_load.h"
 #include "page/page_load_detail.h"
@@ -307,6 +308,43 @@ void PageLoad::ask_cry() {
                 break;
         }
     });
+}
+
+void PageLoad::take_species_fallback(const RequestResult& result) {
+    const std::optional<std::string> variety = default_variety_in(result.answer);
+    species_fallback_ = false;
+    species_fallback_taken_ = true;
+    if (!variety || *variety == normalised_) {
+        not_found();
+        return;
+    }
+    record_url_ = pokemon_url(*variety);
+}
+
+void PageLoad::finish_record() {
+    std::vector<AbilityText> texts;
+    for (const std::string& url : draft_->ability_urls) {
+        texts.push_back(ability_texts_[url]);
+    }
+    try {
+        auto record =
+            std::make_shared<const PokemonInfo>(finished_record(*draft_, std::move(texts)));
+        CACHE.insert_or_assign(normalised_, record);
+        sources_.record = std::move(record);
+        sources_.abilities_described = true;
+        outcome_ = Outcome::found;
+    } catch (const std::exception& failure) {
+        not_found(failure.what());
+    }
+}
+
+void PageLoad::not_found(const std::string& failure) {
+    if (!failure.empty()) {
+        std::cout << "Error data: " << failure << std::endl;
+    }
+    outcome_ = Outcome::not_found;
+    sources_ = PageSources{};
+    requests_.clear();
 }
 
 }  // namespace velmoria

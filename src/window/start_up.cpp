@@ -8,10 +8,10 @@
 #include "service/pokemon_list.h"
 #include "window/game_selector.h"
 #include "window/recent_pokemon.h"
+#include "window/search_completer.h"
 #include "window/sections/page_view.h"
 #include "window/spanish_variant_choice.h"
 #include "window/update_bar.h"
-#include "window/search_completer.h"
 #include "window/velmora_app.h"
 
 #include <QCloseEvent>

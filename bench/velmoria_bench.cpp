@@ -251,7 +251,7 @@ MovesModel table_of_250_moves() {
 }
 
 void bench_move_table() {
-    MovesSection section([](const MoveRowModel&) {});
+    MovesSection section([](const MoveRowModel&) {}, [](const QString&) {});
     section.resize(800, 600);
     section.show(table_of_250_moves());
     section.QWidget::show();

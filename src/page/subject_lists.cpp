@@ -9,7 +9,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace velmoria::subject_detail {
 namespace {
@@ -17,27 +16,15 @@ namespace {
 // Above it the service numbers a Pokémon's other forms, not a species.
 constexpr int LAST_SPECIES_NUMBER = 10000;
 
-// The species of the table by their number, for a Pokémon whose identifier is not its
-// species' own ("deoxys-normal" is Deoxys, number 386).
-std::unordered_map<int, const TableName*> species_by_number(const NamesTable& names) {
-    std::unordered_map<int, const TableName*> species;
-    for (const TableName& entry : names.entries()) {
-        if (entry.kind == NameKind::species) {
-            species.emplace(entry.id, &entry);
-        }
-    }
-    return species;
-}
-
-// A listed Pokémon's name: its species' from the table (by identifier, else by number),
-// else its identifier capitalised, as the evolution stages write one.
+// A listed Pokémon's name: its species' from the table (by identifier, else by number,
+// for a Pokémon whose identifier is not its species' own: "deoxys-normal" is Deoxys,
+// number 386), else its identifier capitalised, as the evolution stages write one.
 QString listed_pokemon_name(const ListedPokemon& pokemon, const NamesTable& names,
-                            const std::unordered_map<int, const TableName*>& species,
                             SpanishVariant variant) {
     std::optional<SpanishText> name = names.names_in(NameKind::species, pokemon.identifier);
     if (!name && pokemon.number <= LAST_SPECIES_NUMBER) {
-        if (const auto found = species.find(pokemon.number); found != species.end()) {
-            name = names.names_in(NameKind::species, found->second->identifier);
+        if (const TableName* species = names.find_number(NameKind::species, pokemon.number)) {
+            name = names.names_in(NameKind::species, species->identifier);
         }
     }
     return name ? qs(name->in(variant)) : qs(capitalised(pokemon.identifier));
@@ -73,7 +60,6 @@ ListModel pokemon_list(const QString& title, const QString& count_note, const QS
     if (!listed) {
         return unavailable_list(title, object_name, true);
     }
-    const std::unordered_map<int, const TableName*> species = species_by_number(context.names);
     ListModel list;
     list.title = QStringLiteral("%1 (%2%3)").arg(title).arg(listed->size()).arg(count_note);
     list.object_name = object_name;
@@ -82,7 +68,7 @@ ListModel pokemon_list(const QString& title, const QString& count_note, const QS
         ListRowModel row;
         row.query = pokemon.identifier;
         row.number = pokemon.number;
-        row.name = listed_pokemon_name(pokemon, context.names, species, context.variant);
+        row.name = listed_pokemon_name(pokemon, context.names, context.variant);
         row.picture_url = list_picture_url(pokemon.number);
         row.accessible_name = QStringLiteral("%1, número %2").arg(row.name).arg(pokemon.number);
         if (hidden_notes && pokemon.is_hidden) {

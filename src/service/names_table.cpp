@@ -45,6 +45,13 @@ std::string identifier_key(NameKind kind, std::string_view identifier) {
     return key;
 }
 
+std::string number_key(NameKind kind, int id) {
+    std::string key(KIND_CODES[static_cast<std::size_t>(kind)]);
+    key += '#';
+    key += std::to_string(id);
+    return key;
+}
+
 const std::string& first_of(const std::string& a, const std::string& b, const std::string& c) {
     return !a.empty() ? a : (!b.empty() ? b : c);
 }
@@ -157,7 +164,7 @@ NamesTable::NamesTable(std::vector<TableName> entries) : entries_(std::move(entr
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const TableName& entry = entries_[i];
         by_identifier_.emplace(identifier_key(entry.kind, entry.identifier), i);
-        by_number_.emplace(identifier_key(entry.kind, "#" + std::to_string(entry.id)), i);
+        by_number_.emplace(number_key(entry.kind, entry.id), i);
         if (!searchable(entry.kind)) {
             continue;
         }
@@ -183,7 +190,7 @@ const TableName* NamesTable::find(NameKind kind, std::string_view identifier) co
 }
 
 const TableName* NamesTable::find_number(NameKind kind, int id) const {
-    const auto found = by_number_.find(identifier_key(kind, "#" + std::to_string(id)));
+    const auto found = by_number_.find(number_key(kind, id));
     return found == by_number_.end() ? nullptr : &entries_[found->second];
 }
 

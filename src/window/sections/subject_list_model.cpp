@@ -32,11 +32,10 @@ void SubjectListModel::show(const std::vector<ListRowModel>& rows, bool pictures
     beginResetModel();
     rows_ = std::move(sorted);
     pictures_ = pictures;
+    // Folded when the player first filters, not with every page.
     folded_.clear();
-    folded_.reserve(rows_.size());
     rows_by_url_.clear();
     for (std::size_t at = 0; at < rows_.size(); ++at) {
-        folded_.push_back(folded_text(rows_[at].name));
         if (!rows_[at].picture_url.empty()) {
             rows_by_url_[rows_[at].picture_url].push_back(static_cast<int>(at));
         }
@@ -46,6 +45,17 @@ void SubjectListModel::show(const std::vector<ListRowModel>& rows, bool pictures
         blank_.fill(Qt::transparent);
     }
     endResetModel();
+}
+
+const QString& SubjectListModel::folded_name(int row) const {
+    if (folded_.size() != rows_.size()) {
+        folded_.clear();
+        folded_.reserve(rows_.size());
+        for (const ListRowModel& shown : rows_) {
+            folded_.push_back(folded_text(shown.name));
+        }
+    }
+    return folded_[static_cast<std::size_t>(row)];
 }
 
 const ListRowModel& SubjectListModel::row(int row) const {

@@ -39,7 +39,8 @@ public:
     // The row at `row` of the model, as sorted.
     const ListRowModel& row(int row) const;
     // The rows' folded names, by row (what the filter compares).
-    const QString& folded_name(int row) const { return folded_[static_cast<std::size_t>(row)]; }
+    // The row's name folded for the filter (made for every row on the first use).
+    const QString& folded_name(int row) const;
     bool pictures() const { return pictures_; }
     // The picture from `url` has come: every row with that address shows it.
     void set_picture(const std::string& url, const QPixmap& picture);
@@ -51,7 +52,7 @@ public:
 
 private:
     std::vector<ListRowModel> rows_;
-    std::vector<QString> folded_;
+    mutable std::vector<QString> folded_;
     bool pictures_ = false;
     std::unordered_map<std::string, std::vector<int>> rows_by_url_;
     std::unordered_map<std::string, QPixmap> pictures_by_url_;

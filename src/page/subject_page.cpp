@@ -25,13 +25,6 @@ std::string unnamed_group(std::string_view identifier) {
     return capitalised(dehyphenated(identifier));
 }
 
-const VersionGroup* group_in(const std::vector<VersionGroup>& groups, const std::string& name) {
-    const auto found =
-        std::find_if(groups.begin(), groups.end(),
-                     [&name](const VersionGroup& group) { return group.name == name; });
-    return found == groups.end() ? nullptr : &*found;
-}
-
 // A value as the move table's cells show it: the number, "—" without one.
 QString value_cell(const std::optional<int>& value) {
     return value ? QString::number(*value) : QString::fromUtf8(MISSING_CELL);
@@ -58,7 +51,7 @@ std::vector<FactModel> move_facts(const MoveDetails& then) {
 // Where the values of an entry of `past_values` held: "hasta X", X the game just before
 // the entry's; "antes de Y" when no known game comes before the entry's Y.
 QString held_until(const std::string& entry_group, const SubjectContext& context) {
-    const VersionGroup* entry = group_in(context.groups, entry_group);
+    const VersionGroup* entry = find_version_group(context.groups, entry_group);
     const VersionGroup* before = nullptr;
     if (entry != nullptr) {
         for (const VersionGroup& group : context.groups) {
@@ -168,7 +161,7 @@ SubjectModel page_frame(const PageTarget& target, const SubjectContext& context)
 }
 
 QString game_note(const SubjectContext& context) {
-    const VersionGroup* group = group_in(context.groups, context.game.version_group);
+    const VersionGroup* group = find_version_group(context.groups, context.game.version_group);
     if (group == nullptr) {
         return {};
     }
@@ -176,7 +169,7 @@ QString game_note(const SubjectContext& context) {
 }
 
 QString game_name(const std::string& version_group, const SubjectContext& context) {
-    const VersionGroup* group = group_in(context.groups, version_group);
+    const VersionGroup* group = find_version_group(context.groups, version_group);
     return group != nullptr ? game_label(*group, context.version_names, context.variant)
                             : qs(unnamed_group(version_group));
 }

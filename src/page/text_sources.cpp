@@ -27,13 +27,6 @@ std::string unnamed_game(std::string_view identifier) {
     return capitalised(dehyphenated(identifier));
 }
 
-const VersionGroup* group_called(const std::vector<VersionGroup>& groups, const std::string& name) {
-    const auto found =
-        std::find_if(groups.begin(), groups.end(),
-                     [&name](const VersionGroup& group) { return group.name == name; });
-    return found == groups.end() ? nullptr : &*found;
-}
-
 // The version `name` as the groups give it (with its address), else without an address.
 ServiceRef version_called(const std::vector<VersionGroup>& groups, const std::string& name) {
     for (const VersionGroup& group : groups) {
@@ -117,7 +110,7 @@ QString group_note(const TextSource& source, const std::string& game,
     if (!names_group(source, game)) {
         return {};
     }
-    const VersionGroup* group = group_called(groups, source.game);
+    const VersionGroup* group = find_version_group(groups, source.game);
     return QStringLiteral("(%1)").arg(group != nullptr ? game_label(*group, names, variant)
                                                        : qs(unnamed_game(source.game)));
 }

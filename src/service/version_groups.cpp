@@ -104,4 +104,12 @@ void VersionGroupsFetch::take_group(std::size_t at, std::optional<VersionGroup> 
     done_(std::move(groups), complete);
 }
 
+const VersionGroup* find_version_group(const std::vector<VersionGroup>& groups,
+                                       std::string_view name) {
+    const auto found =
+        std::find_if(groups.begin(), groups.end(),
+                     [name](const VersionGroup& group) { return group.name == name; });
+    return found == groups.end() ? nullptr : &*found;
+}
+
 }  // namespace velmoria

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmoria {
@@ -27,6 +28,10 @@ struct VersionGroup {
 
     friend bool operator==(const VersionGroup&, const VersionGroup&) = default;
 };
+
+// The group called `name` among `groups`, or null.
+const VersionGroup* find_version_group(const std::vector<VersionGroup>& groups,
+                                       std::string_view name);
 
 // The listing's address, asking for every group on one page.
 std::string version_group_listing_url();

@@ -60,9 +60,9 @@ class PageAddressTest : public testing::WindowTest {};
 
 TEST_F(PageAddressTest, AnAddressOfNoKnownPageAsksNothing) {
     VelmoraApp& w = make_window();
-    for (const QString typed : {QStringLiteral("a/b"), QStringLiteral("item/poke-ball"),
-                                QStringLiteral("move/../pokemon/25"), QStringLiteral("type/"),
-                                QStringLiteral("/pokemon/25")}) {
+    for (const QString& typed : {QStringLiteral("a/b"), QStringLiteral("item/poke-ball"),
+                                 QStringLiteral("move/../pokemon/25"), QStringLiteral("type/"),
+                                 QStringLiteral("/pokemon/25")}) {
         server().reset_requests();
         parts(w).search_input->setText(typed);
         emit parts(w).search_input->returnPressed();

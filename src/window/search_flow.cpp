@@ -241,6 +241,10 @@ void VelmoraApp::set_spanish_variant(SpanishVariant variant) {
     variant_ = variant;
     remember_spanish_variant(variant);
     update_completion();
+    if (!load_ && !next_load_) {
+        show_start_page();
+        return;
+    }
     for (PageLoad* load : {load_.get(), next_load_.get()}) {
         if (load != nullptr) {
             load->set_variant(variant);

@@ -38,8 +38,7 @@ VelmoraApp::VelmoraApp()
     if (cached) {
         take_names(*cached);
     }
-    show_page(start_page(load_recent_pokemon()), PagePictures{});
-    chain_page_tab_order();
+    show_start_page();
     apply_theme();
     connect(start_requests_.get(), &StartRequests::names_arrived, this,
             [this](const std::vector<std::string>& names) { take_names(names); });
@@ -92,10 +91,13 @@ void VelmoraApp::take_names_table(std::shared_ptr<const NamesTable> table) {
     update_completion();
     if (!load_ && !next_load_) {
         // The start page's names, now that they can be had.
-        show_page(start_page(load_recent_pokemon(), store_->names_table(), variant_),
-                  PagePictures{});
-        chain_page_tab_order();
+        show_start_page();
     }
+}
+
+void VelmoraApp::show_start_page() {
+    show_page(start_page(load_recent_pokemon(), store_->names_table(), variant_), PagePictures{});
+    chain_page_tab_order();
 }
 
 void VelmoraApp::update_completion() {

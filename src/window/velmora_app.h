@@ -134,6 +134,8 @@ private:
     void take_names_table(std::shared_ptr<const NamesTable> table);
     // What the search field offers, for the names had and the chosen variant.
     void update_completion();
+    // The page before the first search, its names in the chosen variant.
+    void show_start_page();
 
     void init_ui();
     void init_banner();

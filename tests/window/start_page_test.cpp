@@ -4,13 +4,16 @@
 // made before it arrives works, completion starts when it does, and a failure leaves
 // the window as it was.
 #include "net/request.h"
+#include "sample_answers.h"
 #include "service_fixture.h"
+#include "window/recent_pokemon.h"
 #include "window_fixture.h"
 
 #include <QCompleter>
 #include <QFile>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTest>
 
 #include <filesystem>
 
@@ -80,6 +83,25 @@ TEST_F(StartPageTest, ViewedPokemonShowAfterARestartAsLinksThatOpenThem) {
     testing::let_links_open(w);
     EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Pikachu");
     EXPECT_FALSE(start_section(w)->isVisibleTo(&w));
+}
+
+// Pages of every kind are remembered by address and named from the names table, in the
+// chosen Spanish: switching it names them again.
+TEST_F(StartPageTest, RememberedPagesAreNamedInTheChosenSpanish) {
+    VELMORIA_NEEDS_SAMPLE();
+    QSettings(SETTINGS_OWNER, SETTINGS_OWNER)
+        .setValue("recent/pokemon", QStringList{"move/thunderbolt", "type/fighting", "mr-mime"});
+    VelmoraApp& w = make_window();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.names_table_ready(); }, 60'000));
+    const auto names = [](const char* path, const char* language) {
+        return QString::fromStdString(testing::sample_name(testing::sample_answer(path), language));
+    };
+    w.set_spanish_variant(SpanishVariant::spain);
+    EXPECT_EQ(recent_links(w), QStringList({names("move/85", "es"), names("type/2", "es"),
+                                            names("pokemon-species/122", "es")}));
+    w.set_spanish_variant(SpanishVariant::latin_america);
+    EXPECT_EQ(recent_links(w), QStringList({names("move/85", "es-419"), names("type/2", "es-419"),
+                                            names("pokemon-species/122", "es-419")}));
 }
 
 struct StoredCase {

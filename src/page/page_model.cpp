@@ -1,5 +1,5 @@
 #include "page/page_model.h"
-#include "page/search_target.h"
+#include "page/subject_page.h"
 
 #include "page/ability_notes.h"
 #include "page/evolution_phrases.h"
@@ -347,9 +347,7 @@ Page start_page(const std::vector<std::string>& recent, const NamesTable& table,
     for (const std::string& address : recent) {
         // What the list keeps is plain (plain_recent_names).
         const PageTarget target = parse_page_address(address).value_or(PageTarget{});
-        const QString name = target.kind == PageKind::pokemon && table.empty()
-                                 ? qs(capitalised(address))
-                                 : target_name(target, table, variant);
+        const QString name = subject_name(target, table, variant);
         page.start.recent.names.push_back(
             LinkModel{.text = name, .current = false, .query = qs(address), .action = {}});
     }

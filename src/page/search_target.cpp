@@ -1,6 +1,7 @@
 #include "page/search_target.h"
 
 #include "page/qt_text.h"
+#include "page/subject_page.h"
 #include "service/name_suggestions.h"
 #include "service/text_rules.h"
 
@@ -15,20 +16,6 @@ namespace velmoria {
 namespace {
 
 constexpr std::string_view COMPLETION_DASH = " — ";
-
-NameKind name_kind(PageKind kind) {
-    switch (kind) {
-        case PageKind::pokemon:
-            return NameKind::species;
-        case PageKind::type:
-            return NameKind::type;
-        case PageKind::move:
-            return NameKind::move;
-        case PageKind::ability:
-            return NameKind::ability;
-    }
-    return NameKind::species;
-}
 
 std::optional<PageKind> page_kind(NameKind kind) {
     switch (kind) {
@@ -71,10 +58,6 @@ std::pair<std::string_view, std::optional<NameKind>> split_completion(std::strin
     return {text, std::nullopt};
 }
 
-QString readable(std::string_view identifier) {
-    return qs(capitalised(dehyphenated(std::string(identifier))));
-}
-
 }  // namespace
 
 SearchTarget resolve_search(std::string_view typed, const NamesTable& table,
@@ -115,24 +98,6 @@ SearchTarget resolve_search(std::string_view typed, const NamesTable& table,
         }
     }
     return found;
-}
-
-QString pokemon_name(std::string_view identifier, const NamesTable& table, SpanishVariant variant) {
-    if (std::optional<SpanishText> name = table.names_in(NameKind::species, identifier)) {
-        return qs(name->in(variant));
-    }
-    return readable(identifier);
-}
-
-QString target_name(const PageTarget& target, const NamesTable& table, SpanishVariant variant) {
-    if (target.kind == PageKind::pokemon) {
-        return pokemon_name(target.identifier, table, variant);
-    }
-    if (std::optional<SpanishText> name =
-            table.names_in(name_kind(target.kind), target.identifier)) {
-        return qs(name->in(variant));
-    }
-    return readable(target.identifier);
 }
 
 std::vector<std::string> close_names(std::string_view query,
@@ -186,7 +151,7 @@ NameRowModel alternatives_model(const std::vector<PageTarget>& others, const Nam
                 phrase = QStringLiteral("¿Buscabas la habilidad %1?");
                 break;
         }
-        const QString name = target_name(other, table, variant);
+        const QString name = subject_name(other, table, variant);
         row.names.push_back(LinkModel{.text = phrase.arg(name),
                                       .current = false,
                                       .query = qs(page_address(other)),

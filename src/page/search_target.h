@@ -28,15 +28,6 @@ struct SearchTarget {
 SearchTarget resolve_search(std::string_view typed, const NamesTable& table,
                             SpanishVariant variant);
 
-// The name a page of `target` shows for it in `variant`: the table's name, else its
-// identifier made readable ("Mr mime"); a Pokémon by its species' name.
-QString target_name(const PageTarget& target, const NamesTable& table, SpanishVariant variant);
-
-// A Pokémon's name in a list or a chain: its species' name in `variant` when the
-// identifier is a species' (or its default form's) in the table, else the identifier made
-// readable as the page always made it.
-QString pokemon_name(std::string_view identifier, const NamesTable& table, SpanishVariant variant);
-
 // Names close to a query that found nothing ("¿Quisiste decir…?"): among the Pokémon of
 // `pokemon` (identifiers) and the table's names in `variant`, compared as a search compares
 // them; each as it is written.

@@ -15,14 +15,14 @@ constexpr std::array<std::pair<PageKind, std::string_view>, 3> KIND_PREFIXES{{
     {PageKind::type, "type/"},
 }};
 
+}  // namespace
+
 bool plain_identifier(std::string_view text) {
     return !text.empty() && text.size() <= MAX_IDENTIFIER_LENGTH &&
            std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
            });
 }
-
-}  // namespace
 
 std::string page_address(const PageTarget& target) {
     for (const auto& [kind, prefix] : KIND_PREFIXES) {

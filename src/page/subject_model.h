@@ -28,6 +28,10 @@ struct PageTarget {
     friend bool operator==(const PageTarget&, const PageTarget&) = default;
 };
 
+// Whether `text` is a plain identifier: lower-case letters, digits and hyphens, at most
+// 60 characters, not empty.
+bool plain_identifier(std::string_view text);
+
 // "move/psychic", "ability/static", "type/steel"; a Pokémon's plain identifier.
 std::string page_address(const PageTarget& target);
 // The page an address names: "move/", "ability/" or "type/" and a plain identifier

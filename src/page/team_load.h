@@ -1,0 +1,98 @@
+// The team page's load, an object of its own as a Pokémon's page load is (page_load.h):
+// it asks for every member's record at once (overlapped, through the disk cache: a team
+// seen before asks nothing while its answers are fresh), the chosen moves' answers, and
+// each member's picture; it builds the team page (team_page.h) as answers come and
+// publishes it. A change of the team, the variant or the game asks only for what it
+// lacks and publishes again. Dropping it abandons its requests.
+#pragma once
+
+#include "net/request.h"
+#include "page/answer_store.h"
+#include "page/pictures.h"
+#include "page/team.h"
+#include "page/team_page.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmoria {
+
+// A member's picture box, in logical pixels.
+inline constexpr QSize TEAM_PICTURE_BOX(96, 96);
+
+// What shapes the team page besides the team.
+struct TeamChoices {
+    SpanishVariant variant = SpanishVariant::spain;
+    // The team's own game (a version group's identifier); empty for the default.
+    std::string game;
+    qreal pixel_ratio = 1.0;
+};
+
+// Everything the window shows of the team.
+struct TeamShown {
+    TeamPageModel page;
+    // One per member, in the team's order.
+    std::vector<PagePicture> pictures;
+    // "Cargando el equipo...", "Equipo: 6 Pokémon", "Sin conexión: datos guardados"...
+    QString status;
+    // Requests of the team are under way.
+    bool busy = false;
+    // Answers kept from before stood in for the network.
+    bool offline = false;
+};
+
+class TeamLoad : public QObject {
+    Q_OBJECT
+
+public:
+    // `store` outlives the load.
+    TeamLoad(AnswerStore& store, Team team, TeamChoices choices);
+    ~TeamLoad() override;
+    TeamLoad(const TeamLoad&) = delete;
+    TeamLoad& operator=(const TeamLoad&) = delete;
+
+    // Asks for what the team needs and publishes the first state before it returns.
+    void start();
+
+    // The team changed (a member added, removed, moved, an ability or moves chosen, a
+    // team pasted): shown again, asking only for the records and moves it lacks; the
+    // requests of members no longer in it are abandoned.
+    void set_team(Team team);
+    void set_variant(SpanishVariant variant);
+    void set_game(const std::string& version_group);
+    // Abandons every request under way; a later change asks again.
+    void stop();
+
+    const Team& team() const { return team_; }
+    const TeamShown& shown();
+    bool running() const;
+    // The record of the member `pokemon` once had (what copying the team and the move
+    // choice need), else null.
+    std::shared_ptr<const PokemonInfo> record(const std::string& pokemon) const;
+
+signals:
+    void published();
+
+private:
+    struct State;
+    void update_soon();
+    void update();
+    void publish();
+
+    AnswerStore& store_;
+    Team team_;
+    TeamChoices choices_;
+    std::unique_ptr<State> state_;
+    TeamShown shown_;
+    bool shown_stale_ = true;
+    QTimer update_timer_;
+};
+
+}  // namespace velmoria

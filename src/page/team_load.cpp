@@ -1,0 +1,3 @@
+#include "page/team_load.h"
+
+namespace velmoria {}  // namespace velmoria

@@ -1,0 +1,3 @@
+#include "page/team_page.h"
+
+namespace velmoria {}  // namespace velmoria

@@ -1,0 +1,3 @@
+#include "page/team_text.h"
+
+namespace velmoria {}  // namespace velmoria

@@ -19,8 +19,8 @@ std::vector<DefenceRow> team_defence(const std::vector<TeamMemberTypes>& members
                 row.multipliers.emplace_back();
                 continue;
             }
-            const double multiplier = calculate_damage_multiplier(attacking, member.types,
-                                                                  member.ability, chart, generation);
+            const double multiplier = calculate_damage_multiplier(
+                attacking, member.types, member.ability, chart, generation);
             row.multipliers.emplace_back(multiplier);
             if (multiplier > 1.0) {
                 ++row.weak;
@@ -44,12 +44,12 @@ std::vector<CoverageEntry> team_coverage(const std::vector<TeamMemberTypes>& mem
         const std::vector<std::string> defender{entry.defending_type};
         for (std::size_t index = 0; index < members.size(); ++index) {
             const TeamMemberTypes& member = members[index];
-            const bool hits = member.counted &&
-                              std::any_of(member.attack_types.begin(), member.attack_types.end(),
-                                          [&](const std::string& type) {
-                                              return calculate_damage_multiplier(type, defender,
-                                                                                 chart) >= 2.0;
-                                          });
+            const bool hits =
+                member.counted &&
+                std::any_of(member.attack_types.begin(), member.attack_types.end(),
+                            [&](const std::string& type) {
+                                return calculate_damage_multiplier(type, defender, chart) >= 2.0;
+                            });
             if (hits) {
                 entry.members.push_back(index);
             }

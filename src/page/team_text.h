@@ -16,9 +16,9 @@ namespace velmoria {
 
 // The team's text: each member's English species name (a form without an entry in the
 // table is written from its identifier: "Rotom-Wash"), "Ability: " and its ability's
-// English name when one is chosen, then "- " and each chosen move's English name; a name
-// the table lacks is written from its identifier ("Thunder-Punch" → "Thunder Punch" is
-// the table's). Blocks end with a blank line.
+// English name when one is chosen, then "- " and each chosen move's English name; an
+// ability or a move the table lacks is written from its identifier, its words capitalised
+// and spaced ("thunder-punch": "Thunder Punch"). Blocks end with a blank line.
 QString team_text(const Team& team, const NamesTable& table);
 
 // What a pasted text gives: the team (at most TEAM_SIZE members, the first ones; a
@@ -35,7 +35,9 @@ struct PastedTeam {
 // `text` read with `table`: names compare as a search compares them (normalise_name), in
 // English, in either Spanish or as identifiers; a species' name gives the species'
 // identifier (the load then finds its default form), a form's identifier itself
-// ("rotom-wash", "Rotom-Wash"). "Ability:" and "Habilidad:" both name the ability.
+// ("rotom-wash", "Rotom-Wash"). "Ability:" and "Habilidad:" both name the ability. An
+// ability or move line after a stray blank line still belongs to the member before it;
+// "Hidden Power [Fire]" is Hidden Power. Only the text's first thousand lines are read.
 PastedTeam read_team_text(const QString& text, const NamesTable& table);
 
 }  // namespace velmoria

@@ -661,7 +661,7 @@ TEST_F(TeamViewTest, ACopiedTeamEmptiedAndPastedBackIsTheSameTeam) {
     settle_team(w);
     EXPECT_TRUE(team_view(w)->team().members.empty());
     EXPECT_EQ(status(w), "Equipo vaciado.");
-    EXPECT_TRUE(team_view(w)->findChild<QLabel*>("TeamEmptyLabel")->isVisible());
+    EXPECT_TRUE(team_view(w)->findChild<QLabel*>("TeamEmptyLabel")->isVisibleTo(&w));
 
     {
         // An empty team is replaced without a question.

@@ -11,11 +11,13 @@
 #include "page/pictures.h"
 #include "page/team.h"
 #include "page/team_page.h"
+#include "service/pokemon_record.h"
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +28,12 @@ namespace velmoria {
 
 // A member's picture box, in logical pixels.
 inline constexpr QSize TEAM_PICTURE_BOX(96, 96);
+
+// The records the team's loads read, by normalised query, for the life of the process.
+// Kept apart from CACHE: they are read without their abilities' descriptions (the team
+// names abilities from the names table), which a Pokémon's page takes every record of
+// CACHE to have. A record of CACHE serves the team too.
+inline RecordCache TEAM_RECORDS;
 
 // What shapes the team page besides the team.
 struct TeamChoices {
@@ -84,6 +92,22 @@ private:
     struct State;
     void update_soon();
     void update();
+    // Asks for what the team lacks: each member's record and picture, the chosen moves'
+    // answers, the names of the versions that label the games.
+    void ask_missing();
+    void ask_member(const std::string& pokemon);
+    void take_member(const std::string& pokemon, const RequestResult& result);
+    void ask_moves();
+    void ask_version_names();
+    // Asks for `url` into `requests` (by address), unless it is there: its report drops its
+    // handle, then `take` runs and the page is shown again soon.
+    using Take = std::function<void(const RequestResult& result)>;
+    void ask(std::map<std::string, std::unique_ptr<Request>>& requests, const std::string& url,
+             int timeout_seconds, RequestRank rank, Take take);
+    // What the page is built from now.
+    TeamSources sources() const;
+    // Makes shown_ anew; publish() then says so.
+    void rebuild();
     void publish();
 
     AnswerStore& store_;

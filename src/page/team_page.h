@@ -120,6 +120,10 @@ struct TeamPageModel {
     friend bool operator==(const TeamPageModel&, const TeamPageModel&) = default;
 };
 
+// A member's failure: its answer failed, or there is no such Pokémon.
+inline constexpr const char* TEAM_MEMBER_UNAVAILABLE = "Info no disponible.";
+inline constexpr const char* TEAM_MEMBER_NOT_FOUND = "No encontrado.";
+
 // What the team page is built from. Per member, in the team's order: its record once
 // had, or its failure (empty while loading; "No encontrado." for an unknown Pokémon, else
 // "Info no disponible."). Moves by address.
@@ -132,6 +136,12 @@ struct TeamSources {
     const NamesTable* table = nullptr;
     const NameBook* version_names = nullptr;
 };
+
+// A member's picture sources, best first for its small box: the sprite, then the artwork.
+std::vector<std::string> member_picture_urls(const PokemonInfo& record);
+
+// The move `identifier` of `learnset`, or null when the record learns no such move.
+const LearnedMove* learnset_move(const Learnset& learnset, const std::string& identifier);
 
 // The team's games: the version groups in which any member's record learns a move, as
 // games_of orders them.

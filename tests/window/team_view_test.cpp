@@ -5,6 +5,7 @@
 // chips, and the team copied as text, emptied and pasted back.
 #include "window/team_view.h"
 #include "page/team.h"
+#include "page/team_load.h"
 #include "service_fixture.h"
 #include "window/recent_pokemon.h"
 #include "window/sections/team_defence_model.h"
@@ -105,6 +106,8 @@ class TeamViewTest : public testing::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
+        // The team's records of the tests before point at their own servers.
+        TEAM_RECORDS.clear();
         serve_team_game();
         for (const TeamFixturePokemon& pokemon : team_fixture_pokemon()) {
             serve_team_pokemon(pokemon);

@@ -25,9 +25,6 @@
 namespace velmoria {
 namespace {
 
-// Cards a line: two lines for a whole team.
-constexpr int CARD_COLUMNS = 3;
-
 QLabel* section_title(const QString& text) {
     auto* title = new QLabel(text);
     title->setObjectName(QStringLiteral("ResultTitleLabel"));
@@ -129,9 +126,6 @@ void TeamView::init_body() {
     members_->setObjectName(QStringLiteral("TeamMembers"));
     members_grid_ = new QGridLayout(members_);
     members_grid_->setContentsMargins(0, 0, 0, 0);
-    for (int column = 0; column < CARD_COLUMNS; ++column) {
-        members_grid_->setColumnStretch(column, 1);
-    }
     layout_->addWidget(members_);
 
     notes_ = row_list(QBoxLayout::TopToBottom);
@@ -248,55 +242,6 @@ void TeamView::update_buttons() {
     clear_->setEnabled(!team_.members.empty());
 }
 
-MemberActions TeamView::member_actions() {
-    // Each changes a copy of the team by the member's place in it now.
-    const auto change = [this](const std::string& pokemon, const auto& operation) {
-        Team next = team_;
-        if (operation(next, place_of(pokemon))) {
-            change_team(std::move(next));
-        }
-    };
-    return MemberActions{
-        .remove =
-            [this, change](const std::string& pokemon) {
-                const QString name = shown_name(pokemon);
-                change(pokemon, [](Team& team, std::size_t at) { return remove_member(team, at); });
-                hooks_.report(QStringLiteral("%1 quitado del equipo.").arg(name));
-            },
-        .move =
-            [this, change](const std::string& pokemon, int step) {
-                change(pokemon,
-                       [step](Team& team, std::size_t at) { return move_member(team, at, step); });
-                follow_moved(pokemon, step);
-            },
-        .choose_ability =
-            [change](const std::string& pokemon, const std::string& ability) {
-                change(pokemon, [&ability](Team& team, std::size_t at) {
-                    return choose_ability(team, at, ability);
-                });
-            },
-        .choose_moves =
-            [change](const std::string& pokemon, const std::vector<std::string>& moves) {
-                change(pokemon, [&moves](Team& team, std::size_t at) {
-                    return choose_moves(team, at, moves);
-                });
-            }};
-}
-
-QString TeamView::shown_name(const std::string& pokemon) const {
-    const auto found = names_.find(pokemon);
-    return found != names_.end() ? found->second : qs(pokemon);
-}
-
-void TeamView::follow_moved(const std::string& pokemon, int step) {
-    // The keyboard stays with the member moved: on the same button of the card that will
-    // show it, or on the other one at the team's end.
-    const std::size_t place = place_of(pokemon);
-    if (place < cards_.size()) {
-        cards_[place]->focus_move_button(step, place == 0, place + 1 == team_.members.size());
-    }
-}
-
 void TeamView::show_team(const TeamShown& shown) {
     const TeamPageModel& page = shown.page;
     status_->setText(shown.status);
@@ -311,8 +256,8 @@ void TeamView::show_team(const TeamShown& shown) {
         names_.insert_or_assign(member.pokemon, member.name);
         if (at == cards_.size()) {
             cards_.push_back(new TeamMemberCard(member_actions(), hooks_.open));
-            const int place = static_cast<int>(at);
-            members_grid_->addWidget(cards_.back(), place / CARD_COLUMNS, place % CARD_COLUMNS);
+            // Every card takes its place anew below.
+            card_columns_ = 0;
         }
         const PagePicture picture = at < shown.pictures.size() ? shown.pictures[at] : PagePicture{};
         cards_[at]->show(member, picture, page.variant, at == 0, at + 1 == page.members.size());
@@ -322,6 +267,7 @@ void TeamView::show_team(const TeamShown& shown) {
         cards_[at]->hide();
     }
     members_->setVisible(!page.members.empty());
+    place_cards();
 
     const auto make_note = [](const char* object_name) {
         return [object_name](const QString& text) {

@@ -81,23 +81,33 @@ public:
     QPushButton* back_button() const { return back_; }
     QVBoxLayout* view_layout() const { return layout_; }
 
+protected:
+    // The room the view is given (its scroll area's viewport) decides how many cards a
+    // line holds.
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void init_head();
     void init_body();
     void ensure_load();
     void change_team(Team team);
     void on_game_chosen(int index);
+    // The member's place in the team, or the team's size when it is not there.
+    std::size_t place_of(const std::string& pokemon) const;
+    void update_buttons();
     // team_clipboard.cpp
     void copy_team();
     void paste_team();
     void clear_team();
+    // team_cards.cpp
     MemberActions member_actions();
-    // The member's place in the team, or the team's size when it is not there.
-    std::size_t place_of(const std::string& pokemon) const;
     // The member's name as last shown, else its identifier.
     QString shown_name(const std::string& pokemon) const;
     void follow_moved(const std::string& pokemon, int step);
-    void update_buttons();
+    // As many cards a line as fit the room, up to three; the cards take their places
+    // again only when that number changes.
+    void place_cards();
 
     AnswerStore& store_;
     SettingsWriter& writer_;
@@ -120,6 +130,7 @@ private:
     QWidget* members_ = nullptr;
     QGridLayout* members_grid_ = nullptr;
     std::vector<TeamMemberCard*> cards_;
+    int card_columns_ = 0;
     std::map<std::string, QString> names_;
     QWidget* notes_ = nullptr;
     std::vector<QLabel*> note_labels_;

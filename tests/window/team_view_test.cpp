@@ -512,6 +512,9 @@ TEST_F(TeamViewTest, GridReadsEachCellAndMarksWeakSpotsInBothLooks) {
         EXPECT_EQ(immune, hit_colours(HitStrength::immune, dark).fill);
         EXPECT_EQ(half, hit_colours(HitStrength::half, dark).fill);
         EXPECT_FALSE(grid_cell(w, "Normal", "Pikachu").data(Qt::BackgroundRole).isValid());
+        // A member not counted: muted.
+        EXPECT_EQ(grid_cell(w, "Acero", "Gengar").data(Qt::BackgroundRole).value<QColor>(),
+                  absent_colours(dark).fill);
     }
     EXPECT_NE(hit_colours(HitStrength::twice, false).fill,
               hit_colours(HitStrength::twice, true).fill);
@@ -545,9 +548,10 @@ TEST(TeamGridColours, EveryStrengthReadsInBothLooksAndNoTwoLookAlike) {
                 << static_cast<int>(strength) << (dark ? " dark" : " light");
             fills.push_back(colours.fill);
         }
-        const CellColours weak_spot = weak_spot_colours(dark);
-        EXPECT_GE(contrast(weak_spot.fill, weak_spot.text), 4.5);
-        fills.push_back(weak_spot.fill);
+        for (const CellColours& other : {weak_spot_colours(dark), absent_colours(dark)}) {
+            EXPECT_GE(contrast(other.fill, other.text), 4.5);
+            fills.push_back(other.fill);
+        }
         for (std::size_t one = 0; one < fills.size(); ++one) {
             for (std::size_t other = one + 1; other < fills.size(); ++other) {
                 EXPECT_NE(fills[one], fills[other]);

@@ -57,6 +57,11 @@ CellColours weak_spot_colours(bool dark) {
                 : CellColours{QColor(0xff, 0xe0, 0x8a), LIGHT_TEXT};
 }
 
+CellColours absent_colours(bool dark) {
+    return dark ? CellColours{QColor(0x14, 0x16, 0x1c), DARK_TEXT}
+                : CellColours{QColor(0xe4, 0xe8, 0xf1), LIGHT_TEXT};
+}
+
 void TeamDefenceModel::show(const std::vector<DefenceRowModel>& rows,
                             const std::vector<QString>& members) {
     if (rows == rows_ && members == members_) {
@@ -121,10 +126,10 @@ QVariant TeamDefenceModel::member_cell(const DefenceRowModel& row, std::size_t m
             return QVariant::fromValue(Qt::AlignCenter);
         case Qt::BackgroundRole:
         case Qt::ForegroundRole: {
-            if (member >= row.multipliers.size() || !row.multipliers[member]) {
-                return {};
-            }
-            const CellColours colours = hit_colours(hit_strength(*row.multipliers[member]), dark_);
+            const bool counted = member < row.multipliers.size() && row.multipliers[member];
+            const CellColours colours =
+                counted ? hit_colours(hit_strength(*row.multipliers[member]), dark_)
+                        : absent_colours(dark_);
             const QColor& colour = role == Qt::BackgroundRole ? colours.fill : colours.text;
             return colour.isValid() ? QVariant(colour) : QVariant();
         }

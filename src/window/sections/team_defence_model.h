@@ -30,6 +30,8 @@ struct CellColours {
 // count cell.
 CellColours hit_colours(HitStrength strength, bool dark);
 CellColours weak_spot_colours(bool dark);
+// A cell of a member not counted in the game shown: a muted fill, no text.
+CellColours absent_colours(bool dark);
 
 class TeamDefenceModel : public QAbstractTableModel {
 public:

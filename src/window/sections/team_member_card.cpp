@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace velmoria {
 namespace {
@@ -24,8 +25,15 @@ const QString NO_CHOICE = QStringLiteral("—");
 // width comes from the page, not from the longest move.
 constexpr int BOX_CHARACTERS = 12;
 
+// A card's box leaves the mouse wheel to the page: scrolling the team page past the
+// cards changes no choice.
+class ChoiceBox : public QComboBox {
+protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
 QComboBox* choice_box(const char* object_name) {
-    auto* box = new QComboBox;
+    auto* box = new ChoiceBox;
     box->setObjectName(QString::fromLatin1(object_name));
     box->setFocusPolicy(Qt::StrongFocus);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -17,11 +17,13 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -572,8 +574,14 @@ TEST(TeamGridColours, EveryStrengthReadsInBothLooksAndNoTwoLookAlike) {
 TEST_F(TeamViewTest, CardsReorderAndRemoveMembersAndTheGridFollows) {
     remember(stored_team(team_of({"pikachu", "bronzong", "magnemite"})));
     VelmoraApp& w = window_with_team();
+    w.show();
     open_team(w);
     ASSERT_EQ(card_names(w), (QStringList{"Pikachu", "Bronzong", "Magnemite"}));
+    // The cards share the window's width: the team page never scrolls sideways.
+    auto* area = w.findChild<QScrollArea*>("TeamScrollArea");
+    EXPECT_TRUE(
+        QTest::qWaitFor([area] { return area->horizontalScrollBar()->maximum() == 0; }, 10'000))
+        << area->horizontalScrollBar()->maximum();
     EXPECT_FALSE(card_button(w, "Subir a Pikachu")->isEnabled());
     EXPECT_FALSE(card_button(w, "Bajar a Magnemite")->isEnabled());
 
@@ -618,6 +626,11 @@ TEST_F(TeamViewTest, LevitateTakesTheGroundWeakSpotAway) {
     }
     ASSERT_NE(ability, nullptr);
     ASSERT_EQ(ability->count(), 2);
+    // The wheel scrolls the page past the box, and chooses nothing.
+    QWheelEvent wheel(QPointF(5, 5), ability->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ability, &wheel);
+    EXPECT_EQ(ability->currentIndex(), 0);
     ability->setFocus();
     QTest::keyClick(ability, Qt::Key_Down);
     settle_team(w);

@@ -117,6 +117,7 @@ void TeamLoad::stop() {
 
 const TeamShown& TeamLoad::shown() {
     if (shown_stale_) {
+        const OwnTime timing;
         rebuild();
     }
     return shown_;

@@ -71,8 +71,11 @@ public:
 
     // The team changed (a member added, removed, moved, an ability or moves chosen, a
     // team pasted): shown again, asking only for the records and moves it lacks; the
-    // requests of members no longer in it are abandoned.
+    // requests of members no longer in it are abandoned. shown() gives the new team at
+    // once; `published` comes once the event that changed it is handled, so that the page
+    // never changes under the control handling it.
     void set_team(Team team);
+    // Choices made in a box: published before they return.
     void set_variant(SpanishVariant variant);
     void set_game(const std::string& version_group);
     // Abandons every request under way; a later change asks again.

@@ -1,21 +1,18 @@
-// The team page built from what its load took: the game shown, each member's column in
-// it, and the match-ups of the members it counts.
+// The team page built from what its load took: the game shown and each member's column
+// in it; the match-ups of the members it counts are team_page_match_ups.cpp's.
 #include "page/team_page.h"
+#include "page/team_page_detail.h"
 
 #include "page/moves_model.h"
-#include "page/page_model.h"
 #include "page/qt_text.h"
 #include "page/subject_page.h"
-#include "page/subject_page_detail.h"
 #include "page/table_names.h"
 #include "rules/game_values.h"
 #include "rules/generation_rules.h"
-#include "rules/type_names.h"
 #include "service/text_rules.h"
 
 #include <QCollator>
 #include <QLocale>
-#include <QStringList>
 
 #include <algorithm>
 #include <set>
@@ -189,65 +186,6 @@ MemberParts shown_member(const TeamSources& sources, const TeamMember& member,
     return parts;
 }
 
-// "x2", "x0.5", "x0.25": the multiplier without a bare ".0".
-QString cell_text(double multiplier) {
-    QString text = format_multiplier(multiplier);
-    if (text.endsWith(QStringLiteral(".0"))) {
-        text.chop(2);
-    }
-    return QStringLiteral("x") + text;
-}
-
-DefenceRowModel defence_row(const DefenceRow& row, const std::vector<TeamMemberModel>& members,
-                            SpanishVariant variant) {
-    DefenceRowModel model;
-    model.type = row.attacking_type;
-    model.type_name = qs(type_name(row.attacking_type, variant));
-    model.multipliers = row.multipliers;
-    for (std::size_t index = 0; index < row.multipliers.size() && index < members.size(); ++index) {
-        const TeamMemberModel& member = members[index];
-        if (const std::optional<double> multiplier = row.multipliers[index]) {
-            const QString cell = cell_text(*multiplier);
-            model.cells.push_back(cell);
-            model.accessible_cells.push_back(
-                QStringLiteral("%1 recibe %2 de %3").arg(member.name, cell, model.type_name));
-        } else {
-            model.cells.push_back(QString());
-            model.accessible_cells.push_back(
-                member.state == TeamMemberModel::State::loading
-                    ? QStringLiteral("Cargando %1").arg(member.name)
-                    : QStringLiteral("%1 no cuenta en este juego").arg(member.name));
-        }
-    }
-    model.weak = row.weak;
-    model.resisting = row.resisting;
-    model.weak_spot = row.weak_spot;
-    return model;
-}
-
-CoverageChipModel coverage_chip(const CoverageEntry& entry,
-                                const std::vector<TeamMemberModel>& members,
-                                SpanishVariant variant) {
-    CoverageChipModel chip;
-    chip.type = entry.defending_type;
-    chip.name = qs(type_name(entry.defending_type, variant));
-    chip.covered = entry.covered();
-    QStringList names;
-    for (const std::size_t index : entry.members) {
-        names.append(members[index].name);
-    }
-    if (names.isEmpty()) {
-        chip.accessible_name = QStringLiteral("%1: sin cobertura").arg(chip.name);
-    } else {
-        chip.accessible_name =
-            QStringLiteral("%1: %2 %3")
-                .arg(chip.name,
-                     names.size() == 1 ? QStringLiteral("lo cubre") : QStringLiteral("lo cubren"),
-                     subject_detail::joined_names(names));
-    }
-    return chip;
-}
-
 // The failure's text without its final period, to go before " de Gengar".
 QString failure_words(QString failure) {
     if (failure.endsWith(QLatin1Char('.'))) {
@@ -312,14 +250,25 @@ TeamPageModel team_page(const TeamSources& sources, SpanishVariant variant,
     TeamPageModel page;
     page.variant = variant;
     page.full = team_full(sources.team);
-    for (const std::string& game : team_games(sources)) {
+    std::vector<std::string> listed = team_games(sources);
+    const VersionGroup* chosen = stored.empty() ? nullptr : find_version_group(groups, stored);
+    if (chosen != nullptr && std::find(listed.begin(), listed.end(), stored) == listed.end()) {
+        // A game none of them is in still shows, so the box lists it, in its place.
+        listed.insert(std::find_if(listed.begin(), listed.end(),
+                                   [&](const std::string& game) {
+                                       return find_version_group(groups, game)->order <
+                                              chosen->order;
+                                   }),
+                      stored);
+    }
+    for (const std::string& game : listed) {
         page.games.games.push_back(
             {game, game_label(*find_version_group(groups, game), names, variant)});
     }
-    if (!stored.empty() && find_version_group(groups, stored) != nullptr) {
+    if (chosen != nullptr) {
         page.games.shown = stored;
-    } else if (!page.games.games.empty()) {
-        page.games.shown = page.games.games.front().version_group;
+    } else if (!listed.empty()) {
+        page.games.shown = listed.front();
     }
     page.game = shown_game(page.games.shown, groups);
     const VersionGroup* shown_group = find_version_group(groups, page.game.version_group);
@@ -366,33 +315,7 @@ TeamPageModel team_page(const TeamSources& sources, SpanishVariant variant,
         match_ups.push_back(std::move(types));
     }
 
-    if (std::none_of(match_ups.begin(), match_ups.end(),
-                     [](const TeamMemberTypes& member) { return member.counted; })) {
-        return page;
-    }
-    const TypeChart& chart = type_chart_of_generation(page.game.generation);
-    for (const DefenceRow& row : team_defence(match_ups, chart, page.game.generation)) {
-        DefenceRowModel model = team_parts::defence_row(row, page.members, variant);
-        if (model.weak_spot) {
-            page.weak_spots.push_back(
-                QStringLiteral("Punto débil: %1 (%2 débiles, ninguno resiste).")
-                    .arg(model.type_name)
-                    .arg(model.weak));
-        }
-        page.defence.push_back(std::move(model));
-    }
-    QStringList uncovered;
-    for (const CoverageEntry& entry : team_coverage(match_ups, chart)) {
-        CoverageChipModel chip = team_parts::coverage_chip(entry, page.members, variant);
-        if (!chip.covered) {
-            uncovered.append(chip.name);
-        }
-        page.coverage.push_back(std::move(chip));
-    }
-    if (!uncovered.isEmpty()) {
-        page.uncovered =
-            QStringLiteral("Sin cobertura contra: %1.").arg(uncovered.join(QStringLiteral(", ")));
-    }
+    team_parts::add_match_ups(page, match_ups, variant);
     return page;
 }
 

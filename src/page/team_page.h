@@ -48,7 +48,8 @@ struct TeamMemberModel {
     // The member's identifier as the team holds it: the link's query.
     std::string pokemon;
     // Its name: the species' name in the chosen Spanish where the table has it, else the
-    // record's; the identifier while loading.
+    // record's; the identifier while loading and for an unknown Pokémon; for a failed
+    // answer the table's species of that identifier, else the identifier capitalised.
     QString name;
     // Its types in the game shown (chips that open the type pages).
     std::vector<std::string> types;
@@ -76,7 +77,8 @@ struct DefenceRowModel {
     QString type_name;
     std::vector<std::optional<double>> multipliers;
     // Per cell: "x2", "x0.5", "x0" (empty where absent); and what a screen reader reads:
-    // "Pikachu recibe x2 de Tierra" ("Gengar no cuenta en este juego" where absent).
+    // "Pikachu recibe x2 de Tierra" ("Gengar no cuenta en este juego" where absent,
+    // "Cargando pikachu" for a member still loading).
     std::vector<QString> cells;
     std::vector<QString> accessible_cells;
     int weak = 0;
@@ -111,7 +113,8 @@ struct TeamPageModel {
     // Why a member is left out of the counts: "Mew no aparece en Rubí / Zafiro: no
     // cuenta.", "Info no disponible de Gengar: no cuenta."
     std::vector<QString> notes;
-    // The team's "Juego:" box: every game of any member, newest first.
+    // The team's "Juego:" box: every game of any member, newest first, and the game shown
+    // when no member is in it (in its place among them); none while no game is known.
     GameChoice games;
     ShownGame game;
     bool full = false;
@@ -143,12 +146,14 @@ std::vector<std::string> member_picture_urls(const PokemonInfo& record);
 // The move `identifier` of `learnset`, or null when the record learns no such move.
 const LearnedMove* learnset_move(const Learnset& learnset, const std::string& identifier);
 
-// The team's games: the version groups in which any member's record learns a move, as
-// games_of orders them.
+// The team's games: the version groups in which any member's record learns a move, newest
+// first, as games_of orders one record's.
 std::vector<std::string> team_games(const TeamSources& sources);
 
-// The team page in `variant` for the game `stored` (a version group; empty: the newest
-// of the team's games; a game none of them is in: that game still, every member absent).
+// The team page in `variant` for the game `stored` (a version group; empty, or one the
+// games don't know: the newest of the team's games; a game none of them is in: that game
+// still, every member absent; without any of the team's games: the default game, today's
+// chart, nobody absent, each member's moves those of the game its learnset alone gives).
 // Members are as in the game shown (record_in_game); a member absent from it (its record
 // learns no move there; a record that learns none anywhere is never absent) is marked and
 // not counted. Its attack types: its chosen moves it learns in the game, as they were

@@ -329,17 +329,28 @@ TEST_F(TeamLoadTest, ATeamWhoseAnswersAreFreshOnDiskAsksNothing) {
 }
 
 TEST_F(TeamLoadTest, AChangeOfTeamAsksOnlyForTheMemberAddedAndDropsTheOneRemoved) {
-    const auto load = start(team_of({"bulbasaur", "charmander"}));
+    Team team = team_of({"bulbasaur", "charmander"});
+    choose_moves(team, 0, {"tackle"});
+    const auto load = start(team);
     ASSERT_TRUE(settle(*load));
+    ASSERT_EQ(received({"/api/v2/move/33/"}), 1);
     server().reset_requests();
-    load->set_team(team_of({"bulbasaur", "charmander", "squirtle"}));
+    // Squirtle added, with a move the team has had already.
+    add_member(team, "squirtle");
+    choose_moves(team, 2, {"tackle"});
+    const int published = published_;
+    load->set_team(team);
     // Shown at once, published once the change is handled.
     EXPECT_EQ(load->shown().page.members.size(), 3u);
+    EXPECT_EQ(published_, published);
     ASSERT_TRUE(settle(*load));
+    EXPECT_GT(published_, published);
     std::vector<std::string> targets = server().request_targets();
     std::sort(targets.begin(), targets.end());
     EXPECT_EQ(targets, (std::vector<std::string>{record_path("squirtle"), sprite_path(7)}));
     EXPECT_EQ(load->shown().page.members[2].state, TeamMemberModel::State::shown);
+    EXPECT_EQ(load->shown().page.members[2].moves,
+              (std::vector<NamedChoice>{{"tackle", "Placaje"}}));
 
     // A member removed while its answer is awaited: its request is abandoned.
     hold({record_path("pikachu")});
@@ -353,6 +364,43 @@ TEST_F(TeamLoadTest, AChangeOfTeamAsksOnlyForTheMemberAddedAndDropsTheOneRemoved
     EXPECT_EQ(load->shown().page.members.size(), 2u);
     EXPECT_EQ(load->shown().status, "Equipo: 2 Pokémon");
     EXPECT_EQ(load->record("bulbasaur"), nullptr);
+
+    load->set_team(Team{});
+    ASSERT_TRUE(settle(*load));
+    EXPECT_TRUE(load->shown().page.members.empty());
+    EXPECT_EQ(load->shown().status, "Equipo vacío");
+}
+
+// The box's labels: a version the names table lacks is asked for, once, and named.
+TEST_F(TeamLoadTest, AVersionTheTableLacksIsAskedForItsLabel) {
+    testing::answer_json(
+        server(), "/api/v2/version/3/",
+        {{"names", json::array({{{"name", "Amarillo"}, {"language", {{"name", "es"}}}}})}});
+    testing::answer_json(
+        server(), "/api/v2/version-group/",
+        {{"results",
+          json::array({{{"name", "yellow"}, {"url", server().url("api/v2/version-group/2/")}}})}});
+    testing::answer_json(
+        server(), "/api/v2/version-group/2/",
+        {{"name", "yellow"},
+         {"order", 4},
+         {"generation", {{"name", "generation-i"}}},
+         {"versions",
+          json::array({{{"name", "yellow"}, {"url", server().url("api/v2/version/3/")}}})}});
+    json answer = testing::plain_pokemon_answer(server(), "pikachu", 25, {"electric"},
+                                                "api/v2/pokemon-species/25/");
+    answer["moves"] = json::array(
+        {{{"move", {{"name", "tackle"}, {"url", server().url("api/v2/move/33/")}}},
+          {"version_group_details", json::array({{{"level_learned_at", 1},
+                                                  {"move_learn_method", {{"name", "level-up"}}},
+                                                  {"version_group", {{"name", "yellow"}}}}})}}});
+    testing::answer_json(server(), record_path("pikachu"), answer);
+    const auto load = start(team_of({"pikachu"}));
+    ASSERT_TRUE(settle(*load));
+    EXPECT_EQ(load->shown().page.games.games, (std::vector<GameOption>{{"yellow", "Amarillo"}}));
+    EXPECT_EQ(received({"/api/v2/version/3/"}), 1);
+    // Kept for every page after this one.
+    EXPECT_TRUE(store_->version_names().contains(server().url("api/v2/version/3/")));
 }
 
 TEST_F(TeamLoadTest, StoppingAbandonsEveryRequestAndALaterChangeAsksAgain) {

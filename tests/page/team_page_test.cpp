@@ -130,6 +130,8 @@ const NamesTable& table() {
         {NameKind::move, 57, "surf", "Surf", "Surf", "Surf"},
         {NameKind::version, 1, "red", "Rojo", "Rojo", "Red"},
         {NameKind::version, 2, "blue", "Azul", "Azul", "Blue"},
+        {NameKind::version, 4, "gold", "Oro", "Oro", "Gold"},
+        {NameKind::version, 5, "silver", "Plata", "Plata", "Silver"},
         {NameKind::version, 7, "ruby", "Rubí", "Rubí", "Ruby"},
         {NameKind::version, 8, "sapphire", "Zafiro", "Zafiro", "Sapphire"},
         {NameKind::version, 23, "x", "X", "X", "X"},
@@ -189,6 +191,12 @@ TEST(TeamPageTest, TheBoxListsTheMembersGamesNewestFirstNamedByTheirVersions) {
     EXPECT_EQ(page.games.games, (std::vector<GameOption>{{"scarlet-violet", "Escarlata / Púrpura"},
                                                          {"x-y", "X / Y"},
                                                          {"red-blue", "Rojo / Azul"}}));
+    // A stored game none of them is in shows in its place.
+    EXPECT_EQ(team_page(sources, SpanishVariant::spain, "gold-silver").games.games,
+              (std::vector<GameOption>{{"scarlet-violet", "Escarlata / Púrpura"},
+                                       {"x-y", "X / Y"},
+                                       {"gold-silver", "Oro / Plata"},
+                                       {"red-blue", "Rojo / Azul"}}));
 }
 
 struct GameCase {
@@ -279,8 +287,11 @@ TEST(TeamPageTest, MembersAbsentFailedOrLoadingAreLeftOutWithTheirNotes) {
     // Fighting hits Porygon hard and Charizard not; the others count for nothing.
     const DefenceRowModel& fighting = row_of(page, "fighting");
     EXPECT_EQ(fighting.cells, (std::vector<QString>{"x0.5", "", "", "", "", "x2"}));
-    EXPECT_EQ(fighting.accessible_cells[1], "Mew no cuenta en este juego");
-    EXPECT_EQ(fighting.accessible_cells[5], "Porygon recibe x2 de Lucha");
+    EXPECT_EQ(
+        fighting.accessible_cells,
+        (std::vector<QString>{"Charizard recibe x0.5 de Lucha", "Mew no cuenta en este juego",
+                              "Gengar no cuenta en este juego", "gengarr no cuenta en este juego",
+                              "Cargando pikachu", "Porygon recibe x2 de Lucha"}));
     EXPECT_EQ(fighting.weak, 1);
     EXPECT_EQ(fighting.resisting, 1);
     EXPECT_FALSE(fighting.multipliers[2].has_value());

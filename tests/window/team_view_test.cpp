@@ -118,23 +118,29 @@ protected:
                     {{"id", 13}, {"name", "electric"}, {"pokemon", json::array()}});
     }
 
-    // One game, Escarlata / Púrpura, which the names table names.
+    // Two games, Escarlata / Púrpura and X / Y, whose versions the names table names.
     void serve_team_game() {
-        const std::string path = "api/v2/version-group/25/";
-        answer_json(server(), "/api/v2/version-group/",
-                    {{"results",
-                      json::array({{{"name", "scarlet-violet"}, {"url", server().url(path)}}})}});
-        json versions = json::array();
-        for (const int id : {40, 41}) {
-            versions.push_back(
-                {{"name", id == 40 ? "scarlet" : "violet"},
-                 {"url", server().url("api/v2/version/" + std::to_string(id) + "/")}});
+        json listing = json::array();
+        for (const auto& [id, name, order, generation, versions] :
+             {std::tuple{25, "scarlet-violet", 27, "generation-ix",
+                         std::pair{std::pair{40, "scarlet"}, std::pair{41, "violet"}}},
+              std::tuple{15, "x-y", 17, "generation-vi",
+                         std::pair{std::pair{23, "x"}, std::pair{24, "y"}}}}) {
+            const std::string path = "api/v2/version-group/" + std::to_string(id) + "/";
+            listing.push_back({{"name", name}, {"url", server().url(path)}});
+            json version_list = json::array();
+            for (const auto& [version, version_name] : {versions.first, versions.second}) {
+                version_list.push_back(
+                    {{"name", version_name},
+                     {"url", server().url("api/v2/version/" + std::to_string(version) + "/")}});
+            }
+            answer_json(server(), "/" + path,
+                        {{"name", name},
+                         {"order", order},
+                         {"generation", {{"name", generation}}},
+                         {"versions", version_list}});
         }
-        answer_json(server(), "/" + path,
-                    {{"name", "scarlet-violet"},
-                     {"order", 27},
-                     {"generation", {{"name", "generation-ix"}}},
-                     {"versions", versions}});
+        answer_json(server(), "/api/v2/version-group/", {{"results", listing}});
     }
 
     void serve_team_pokemon(const TeamFixturePokemon& pokemon) {
@@ -154,10 +160,13 @@ protected:
             const std::string move_path = "api/v2/move/" + std::to_string(move.id) + "/";
             answer["moves"].push_back(
                 {{"move", {{"name", move.identifier}, {"url", server().url(move_path)}}},
-                 {"version_group_details",
-                  json::array({{{"level_learned_at", 1},
-                                {"move_learn_method", {{"name", "level-up"}}},
-                                {"version_group", {{"name", "scarlet-violet"}}}}})}});
+                 {"version_group_details", json::array()}});
+            for (const char* game : {"scarlet-violet", "x-y"}) {
+                answer["moves"].back()["version_group_details"].push_back(
+                    {{"level_learned_at", 1},
+                     {"move_learn_method", {{"name", "level-up"}}},
+                     {"version_group", {{"name", game}}}});
+            }
             answer_json(server(), "/" + move_path,
                         {{"name", move.identifier},
                          {"power", 40},
@@ -657,6 +666,33 @@ TEST_F(TeamViewTest, TheSpanishOfTheWindowReachesTheTeam) {
     settle_team(w);
     EXPECT_TRUE(grid_cell(w, "Pelea", "Pikachu").isValid());
     EXPECT_FALSE(grid_cell(w, "Lucha", "Pikachu").isValid());
+}
+
+TEST_F(TeamViewTest, TheTeamsGameIsItsOwnAndRemembered) {
+    remember(stored_team(team_of({"pikachu"})));
+    VelmoraApp& w = window_with_team();
+    open_team(w);
+    auto* box = team_view(w)->findChild<QComboBox*>("TeamGameBox");
+    ASSERT_NE(box, nullptr);
+    QStringList games;
+    for (int at = 0; at < box->count(); ++at) {
+        games << box->itemText(at);
+    }
+    EXPECT_EQ(games, (QStringList{"Escarlata / Púrpura", "X / Y"}));
+    EXPECT_EQ(box->currentText(), "Escarlata / Púrpura");
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    settle_team(w);
+    EXPECT_EQ(box->currentText(), "X / Y");
+    EXPECT_TRUE(QTest::qWaitFor([] { return load_team_game() == "x-y"; }, 60'000));
+    // The page's own game stays as it was.
+    EXPECT_EQ(QSettings(SETTINGS_OWNER, SETTINGS_OWNER).value("game/version-group"), QVariant());
+
+    window_.reset();
+    VelmoraApp& again = window_with_team();
+    open_team(again);
+    EXPECT_EQ(team_view(again)->findChild<QComboBox*>("TeamGameBox")->currentText(), "X / Y");
 }
 
 // --- Copying, emptying and pasting ----------------------------------------------------

@@ -135,6 +135,9 @@ TeamMemberCard::TeamMemberCard(MemberActions actions, OpenPokemon open)
 void TeamMemberCard::show(const TeamMemberModel& member, const PagePicture& picture,
                           SpanishVariant variant, bool first, bool last) {
     pokemon_ = member.pokemon;
+    // A screen reader names the card as the member, and says when it does not count.
+    setAccessibleName(member.name);
+    setAccessibleDescription(member.note);
     const char* state = state_name(member.state);
     if (property("state").toString() != QLatin1String(state)) {
         setProperty("state", QString::fromLatin1(state));

@@ -22,22 +22,28 @@ MemberActions TeamView::member_actions() {
     // Each changes a copy of the team by the member's place in it now.
     const auto change = [this](const std::string& pokemon, const auto& operation) {
         Team next = team_;
-        if (operation(next, place_of(pokemon))) {
-            change_team(std::move(next));
+        if (!operation(next, place_of(pokemon))) {
+            return false;
         }
+        change_team(std::move(next));
+        return true;
     };
     return MemberActions{
         .remove =
             [this, change](const std::string& pokemon) {
                 const QString name = shown_name(pokemon);
-                change(pokemon, [](Team& team, std::size_t at) { return remove_member(team, at); });
-                hooks_.report(QStringLiteral("%1 quitado del equipo.").arg(name));
+                if (change(pokemon,
+                           [](Team& team, std::size_t at) { return remove_member(team, at); })) {
+                    hooks_.report(QStringLiteral("%1 quitado del equipo.").arg(name));
+                }
             },
         .move =
             [this, change](const std::string& pokemon, int step) {
-                change(pokemon,
-                       [step](Team& team, std::size_t at) { return move_member(team, at, step); });
-                follow_moved(pokemon, step);
+                if (change(pokemon, [step](Team& team, std::size_t at) {
+                        return move_member(team, at, step);
+                    })) {
+                    follow_moved(pokemon, step);
+                }
             },
         .choose_ability =
             [change](const std::string& pokemon, const std::string& ability) {

@@ -247,7 +247,6 @@ void TeamView::show_team(const TeamShown& shown) {
     status_->setText(shown.status);
     status_->setVisible(!shown.status.isEmpty());
     show_game_choice(game_box_, game_note_, page.games);
-    game_box_->setEnabled(!page.games.games.empty());
     empty_->setVisible(page.members.empty() && team_.members.empty());
 
     names_.clear();

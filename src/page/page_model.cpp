@@ -95,6 +95,7 @@ const std::vector<std::string>& shown_picture_urls(const HeadModel& head, bool s
 HeadModel head_model(const PokemonInfo& record, const QString& name, SpanishVariant variant) {
     HeadModel head;
     head.record = true;
+    head.name = name;
     head.name_line = QStringLiteral("Pokémon: <strong>%1</strong> (#%2)")
                          .arg(name.toHtmlEscaped(), QString::number(record.id));
     for (const std::string& type : record.types) {

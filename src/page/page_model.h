@@ -49,6 +49,8 @@ struct HeadModel {
     // Whether the head shows a record, or is the empty page.
     bool record = false;
     QString name_line = QStringLiteral("Pokémon:");
+    // The Pokémon's name alone, as the name line shows it; empty on the empty page.
+    QString name;
     std::vector<TypeChipModel> types;
     // The picture's sources, best first, in plain and in shiny colours; each list empty
     // when the record has none (the placeholder shows instead).

@@ -1,5 +1,6 @@
 // Building the window: the update bar, the banner, the search row, the busy indicator,
-// the game row, the page in its scroll area, the look button and the status line.
+// the game row, the page in its scroll area (and the team page in its place when the
+// player turns to it), the look button and the status line.
 #include "page/page_load.h"
 #include "settings.h"
 #include "window/game_selector.h"
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -49,6 +51,13 @@ void VelmoraApp::init_ui() {
     connect(search_button_, &QPushButton::clicked, this, &VelmoraApp::search_pokemon);
     search_row->addWidget(search_input_, 1);
     search_row->addWidget(search_button_);
+    team_button_ = new QPushButton(QStringLiteral("Mi equipo"));
+    team_button_->setObjectName(QStringLiteral("TeamButton"));
+    team_button_->setCheckable(true);
+    team_button_->setAutoDefault(false);
+    team_button_->setToolTip(QStringLiteral("Tu equipo de seis (Ctrl+E)"));
+    connect(team_button_, &QPushButton::clicked, this, &VelmoraApp::toggle_team_view);
+    search_row->addWidget(team_button_);
     // The busy indicator right under the search row, which keeps the window's spacing.
     search_row->setSpacing(main_layout->spacing());
     auto* search_block = new QVBoxLayout;
@@ -76,8 +85,13 @@ void VelmoraApp::init_ui() {
             load_->play_cry();
         }
     });
+    page_view_->head_section()->set_add_to_team([this] { add_to_team(); });
     scroll_area->setWidget(page_view_);
-    main_layout->addWidget(scroll_area, 1);
+    result_stack_ = new QStackedWidget;
+    result_stack_->setObjectName(QStringLiteral("ResultStack"));
+    result_stack_->addWidget(scroll_area);
+    init_team();
+    main_layout->addWidget(result_stack_, 1);
 
     init_navigation(search_row);
 
@@ -141,11 +155,11 @@ QHBoxLayout* VelmoraApp::game_row() {
     connect(game_box_, &QComboBox::activated, this,
             [this](int index) { choose_game(game_at(game_box_, index)); });
     // Names the box for screen readers, and Alt+J reaches it.
-    auto* label = new QLabel(QStringLiteral("&Juego:"));
-    label->setObjectName(QStringLiteral("GameLabel"));
-    label->setBuddy(game_box_);
+    game_label_ = new QLabel(QStringLiteral("&Juego:"));
+    game_label_->setObjectName(QStringLiteral("GameLabel"));
+    game_label_->setBuddy(game_box_);
     game_note_ = game_note_label();
-    row->addWidget(label);
+    row->addWidget(game_label_);
     row->addWidget(game_box_);
     row->addWidget(game_note_, 1);
     row->addStretch();

@@ -3,6 +3,7 @@
 #include "settings.h"
 #include "shell/resources.h"
 #include "window/page_widgets.h"
+#include "window/team_view.h"
 #include "window/velmora_app.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@ void VelmoraApp::apply_theme() {
     // back first, measured in the font the sheet gave.
     theme_button_->ensurePolished();
     theme_button_->setFont(with_colour_emoji(theme_button_->font()));
+    // The defence grid's colours are the view's own, in a palette for each look.
+    team_view_->set_dark(current_theme_ == QLatin1String("dark"));
 }
 
 void VelmoraApp::toggle_theme() {

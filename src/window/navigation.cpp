@@ -1,6 +1,6 @@
 // Moving between Pokémon: opening one from a link, back and forward through the
-// Pokémon shown since start, the keyboard short-cuts that reach the search field, Esc in
-// it, and the mouse buttons that the window takes for itself.
+// Pokémon shown since start, the keyboard short-cuts that reach the search field, Esc and
+// Ctrl+E in it, and the mouse buttons that the window takes for itself.
 #include "window/velmora_app.h"
 
 #include <QAbstractItemView>
@@ -93,6 +93,18 @@ void VelmoraApp::update_history_buttons() {
 }
 
 bool VelmoraApp::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+E in the search field, where a line edit takes it (on X11) to move the cursor
+    // to the end, and overrides the short-cut: taken here as its key, it opens the team page
+    // as anywhere else.
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        watched == search_input_ &&
+        static_cast<QKeyEvent*>(event)->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_E)) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            toggle_team_view();
+        }
+        return true;
+    }
     // Esc in the search field stops the search, once no completion list is open (the
     // list takes its own Esc first).
     if (event->type() == QEvent::KeyPress && watched == search_input_ &&

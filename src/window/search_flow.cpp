@@ -12,6 +12,7 @@
 #include "window/sections/head_section.h"
 #include "window/sections/page_view.h"
 #include "window/spanish_variant_choice.h"
+#include "window/team_view.h"
 #include "window/velmora_app.h"
 
 #include <QComboBox>
@@ -81,13 +82,10 @@ qsizetype VelmoraApp::pending_offset() const {
 
 void VelmoraApp::start_load(const QString& query, std::optional<qsizetype> revisit) {
     const OwnTime timing;
-    if (!names_table_taken_ && READ_NAMES_TABLE) {
-        // A search before the table came from its thread: it is read now (or its reading
-        // waited for), so that the search finds Spanish names.
-        names_table_taken_ = true;
-        store_->keep_names_table(built_in_names_table());
-        update_completion();
-    }
+    // A search before the table came from its thread: it is read now.
+    take_names_table_now();
+    // A search shows the result page, in the team page's place.
+    show_page_view();
     auto load = std::make_unique<PageLoad>(*store_, query, page_choices());
     connect(load.get(), &PageLoad::published, this,
             [this, shown = load.get()] { show_load(shown); });
@@ -181,6 +179,11 @@ void VelmoraApp::show_load(PageLoad* load) {
             page_view_->show(shown.page, shown.pictures);
         }
         page_view_->head_section()->show_cry_sound(shown.cry);
+        update_add_button();
+        if (team_view_shown()) {
+            // The page's game row waits, hidden, for the page to show again.
+            game_note_->hide();
+        }
         chain_page_tab_order();
     } catch (const std::exception& failure) {
         report_failure(QString::fromUtf8(failure.what()));
@@ -219,7 +222,10 @@ const Page& VelmoraApp::page() const {
 }
 
 void VelmoraApp::chain_page_tab_order() {
-    QWidget::setTabOrder(search_button_, game_box_);
+    // The team page's widgets and the result page's follow the team button, one after
+    // the other: those of the one hidden are passed over.
+    QWidget::setTabOrder(search_button_, team_button_);
+    chain_tab_order(team_button_, team_view_->view_layout(), game_box_);
     chain_tab_order(game_box_, page_view_->page_layout(), variant_box_);
     QWidget::setTabOrder(variant_box_, theme_button_);
 }
@@ -241,6 +247,7 @@ void VelmoraApp::set_spanish_variant(SpanishVariant variant) {
     variant_ = variant;
     remember_spanish_variant(variant);
     update_completion();
+    team_view_->set_variant(variant);
     if (!load_ && !next_load_) {
         show_start_page();
         return;

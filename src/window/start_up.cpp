@@ -11,6 +11,7 @@
 #include "window/search_completer.h"
 #include "window/sections/page_view.h"
 #include "window/spanish_variant_choice.h"
+#include "window/team_view.h"
 #include "window/update_bar.h"
 #include "window/velmora_app.h"
 
@@ -53,6 +54,7 @@ VelmoraApp::~VelmoraApp() {
     // The loads go before the store they share.
     next_load_.reset();
     load_.reset();
+    team_view_->drop_load();
 }
 
 bool VelmoraApp::event(QEvent* event) {
@@ -92,6 +94,18 @@ void VelmoraApp::take_names_table(std::shared_ptr<const NamesTable> table) {
     if (!load_ && !next_load_) {
         // The start page's names, now that they can be had.
         show_start_page();
+    }
+    // The team's load names its members from the table: it starts once the table is here.
+    read_team();
+}
+
+void VelmoraApp::take_names_table_now() {
+    if (!names_table_taken_ && READ_NAMES_TABLE) {
+        // Read now (or its reading waited for), so that a search finds Spanish names.
+        names_table_taken_ = true;
+        store_->keep_names_table(built_in_names_table());
+        update_completion();
+        read_team();
     }
 }
 
@@ -142,6 +156,7 @@ void VelmoraApp::closeEvent(QCloseEvent* event) {
     // Nothing under way keeps the program once its window goes.
     next_load_.reset();
     load_.reset();
+    team_view_->drop_load();
     start_requests_->stop();
     store_->stop();
     QMainWindow::closeEvent(event);

@@ -5,8 +5,10 @@
 // or the start's (page/start_requests.h), and what outlives a page is in the answer
 // store. Its operations are split over files by concern: layout.cpp (building the
 // window), start_up.cpp (the start and its background requests), search_flow.cpp (a
-// search's load and showing it), game_flow.cpp, move_box.cpp, navigation.cpp and
-// look.cpp. Tests read the page through page() and find widgets by their object names.
+// search's load and showing it), game_flow.cpp, move_box.cpp, navigation.cpp, look.cpp
+// and team_flow.cpp (the team page, "Mi equipo", shown in the result page's place, and
+// the page's "Añadir al equipo"). Tests read the page through page() and find widgets
+// by their object names.
 #pragma once
 
 #include "page/page_load.h"
@@ -30,6 +32,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QHBoxLayout;
+class QStackedWidget;
 
 namespace velmoria {
 
@@ -38,6 +41,7 @@ class NamesTable;
 class SearchCompleter;
 class PageView;
 class StartRequests;
+class TeamView;
 class UpdateBar;
 
 // Whether the window reads the names table (after its first frame, or at the first
@@ -107,6 +111,16 @@ public:
     // Ctrl+L and Ctrl+F: the cursor in the search field, its text selected.
     void focus_search();
 
+    // "Mi equipo" (the search row's button, Ctrl+E): the team page in the result page's
+    // place, and back. A search, a link, back or forward show the result page again; the
+    // history is the result page's alone.
+    void show_team_view();
+    void show_page_view();
+    void toggle_team_view();
+    bool team_view_shown() const;
+    // "Añadir al equipo" on a Pokémon's page: the Pokémon shown joins the team.
+    void add_to_team();
+
     // The page shown now, as its load published it.
     const Page& page() const;
     const NavigationHistory& history() const { return history_; }
@@ -136,6 +150,15 @@ private:
     void update_completion();
     // The page before the first search, its names in the chosen variant.
     void show_start_page();
+    // Reads the names table now, when a search or the team needs it before its thread
+    // gave it.
+    void take_names_table_now();
+    // The team view, made with the window; the remembered team is read after the first
+    // frame (read_team), or at once when the team is needed first.
+    void init_team();
+    void read_team();
+    // Whether the team can take the Pokémon shown, on its page's button.
+    void update_add_button();
 
     void init_ui();
     void init_banner();
@@ -170,6 +193,7 @@ private:
     std::unique_ptr<AnswerStore> store_;
     bool names_table_taken_ = false;
     bool names_table_asked_ = false;
+    bool team_asked_ = false;
     SearchCompleter* completer_ = nullptr;
     std::unique_ptr<StartRequests> start_requests_;
     // The load of the page shown, and the search started since whose page does not
@@ -197,6 +221,12 @@ private:
     QPushButton* forward_button_ = nullptr;
     QProgressBar* busy_ = nullptr;
     PageView* page_view_ = nullptr;
+    // The result page's scroll area and the team view's, one at a time.
+    QStackedWidget* result_stack_ = nullptr;
+    QWidget* team_area_ = nullptr;
+    TeamView* team_view_ = nullptr;
+    QPushButton* team_button_ = nullptr;
+    QLabel* game_label_ = nullptr;
     QComboBox* variant_box_ = nullptr;
     QComboBox* game_box_ = nullptr;
     QLabel* game_note_ = nullptr;

@@ -217,12 +217,17 @@ TEST_F(GameBoxTest, FirstStartShowsTheNewestGameTeachingByLevelInABoxTabReaches)
     const auto* label = w.findChild<QLabel*>(QStringLiteral("GameLabel"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->buddy(), box(w));
-    // Tab goes from the search button to the box.
-    QWidget* next = testing::parts(w).search_button->nextInFocusChain();
-    while ((next->focusPolicy() & Qt::TabFocus) == 0) {
-        next = next->nextInFocusChain();
-    }
-    EXPECT_EQ(next, box(w));
+    // Tab goes from the search button, past "Mi equipo", to the box.
+    const auto next_stop = [&w](QWidget* from) {
+        QWidget* next = from->nextInFocusChain();
+        while ((next->focusPolicy() & Qt::TabFocus) == 0 || !next->isVisibleTo(&w)) {
+            next = next->nextInFocusChain();
+        }
+        return next;
+    };
+    QWidget* team_button = next_stop(testing::parts(w).search_button);
+    EXPECT_EQ(team_button->objectName(), "TeamButton");
+    EXPECT_EQ(next_stop(team_button), box(w));
 }
 
 TEST_F(GameBoxTest, ChangingTheGameShowsThePageAgainAskingOnlyWhatItLacks) {

@@ -360,8 +360,8 @@ TEST_F(MatchUpTest, TypeUselessWithSomeAbilitiesIsMarkedAndItsLinksReachedByTab)
               (std::vector<std::string>{"electric", "grass"}));
     EXPECT_EQ(chips_of(parts(w).counters), QStringList({"Planta", "Eléctrico"}));
     EXPECT_EQ(notes_of(parts(w).counters), QStringList{"Con Lightning Rod (Oculta): no le afecta"});
-    // Tab goes from the search button through the head's two buttons and both counters'
-    // links to the look button.
+    // Tab goes from the search button through "Mi equipo", the head's three buttons and
+    // both counters' links to the look button.
     QStringList stops;
     for (QWidget* at = parts(w).search_button->nextInFocusChain();
          at != parts(w).theme_button && at != parts(w).search_button; at = at->nextInFocusChain()) {
@@ -371,7 +371,8 @@ TEST_F(MatchUpTest, TypeUselessWithSomeAbilitiesIsMarkedAndItsLinksReachedByTab)
             }
         }
     }
-    EXPECT_EQ(stops, QStringList({"Variocolor", "▶ Grito", "Oddish", "Pikachu"}));
+    EXPECT_EQ(stops, QStringList({"Mi equipo", "Añadir al equipo", "Variocolor", "▶ Grito",
+                                  "Oddish", "Pikachu"}));
 }
 
 // --- Other forms ------------------------------------------------------------------

@@ -433,8 +433,8 @@ TEST_F(NavigationTest, TabWalksThePageInTheOrderItReads) {
         QWidget* focus = QApplication::focusWidget();
         if (auto* chip = qobject_cast<ChipLink*>(focus)) {
             chips.push_back(chip->query());
-            if (reached.size() == 1) {
-                // Before the forms: the head's.
+            if (chips.size() == 1) {
+                // The first ones, before the forms: the head's.
                 reached.push_back(QStringLiteral("head chips"));
             }
         } else if (auto* link = qobject_cast<QPushButton*>(focus);
@@ -446,8 +446,9 @@ TEST_F(NavigationTest, TabWalksThePageInTheOrderItReads) {
             reached.push_back("moves");
         }
     }
-    EXPECT_EQ(reached, std::vector<QString>({"Buscar", "head chips", "Ivysaur-gmax", "Abra",
-                                             "Ver Bulbasaur", "Ver Venusaur"}));
+    EXPECT_EQ(reached,
+              std::vector<QString>({"Buscar", "Mi equipo", "head chips", "Añadir al equipo",
+                                    "Ivysaur-gmax", "Abra", "Ver Bulbasaur", "Ver Venusaur"}));
     ASSERT_GE(chips.size(), 2u);
     EXPECT_EQ(chips[0], "type/grass");
     EXPECT_EQ(chips[1], "type/poison");

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -78,7 +79,11 @@ TEST_F(WindowTest, FrameTitleGeometryAndMainLayout) {
     EXPECT_EQ(search_block->itemAt(0)->layout()->indexOf(p.search_input), 2);
     EXPECT_EQ(search_block->itemAt(1)->widget()->objectName(), "BusyIndicator");
     EXPECT_EQ(main_layout->itemAt(3)->layout()->indexOf(w.findChild<QWidget*>("GameBox")), 1);
-    EXPECT_EQ(main_layout->itemAt(4)->widget(), p.scroll_area);
+    // The page in its scroll area, in a stack that holds the team page in its place.
+    auto* stack = qobject_cast<QStackedWidget*>(main_layout->itemAt(4)->widget());
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->currentWidget(), p.scroll_area);
+    EXPECT_EQ(stack->widget(1)->objectName(), "TeamScrollArea");
     EXPECT_EQ(main_layout->itemAt(5)->layout()->indexOf(p.theme_button), 3);
     EXPECT_EQ(main_layout->stretch(4), 1);
     EXPECT_EQ(main_layout->stretch(0) + main_layout->stretch(1) + main_layout->stretch(2) +
@@ -98,6 +103,7 @@ TEST_F(WindowTest, SearchRowAndFooter) {
     EXPECT_EQ(search_row->itemAt(2)->widget(), p.search_input);
     EXPECT_EQ(search_row->stretch(2), 1);
     EXPECT_EQ(search_row->itemAt(3)->widget(), p.search_button);
+    EXPECT_EQ(search_row->itemAt(4)->widget()->objectName(), "TeamButton");
     EXPECT_EQ(p.theme_button->text(), "🌙 Modo noche");
     // Under it, the choice of game with its label and its note.
     auto* game_row = main_layout->itemAt(3)->layout();

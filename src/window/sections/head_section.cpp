@@ -26,6 +26,11 @@ HeadSection::HeadSection(const OpenPokemon& open, ShowShiny show_shiny) : open_(
     types_layout_->addStretch();
     v_info->addWidget(name_);
     v_info->addWidget(types);
+    add_to_team_ = new QPushButton(QStringLiteral("Añadir al equipo"));
+    add_to_team_->setObjectName(QStringLiteral("AddToTeamButton"));
+    add_to_team_->setAutoDefault(false);
+    add_to_team_->hide();
+    v_info->addWidget(add_to_team_, 0, Qt::AlignLeft);
     // Right under "Pokémon:" (the head takes the page's whole height, so below it would
     // be at the bottom).
     suggestions_ = new NameRow(suggestions_model({}), open);
@@ -88,6 +93,7 @@ void HeadSection::show(const HeadModel& head, const NameRowModel& suggestions,
         : shiny    ? QStringLiteral("Variocolor: se muestra la imagen variocolor")
                    : QStringLiteral("Variocolor: se muestra la imagen normal"));
     cry_->setVisible(head.record);
+    add_to_team_->setVisible(head.record);
     if (head.record) {
         cry_->show_cry(head.cry_url, head.cry_accessible_name);
     }
@@ -95,6 +101,21 @@ void HeadSection::show(const HeadModel& head, const NameRowModel& suggestions,
 
 void HeadSection::set_cry_wanted(std::function<void()> wanted) {
     cry_->set_wanted(std::move(wanted));
+}
+
+void HeadSection::set_add_to_team(std::function<void()> add) {
+    connect(add_to_team_, &QPushButton::clicked, this, std::move(add));
+}
+
+void HeadSection::show_team_state(bool full, bool holds) {
+    add_to_team_->setEnabled(!full && !holds);
+    // In a full team that holds it, that it holds it is what matters: making room would
+    // not let it in.
+    const QString why = holds  ? QStringLiteral("Ya está en tu equipo.")
+                        : full ? QStringLiteral("El equipo está lleno (6).")
+                               : QStringLiteral("Añade este Pokémon a tu equipo.");
+    add_to_team_->setToolTip(why);
+    add_to_team_->setAccessibleDescription(why);
 }
 
 void HeadSection::show_cry_sound(const CryShown& cry) {

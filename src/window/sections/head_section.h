@@ -1,7 +1,7 @@
-// The head of the page: the name line, the type chips (links to their types' pages) and
-// the picture, with the
-// "Variocolor" switch and the cry button under it; and, under the name line on the
-// empty page of a search that found nothing, the close names.
+// The head of the page: the name line, the type chips (links to their types' pages), the
+// "Añadir al equipo" button and the picture, with the "Variocolor" switch and the cry
+// button under it; and, under the name line on the empty page of a search that found
+// nothing, the close names.
 #pragma once
 
 #include "page/page_load.h"
@@ -45,12 +45,19 @@ public:
     void show_cry_sound(const CryShown& cry);
     void stop_cry();
 
+    // "Añadir al equipo", shown with a Pokémon's record: what a press asks for, and
+    // whether the team can take the Pokémon shown (not when it is `full` or `holds` it
+    // already; the tool tip says why).
+    void set_add_to_team(std::function<void()> add);
+    void show_team_state(bool full, bool holds);
+
 private:
     OpenPokemon open_;
     QLabel* name_;
     QHBoxLayout* types_layout_;
     // The type chips, each a link to its type's page.
     std::vector<ChipLink*> types_;
+    QPushButton* add_to_team_;
     NameRow* suggestions_;
     QLabel* picture_;
     QPushButton* shiny_switch_;

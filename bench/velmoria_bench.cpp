@@ -17,6 +17,7 @@
 #include "shell/failure_report.h"
 #include "shell/resources.h"
 #include "subject_pages.h"
+#include "team_bench.h"
 #include "window/sections/moves_section.h"
 #include "window/velmora_app.h"
 
@@ -809,8 +810,8 @@ void bench_network(VelmoraApp& window, std::chrono::milliseconds latency, int ru
 int main(int argc, char** argv) {
     using namespace velmoria;
     using namespace velmoria::bench;
-    // One part alone when named (shaping, pictures, names, search, moves, subject, disk-cache,
-    // gaps, network, start-up, first-start), e.g. to profile it.
+    // One part alone when named (shaping, pictures, names, search, moves, subject, team,
+    // disk-cache, gaps, network, start-up, first-start), e.g. to profile it.
     const std::string only = argc > 1 ? argv[1] : "";
     const auto wanted = [&only](const char* part) { return only.empty() || only == part; };
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -853,7 +854,7 @@ int main(int argc, char** argv) {
     }
 
     if (wanted("search") || wanted("disk-cache") || wanted("network") || wanted("moves") ||
-        wanted("gaps") || wanted("subject") || only.starts_with("profile-")) {
+        wanted("gaps") || wanted("subject") || wanted("team") || only.starts_with("profile-")) {
         int qt_argc = 1;
         VelmoriaApplication app(qt_argc, argv);
         app.setStyleSheet(load_stylesheet(LIGHT_STYLE_FILE));
@@ -869,6 +870,10 @@ int main(int argc, char** argv) {
         }
         if (wanted("subject")) {
             bench_subject_pages(window);
+        }
+        if (wanted("team")) {
+            bench_team_model();
+            bench_team_window();
         }
         if (wanted("search") || wanted("disk-cache")) {
             bench_disk_cache(window, server);

@@ -1,6 +1,7 @@
 #include "window/team_view.h"
 
 #include "page/answer_store.h"
+#include "page/own_time.h"
 #include "page/qt_text.h"
 #include "window/game_selector.h"
 #include "window/page_widgets.h"
@@ -243,6 +244,7 @@ void TeamView::update_buttons() {
 }
 
 void TeamView::show_team(const TeamShown& shown) {
+    const OwnTime timing;
     const TeamPageModel& page = shown.page;
     status_->setText(shown.status);
     status_->setVisible(!shown.status.isEmpty());

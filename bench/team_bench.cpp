@@ -1,0 +1,260 @@
+#include "team_bench.h"
+
+#include "bench_fixtures.h"
+#include "bench_report.h"
+#include "net/answer_cache.h"
+#include "page/own_time.h"
+#include "page/team.h"
+#include "page/team_load.h"
+#include "page/team_page.h"
+#include "service/pokemon_record.h"
+#include "settings.h"
+#include "window/recent_pokemon.h"
+#include "window/team_view.h"
+#include "window/velmora_app.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <curl/curl.h>
+
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace velmoria::bench {
+namespace {
+
+constexpr int MEMBERS = 6;
+
+std::string member_name(int index) {
+    return "team-pokemon-" + std::string(1, static_cast<char>('a' + index));
+}
+
+int member_id(int index) {
+    return 401 + index;
+}
+
+// Six members' answers, each Pokémon answer of `record_bytes`.
+std::map<std::string, Answer> team_answers(const std::string& base, std::size_t record_bytes) {
+    std::map<std::string, Answer> answers;
+    for (int index = 0; index < MEMBERS; ++index) {
+        answers.merge(search_answers(base, member_name(index), member_id(index), record_bytes,
+                                     30000 + 200 * index));
+    }
+    return answers;
+}
+
+void wait_for(const std::function<bool()>& done, const char* what) {
+    const auto give_up = Clock::now() + std::chrono::minutes(2);
+    while (!done()) {
+        if (Clock::now() > give_up) {
+            std::cerr << "gave up waiting for " << what << "\n";
+            std::exit(1);
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+}
+
+void remember_team(const Team& team) {
+    QSettings file(SETTINGS_OWNER, SETTINGS_OWNER);
+    file.setValue(QStringLiteral("team/members"), stored_team(team));
+    file.remove(QStringLiteral("team/game"));
+    file.sync();
+}
+
+Team bench_team() {
+    Team team;
+    for (int index = 0; index < MEMBERS; ++index) {
+        add_member(team, member_name(index));
+    }
+    return team;
+}
+
+TeamView& team_view(VelmoraApp& window) {
+    return *window.findChild<TeamView*>(QStringLiteral("TeamView"));
+}
+
+struct Opening {
+    double own_ms = 0.0;
+    double whole_ms = 0.0;
+};
+
+// A window made as at start, on the remembered team, the team page opened before its
+// first frame: the call and the window's own time until the team's load has ended and
+// its page is painted.
+Opening open_team_at_start() {
+    VelmoraApp window;
+    window.show();
+    const double own_before = OwnTime::seconds();
+    const auto start = Clock::now();
+    window.show_team_view();
+    const double call_ms = ms_since(start);
+    const double own_in_call = (OwnTime::seconds() - own_before) * 1000.0;
+    TeamView& view = team_view(window);
+    wait_for([&view] { return view.load_finished(); }, "the team");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    Opening opening;
+    opening.whole_ms = ms_since(start);
+    opening.own_ms = call_ms + (OwnTime::seconds() - own_before) * 1000.0 - own_in_call;
+    wait_for([&window] { return window.start_requests_finished(); }, "the start");
+    return opening;
+}
+
+std::size_t discard(char*, std::size_t size, std::size_t count, void*) {
+    return size * count;
+}
+
+// curl fetching `waves` one after another, each all at once on new connections, at most
+// four to the host, as the engine does over HTTP/1.1.
+double floor_ms(const std::string& base, const std::vector<std::vector<std::string>>& waves) {
+    CURLM* multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 4L);
+    const auto start = Clock::now();
+    for (const std::vector<std::string>& wave : waves) {
+        std::vector<CURL*> handles;
+        for (const std::string& path : wave) {
+            CURL* curl = curl_easy_init();
+            const std::string url = base + path.substr(1);
+            curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
+            curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+            curl_multi_add_handle(multi, curl);
+            handles.push_back(curl);
+        }
+        int running = 1;
+        while (running > 0) {
+            curl_multi_perform(multi, &running);
+            if (running > 0) {
+                curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            }
+        }
+        for (CURL* curl : handles) {
+            curl_multi_remove_handle(multi, curl);
+            curl_easy_cleanup(curl);
+        }
+    }
+    const double elapsed = ms_since(start);
+    curl_multi_cleanup(multi);
+    return elapsed;
+}
+
+}  // namespace
+
+void bench_team_model() {
+    BenchServer server;
+    const std::string base = server.base();
+    TeamSources sources;
+    sources.team = bench_team();
+    for (int index = 0; index < MEMBERS; ++index) {
+        const std::string answer = large_pokemon_answer(base, member_name(index), member_id(index),
+                                                        300 * 1024, 30000 + 200 * index);
+        RecordDraft draft = draft_record({200, answer}, base + "api/v2/pokemon/x/");
+        auto record = std::make_shared<const PokemonInfo>(std::move(draft.record));
+        std::vector<std::string> moves;
+        for (std::size_t move = 0; move < record->learnset.moves.size() && moves.size() < 4;
+             move += 7) {
+            moves.push_back(record->learnset.moves[move].name);
+        }
+        choose_moves(sources.team, static_cast<std::size_t>(index), moves);
+        sources.records.push_back(std::move(record));
+        sources.failures.emplace_back();
+    }
+    auto table = built_in_names_table();
+    sources.table = table.get();
+    const NameBook versions;
+    sources.version_names = &versions;
+
+    std::vector<double> page_ms;
+    std::vector<double> grid_ms;
+    std::size_t rows = 0;
+    for (int run = 0; run < 201; ++run) {
+        auto start = Clock::now();
+        const TeamPageModel page = team_page(sources, SpanishVariant::spain, {});
+        page_ms.push_back(ms_since(start));
+        rows += page.defence.size();
+        std::vector<TeamMemberTypes> members;
+        for (const auto& record : sources.records) {
+            members.push_back({record->types, "levitate", record->types, true});
+        }
+        start = Clock::now();
+        const auto defence = team_defence(members, NEWEST_TYPE_CHART);
+        const auto coverage = team_coverage(members, NEWEST_TYPE_CHART);
+        grid_ms.push_back(ms_since(start));
+        rows += defence.size() + coverage.size();
+    }
+    if (rows == 0) {
+        std::cerr << "the team page has no grid\n";
+        std::exit(1);
+    }
+    report("team of six, defence grid and coverage worked out, median",
+           fixed(median(grid_ms) * 1000.0, 1) + " µs", "<= 1 ms", median(grid_ms) <= 1.0);
+    report("team of six, whole page model (names, move lists of 100+ moves, grid), median",
+           fixed(median(page_ms), 2) + " ms", "-", true);
+}
+
+void bench_team_window() {
+    constexpr int RUNS = 7;
+    remember_team(bench_team());
+
+    // From the disk cache, as after a restart: nothing in memory, every answer fresh on
+    // disk. One window fills the cache first.
+    std::vector<double> own_ms;
+    std::vector<double> whole_ms;
+    {
+        BenchServer server;
+        server.add(team_answers(server.base(), 300 * 1024));
+        POKEAPI_BASE_URL = server.base() + "api/v2/";
+        SPRITE_BASE_URL = server.base();
+        const QTemporaryDir folder;
+        ANSWER_CACHE_FOLDER = folder.path().toStdString();
+        TEAM_RECORDS.clear();
+        open_team_at_start();
+        for (int run = 0; run < RUNS; ++run) {
+            TEAM_RECORDS.clear();
+            CACHE.clear();
+            const Opening opening = open_team_at_start();
+            own_ms.push_back(opening.own_ms);
+            whole_ms.push_back(opening.whole_ms);
+        }
+        ANSWER_CACHE_FOLDER.clear();
+    }
+    report(
+        "team of six seen before (answers fresh on disk), opened at start: window's own time",
+        fixed(median(own_ms), 1) + " ms (to the team shown " + fixed(median(whole_ms), 1) + " ms)",
+        "<= 30 ms", median(own_ms) <= 30.0);
+
+    // Not seen: every answer from a service 20 ms away, on new connections.
+    std::vector<double> team_ms;
+    std::vector<double> floors;
+    for (int run = 0; run < RUNS; ++run) {
+        BenchServer server(std::chrono::milliseconds(20));
+        server.add(team_answers(server.base(), 300 * 1024));
+        POKEAPI_BASE_URL = server.base() + "api/v2/";
+        SPRITE_BASE_URL = server.base();
+        TEAM_RECORDS.clear();
+        CACHE.clear();
+        team_ms.push_back(open_team_at_start().whole_ms);
+        std::vector<std::string> records;
+        std::vector<std::string> pictures;
+        for (int index = 0; index < MEMBERS; ++index) {
+            const std::string id = std::to_string(member_id(index));
+            records.push_back("/api/v2/pokemon/" + member_name(index) + "/");
+            pictures.push_back("/sprites/pokemon/" + id + ".png");
+        }
+        floors.push_back(floor_ms(server.base(), {records, pictures}));
+    }
+    const double ratio = median(team_ms) / median(floors);
+    report("team of six not seen, at 20 ms an answer, vs its critical-path floor, medians",
+           fixed(median(team_ms), 1) + " ms vs " + fixed(median(floors), 1) + " ms, ratio " +
+               fixed(ratio),
+           "ratio <= 1.15", ratio <= 1.15);
+    remember_team({});
+}
+
+}  // namespace velmoria::bench

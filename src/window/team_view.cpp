@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace velmoria {
@@ -245,6 +246,14 @@ void TeamView::update_buttons() {
 
 void TeamView::show_team(const TeamShown& shown) {
     const OwnTime timing;
+    const auto widgets_shown = [this] {
+        return std::array<std::size_t, 4>{
+            static_cast<std::size_t>(
+                std::count_if(cards_.begin(), cards_.end(),
+                              [](const QWidget* card) { return !card->isHidden(); })),
+            note_labels_.size(), weak_spot_labels_.size(), cards_.size()};
+    };
+    const auto widgets_before = widgets_shown();
     const TeamPageModel& page = shown.page;
     status_->setText(shown.status);
     status_->setVisible(!shown.status.isEmpty());
@@ -299,7 +308,8 @@ void TeamView::show_team(const TeamShown& shown) {
     coverage_title_->setVisible(coverage);
     coverage_->setVisible(coverage);
     update_buttons();
-    if (hooks_.relaid) {
+    // The Tab order is chained again only when widgets came or went.
+    if (hooks_.relaid && widgets_shown() != widgets_before) {
         hooks_.relaid();
     }
 }

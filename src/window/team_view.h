@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,10 +76,12 @@ public:
 
     // The team's load has no request under way (or there is none).
     bool load_finished() const;
-    // Shows `shown` (what the load publishes).
+    // Shows `shown` (what the load publishes), also while the view is out of sight: a team
+    // read at start is built in the background, and opens at once.
     void show_team(const TeamShown& shown);
 
     QPushButton* back_button() const { return back_; }
+
     QVBoxLayout* view_layout() const { return layout_; }
 
 protected:

@@ -7,6 +7,7 @@
 #include "window/page_widgets.h"
 #include "window/sections/titled_section.h"
 
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,6 +17,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <array>
+#include <memory>
 
 namespace velmoria {
 namespace {
@@ -72,6 +77,44 @@ const char* state_name(TeamMemberModel::State state) {
 
 }  // namespace
 
+// The choices of the four move boxes, shared by them: one list of names, however many
+// moves the member learns, instead of an item per move in each box.
+class ChoiceListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void show(std::vector<NamedChoice> rows) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+    int row_of(const std::string& identifier) const {
+        const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const NamedChoice& row) {
+            return row.identifier == identifier;
+        });
+        return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount()) {
+            return {};
+        }
+        const NamedChoice& row = rows_[static_cast<std::size_t>(index.row())];
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+            return row.name;
+        }
+        if (role == Qt::UserRole) {
+            return qs(row.identifier);
+        }
+        return {};
+    }
+
+private:
+    std::vector<NamedChoice> rows_;
+};
+
 TeamMemberCard::TeamMemberCard(MemberActions actions, OpenPokemon open)
     : actions_(std::move(actions)),
       open_(std::move(open)),
@@ -82,7 +125,8 @@ TeamMemberCard::TeamMemberCard(MemberActions actions, OpenPokemon open)
       ability_(choice_box("TeamAbilityBox")),
       up_(card_button(QStringLiteral("Subir"), "TeamUpButton")),
       down_(card_button(QStringLiteral("Bajar"), "TeamDownButton")),
-      remove_(card_button(QStringLiteral("Quitar"), "TeamRemoveButton")) {
+      remove_(card_button(QStringLiteral("Quitar"), "TeamRemoveButton")),
+      move_choices_(new ChoiceListModel(this)) {
     setObjectName(QStringLiteral("TeamMemberCard"));
     setFrameShape(QFrame::StyledPanel);
     auto* card = new QVBoxLayout(this);
@@ -112,6 +156,7 @@ TeamMemberCard::TeamMemberCard(MemberActions actions, OpenPokemon open)
     });
     for (std::size_t slot = 0; slot < MEMBER_MOVES; ++slot) {
         moves_[slot] = choice_box("TeamMoveBox");
+        moves_[slot]->setModel(move_choices_);
         if (slot == 0) {
             choices->addWidget(field_label(QStringLiteral("Movimientos:"), moves_[slot]));
         }
@@ -218,26 +263,30 @@ void TeamMemberCard::show_moves(const TeamMemberModel& member) {
         moves_[0]->count() == 0) {
         shown_options_ = member.move_options;
         shown_moves_ = member.moves;
+        std::vector<NamedChoice> rows;
+        rows.reserve(member.move_options.size() + MEMBER_MOVES + 1);
+        rows.push_back({{}, NO_CHOICE});
+        rows.insert(rows.end(), member.move_options.begin(), member.move_options.end());
+        for (const NamedChoice& chosen : member.moves) {
+            if (std::none_of(member.move_options.begin(), member.move_options.end(),
+                             [&](const NamedChoice& option) {
+                                 return option.identifier == chosen.identifier;
+                             })) {
+                // Chosen, but not learnt in the game shown: it stays, and says so.
+                rows.push_back(
+                    {chosen.identifier, QStringLiteral("%1 (no en este juego)").arg(chosen.name)});
+            }
+        }
+        std::array<std::unique_ptr<QSignalBlocker>, MEMBER_MOVES> quiet;
         for (std::size_t slot = 0; slot < MEMBER_MOVES; ++slot) {
-            QComboBox* box = moves_[slot];
-            const QSignalBlocker quiet(box);
-            box->clear();
-            box->addItem(NO_CHOICE, QString());
-            for (const NamedChoice& option : member.move_options) {
-                box->addItem(option.name, qs(option.identifier));
-            }
-            int current = 0;
-            if (slot < member.moves.size()) {
-                const NamedChoice& chosen = member.moves[slot];
-                current = box->findData(qs(chosen.identifier));
-                if (current < 0) {
-                    // Chosen, but not learnt in the game shown: it stays, and says so.
-                    box->addItem(QStringLiteral("%1 (no en este juego)").arg(chosen.name),
-                                 qs(chosen.identifier));
-                    current = box->count() - 1;
-                }
-            }
-            box->setCurrentIndex(current);
+            quiet[slot] = std::make_unique<QSignalBlocker>(moves_[slot]);
+        }
+        move_choices_->show(std::move(rows));
+        for (std::size_t slot = 0; slot < MEMBER_MOVES; ++slot) {
+            const int row = slot < member.moves.size()
+                                ? move_choices_->row_of(member.moves[slot].identifier)
+                                : 0;
+            moves_[slot]->setCurrentIndex(std::max(row, 0));
         }
     }
     const bool choosable = !member.move_options.empty() || !member.moves.empty();

@@ -26,6 +26,7 @@ class QPushButton;
 namespace velmoria {
 
 class ChipLink;
+class ChoiceListModel;
 class PageLink;
 
 // What the player does on a card.
@@ -74,6 +75,8 @@ private:
     QPushButton* up_;
     QPushButton* down_;
     QPushButton* remove_;
+    // The move boxes' one list: "—", the options, then chosen moves not learnt in the game.
+    ChoiceListModel* move_choices_;
 };
 
 }  // namespace velmoria

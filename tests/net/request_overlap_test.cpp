@@ -9,6 +9,7 @@
 
 #include "net/http_client.h"
 #include "net/request_timeouts.h"
+#include "own_disk_cache.h"
 #include "server_test.h"
 #include "service/version_groups.h"
 #include "settings.h"
@@ -113,17 +114,7 @@ private:
     std::string before_;
 };
 
-// A disk cache of its own for one test; none again after it.
-class OwnDiskCache {
-public:
-    OwnDiskCache() { ANSWER_CACHE_FOLDER = folder_.path().toStdString(); }
-    ~OwnDiskCache() { ANSWER_CACHE_FOLDER.clear(); }
-    OwnDiskCache(const OwnDiskCache&) = delete;
-    OwnDiskCache& operator=(const OwnDiskCache&) = delete;
-
-private:
-    QTemporaryDir folder_;
-};
+using testing::OwnDiskCache;
 
 class RequestOverlapTest : public testing::ServerTest {
 protected:

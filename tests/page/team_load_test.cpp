@@ -8,6 +8,7 @@
 #include "net/http_client.h"
 #include "net/request.h"
 #include "page/answer_store.h"
+#include "own_disk_cache.h"
 #include "server_test.h"
 #include "settings.h"
 
@@ -293,17 +294,7 @@ TEST_F(TeamLoadTest, ASpeciesNameIsShownAsItsDefaultVariety) {
               3);
 }
 
-// A disk cache of its own for one test; none again after it.
-class OwnDiskCache {
-public:
-    OwnDiskCache() { ANSWER_CACHE_FOLDER = folder_.path().toStdString(); }
-    ~OwnDiskCache() { ANSWER_CACHE_FOLDER.clear(); }
-    OwnDiskCache(const OwnDiskCache&) = delete;
-    OwnDiskCache& operator=(const OwnDiskCache&) = delete;
-
-private:
-    QTemporaryDir folder_;
-};
+using testing::OwnDiskCache;
 
 TEST_F(TeamLoadTest, ATeamWhoseAnswersAreFreshOnDiskAsksNothing) {
     const OwnDiskCache disk_cache;

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -165,6 +166,29 @@ void TeamView::read_team() {
     if (!team_.members.empty()) {
         ensure_load();
     }
+    QTimer::singleShot(0, this, &TeamView::make_cards_ahead);
+}
+
+void TeamView::add_card() {
+    auto* card = new TeamMemberCard(member_actions(), hooks_.open);
+    // In the view from the start, hidden: never a window of its own, even for a moment.
+    card->hide();
+    members_grid_->addWidget(card, static_cast<int>(cards_.size()), 0);
+    cards_.push_back(card);
+    // Every card takes its place anew.
+    card_columns_ = 0;
+}
+
+void TeamView::make_cards_ahead() {
+    if (cards_.size() >= TEAM_SIZE) {
+        place_cards();
+        return;
+    }
+    // One card an event-loop turn, polished by the look already, so that the members
+    // added later show without making any.
+    add_card();
+    cards_.back()->ensurePolished();
+    QTimer::singleShot(0, this, &TeamView::make_cards_ahead);
 }
 
 void TeamView::prepare() {
@@ -265,9 +289,7 @@ void TeamView::show_team(const TeamShown& shown) {
         const TeamMemberModel& member = page.members[at];
         names_.insert_or_assign(member.pokemon, member.name);
         if (at == cards_.size()) {
-            cards_.push_back(new TeamMemberCard(member_actions(), hooks_.open));
-            // Every card takes its place anew below.
-            card_columns_ = 0;
+            add_card();
         }
         const PagePicture picture = at < shown.pictures.size() ? shown.pictures[at] : PagePicture{};
         cards_[at]->show(member, picture, page.variant, at == 0, at + 1 == page.members.size());

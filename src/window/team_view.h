@@ -111,6 +111,10 @@ private:
     // As many cards a line as fit the room, up to three; the cards take their places
     // again only when that number changes.
     void place_cards();
+    // A card for one more member, hidden in the view.
+    void add_card();
+    // The cards of a full team made ahead, once the team is read, while the window idles.
+    void make_cards_ahead();
 
     AnswerStore& store_;
     SettingsWriter& writer_;

@@ -179,6 +179,16 @@ TeamMemberCard::TeamMemberCard(MemberActions actions, OpenPokemon open)
 
 void TeamMemberCard::show(const TeamMemberModel& member, const PagePicture& picture,
                           SpanishVariant variant, bool first, bool last) {
+    Shown now{member,
+              picture.picture && !picture.picture->isNull() ? picture.picture->cacheKey() : 0,
+              picture.loading,
+              variant,
+              first,
+              last};
+    if (shown_ == now) {
+        return;
+    }
+    shown_ = std::move(now);
     pokemon_ = member.pokemon;
     // A screen reader names the card as the member, and says when it does not count.
     setAccessibleName(member.name);

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,19 @@ private:
     void show_abilities(const TeamMemberModel& member);
     void show_moves(const TeamMemberModel& member);
     void report_moves();
+
+    // What the card shows now: the same again changes nothing.
+    struct Shown {
+        TeamMemberModel member;
+        qint64 picture = 0;
+        bool picture_loading = false;
+        SpanishVariant variant = SpanishVariant::spain;
+        bool first = false;
+        bool last = false;
+
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    std::optional<Shown> shown_;
 
     MemberActions actions_;
     OpenPokemon open_;

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -144,33 +145,67 @@ std::size_t discard(char*, std::size_t size, std::size_t count, void*) {
     return size * count;
 }
 
-// curl fetching `waves` one after another, each all at once on new connections, at most
-// four to the host, as the engine does over HTTP/1.1.
-double floor_ms(const std::string& base, const std::vector<std::vector<std::string>>& waves) {
+CURL* floor_handle(const std::string& url) {
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    return curl;
+}
+
+// The critical-path floor: libcurl on four connections opened before (as the window's
+// start opened its own), at most four to the host as the engine over HTTP/1.1, fetching the six
+// records at once and each member's picture the moment its record is in, until the last is in.
+double floor_ms(const std::string& base, const std::vector<std::string>& records,
+                const std::vector<std::string>& pictures) {
     CURLM* multi = curl_multi_init();
     curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 4L);
-    const auto start = Clock::now();
-    for (const std::vector<std::string>& wave : waves) {
-        std::vector<CURL*> handles;
-        for (const std::string& path : wave) {
-            CURL* curl = curl_easy_init();
-            const std::string url = base + path.substr(1);
-            curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
-            curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-            curl_multi_add_handle(multi, curl);
-            handles.push_back(curl);
+    // The window's start has opened its connections to the service: so are these.
+    std::vector<CURL*> warm;
+    for (int connection = 0; connection < 4; ++connection) {
+        warm.push_back(floor_handle(base + "velmora/version.txt"));
+        curl_multi_add_handle(multi, warm.back());
+    }
+    for (int running = 1; running > 0;) {
+        curl_multi_perform(multi, &running);
+        if (running > 0) {
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
-        int running = 1;
-        while (running > 0) {
-            curl_multi_perform(multi, &running);
-            if (running > 0) {
-                curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    for (CURL* curl : warm) {
+        curl_multi_remove_handle(multi, curl);
+        curl_easy_cleanup(curl);
+    }
+    std::map<CURL*, std::size_t> record_of;
+    std::size_t under_way = 0;
+    const auto start = Clock::now();
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        CURL* curl = floor_handle(base + records[index].substr(1));
+        record_of[curl] = index;
+        curl_multi_add_handle(multi, curl);
+        ++under_way;
+    }
+    while (under_way > 0) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) {
+                continue;
+            }
+            CURL* done = message->easy_handle;
+            curl_multi_remove_handle(multi, done);
+            curl_easy_cleanup(done);
+            --under_way;
+            if (const auto record = record_of.find(done); record != record_of.end()) {
+                CURL* picture = floor_handle(base + pictures[record->second].substr(1));
+                record_of.erase(record);
+                curl_multi_add_handle(multi, picture);
+                ++under_way;
             }
         }
-        for (CURL* curl : handles) {
-            curl_multi_remove_handle(multi, curl);
-            curl_easy_cleanup(curl);
+        if (under_way > 0) {
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
     }
     const double elapsed = ms_since(start);
@@ -273,7 +308,8 @@ void bench_team_window() {
             fixed(median(at_once_whole_ms), 1) + " ms)",
         "-", true);
 
-    // Not seen: every answer from a service 20 ms away, on new connections.
+    // Not seen: every answer from a service 20 ms away (and as long again on a new
+    // connection).
     std::vector<double> team_ms;
     std::vector<double> added_own_ms;
     std::vector<double> floors;
@@ -294,7 +330,7 @@ void bench_team_window() {
             records.push_back("/api/v2/pokemon/" + member_name(index) + "/");
             pictures.push_back("/sprites/pokemon/" + id + ".png");
         }
-        floors.push_back(floor_ms(server.base(), {records, pictures}));
+        floors.push_back(floor_ms(server.base(), records, pictures));
     }
     const double ratio = median(team_ms) / median(floors);
     report(

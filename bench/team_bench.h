@@ -9,9 +9,10 @@ namespace velmoria::bench {
 // chosen), whole and its grid and coverage alone (target ≤ 1 ms).
 void bench_team_model();
 
-// A window opened on a remembered team of six: from the disk cache, the window's own
-// time until the team shows (target ≤ 30 ms); from a service 20 ms away on new
-// connections, against curl fetching the same answers wave by wave (target ≤ 1.15).
+// A team of six: remembered, its answers on disk, the window's own time until its page
+// shows (target ≤ 30 ms); not seen, added to the open page of a started window, from a
+// service 20 ms away, against curl fetching the same answers along the same critical
+// path (target ≤ 1.15).
 void bench_team_window();
 
 }  // namespace velmoria::bench

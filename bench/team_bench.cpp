@@ -2,6 +2,7 @@
 
 #include "bench_fixtures.h"
 #include "bench_report.h"
+#include "curl_floors.h"
 #include "net/answer_cache.h"
 #include "page/own_time.h"
 #include "page/team.h"
@@ -141,18 +142,6 @@ Opening add_team_to_started_window() {
     return added;
 }
 
-std::size_t discard(char*, std::size_t size, std::size_t count, void*) {
-    return size * count;
-}
-
-CURL* floor_handle(const std::string& url) {
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    return curl;
-}
-
 // The critical-path floor: libcurl on four connections opened before (as the window's
 // start opened its own), at most four to the host as the engine over HTTP/1.1, fetching the six
 // records at once and each member's picture the moment its record is in, until the last is in.
@@ -161,21 +150,7 @@ double floor_ms(const std::string& base, const std::vector<std::string>& records
     CURLM* multi = curl_multi_init();
     curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 4L);
     // The window's start has opened its connections to the service: so are these.
-    std::vector<CURL*> warm;
-    for (int connection = 0; connection < 4; ++connection) {
-        warm.push_back(floor_handle(base + "velmora/version.txt"));
-        curl_multi_add_handle(multi, warm.back());
-    }
-    for (int running = 1; running > 0;) {
-        curl_multi_perform(multi, &running);
-        if (running > 0) {
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-        }
-    }
-    for (CURL* curl : warm) {
-        curl_multi_remove_handle(multi, curl);
-        curl_easy_cleanup(curl);
-    }
+    fetch_together(multi, base, std::vector<std::string>(4, "/velmora/version.txt"));
     std::map<CURL*, std::size_t> record_of;
     std::size_t under_way = 0;
     const auto start = Clock::now();

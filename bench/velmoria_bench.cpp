@@ -6,6 +6,7 @@
 // answers of the sample. Prints medians beside their targets.
 #include "bench_fixtures.h"
 #include "bench_report.h"
+#include "curl_floors.h"
 #include "first_start.h"
 #include "names_table_bench.h"
 #include "net/http_client.h"
@@ -591,18 +592,6 @@ void bench_start_up_and_memory(const std::string& bin_dir, BenchServer& server) 
 
 // --- 5. Network: a fixed delay per answer and per new connection --------------------
 
-std::size_t discard(char*, std::size_t size, std::size_t count, void*) {
-    return size * count;
-}
-
-CURL* floor_handle(const std::string& url) {
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    return curl;
-}
-
 // Whether the connections are open before the measured fetches: "cold", every
 // connection is new (the first search after start); "warm", the connections of a
 // search just before are kept (any later search).
@@ -625,26 +614,6 @@ double serial_floor_ms(const std::string& base, const std::vector<std::string>& 
     const double elapsed = ms_since(start);
     curl_easy_cleanup(curl);
     return elapsed;
-}
-
-// Fetches `paths` all at once on `multi`.
-void fetch_together(CURLM* multi, const std::string& base, const std::vector<std::string>& paths) {
-    std::vector<CURL*> handles;
-    for (const std::string& path : paths) {
-        handles.push_back(floor_handle(base + path.substr(1)));
-        curl_multi_add_handle(multi, handles.back());
-    }
-    int running = 1;
-    while (running > 0) {
-        curl_multi_perform(multi, &running);
-        if (running > 0) {
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-        }
-    }
-    for (CURL* handle : handles) {
-        curl_multi_remove_handle(multi, handle);
-        curl_easy_cleanup(handle);
-    }
 }
 
 // The critical-path floor: curl fetching the same addresses wave by wave, each wave

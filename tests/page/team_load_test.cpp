@@ -7,8 +7,8 @@
 #include "../window/service_fixture.h"
 #include "net/http_client.h"
 #include "net/request.h"
-#include "page/answer_store.h"
 #include "own_disk_cache.h"
+#include "page/answer_store.h"
 #include "server_test.h"
 #include "settings.h"
 

@@ -118,8 +118,9 @@ Opening open_team_at_start(bool settled = false) {
 }
 
 // A window started with an empty team, settled (its start's requests ended, the names
-// table read), its team page open; then the six members added at once, as a pasted team:
-// the time until the team's load has ended, its pictures in, and the window's own time.
+// table read), its team page open for a moment; then the six members added at once, as a
+// pasted team: the time until the team's load has ended, its pictures in, and the
+// window's own time.
 Opening add_team_to_started_window() {
     remember_team({});
     VelmoraApp window;
@@ -127,6 +128,10 @@ Opening add_team_to_started_window() {
     wait_for([&window] { return window.start_requests_finished() && window.names_table_ready(); },
              "the start");
     window.show_team_view();
+    // The player looks at the empty page a moment before pasting.
+    QEventLoop moment;
+    QTimer::singleShot(std::chrono::milliseconds(300), &moment, &QEventLoop::quit);
+    moment.exec();
     TeamView& view = team_view(window);
     const double own_before = OwnTime::seconds();
     const auto start = Clock::now();

@@ -165,8 +165,8 @@ void TeamView::read_team() {
     hooks_.team_changed();
     if (!team_.members.empty()) {
         ensure_load();
+        start_cards_ahead();
     }
-    QTimer::singleShot(0, this, &TeamView::make_cards_ahead);
 }
 
 void TeamView::add_card() {
@@ -177,6 +177,12 @@ void TeamView::add_card() {
     cards_.push_back(card);
     // Every card takes its place anew.
     card_columns_ = 0;
+}
+
+void TeamView::start_cards_ahead() {
+    if (!std::exchange(cards_ahead_, true)) {
+        QTimer::singleShot(0, this, &TeamView::make_cards_ahead);
+    }
 }
 
 void TeamView::make_cards_ahead() {
@@ -194,6 +200,7 @@ void TeamView::make_cards_ahead() {
 void TeamView::prepare() {
     read_team();
     ensure_load();
+    start_cards_ahead();
 }
 
 void TeamView::ensure_load() {

@@ -113,7 +113,9 @@ private:
     void place_cards();
     // A card for one more member, hidden in the view.
     void add_card();
-    // The cards of a full team made ahead, once the team is read, while the window idles.
+    // The cards of a full team made ahead while the window idles, once there is a team to
+    // show or the view opens (not at every start: an empty team never shown costs nothing).
+    void start_cards_ahead();
     void make_cards_ahead();
 
     AnswerStore& store_;
@@ -138,6 +140,7 @@ private:
     QGridLayout* members_grid_ = nullptr;
     std::vector<TeamMemberCard*> cards_;
     int card_columns_ = 0;
+    bool cards_ahead_ = false;
     std::map<std::string, QString> names_;
     QWidget* notes_ = nullptr;
     std::vector<QLabel*> note_labels_;

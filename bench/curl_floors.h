@@ -1,9 +1,15 @@
 // What the benchmarks' floors fetch with: libcurl handles that ask for compressed
-// answers and drop the bodies, and a set of addresses fetched all at once.
+// answers and drop the bodies, a set of addresses fetched all at once, and addresses
+// fetched each the moment the answer that gives it is in.
 #pragma once
 
 #include <curl/curl.h>
 
+#include <chrono>
+
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +46,54 @@ inline void fetch_together(CURLM* multi, const std::string& base,
         curl_multi_remove_handle(multi, handle);
         curl_easy_cleanup(handle);
     }
+}
+
+// Fetches `first` (paths from "/", under `base`) at once on `multi`, and each path that
+// `next` gives for an answer's path the moment that answer is in (a path once), until
+// none is under way; `handle_for`, when given, makes each path's handle (else
+// floor_handle). Returns the milliseconds from
+// the first request to the last answer.
+inline double fetch_following(
+    CURLM* multi, const std::string& base, const std::vector<std::string>& first,
+    const std::function<std::vector<std::string>(const std::string&)>& next,
+    const std::function<CURL*(const std::string& path)>& handle_for = {}) {
+    std::map<CURL*, std::string> under_way;
+    std::set<std::string> added;
+    const auto add = [&](const std::vector<std::string>& paths) {
+        for (const std::string& path : paths) {
+            if (added.insert(path).second) {
+                CURL* handle = handle_for ? handle_for(path) : floor_handle(base + path.substr(1));
+                curl_multi_add_handle(multi, handle);
+                under_way[handle] = path;
+            }
+        }
+    };
+    const auto start = std::chrono::steady_clock::now();
+    double last_ms = 0;
+    add(first);
+    while (!under_way.empty()) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) {
+                continue;
+            }
+            CURL* handle = message->easy_handle;
+            const std::string path = under_way[handle];
+            under_way.erase(handle);
+            curl_multi_remove_handle(multi, handle);
+            curl_easy_cleanup(handle);
+            last_ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+            add(next(path));
+        }
+        if (!under_way.empty()) {
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+    }
+    return last_ms;
 }
 
 }  // namespace velmoria::bench

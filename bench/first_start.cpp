@@ -18,6 +18,7 @@
 #include "first_start.h"
 
 #include "bench_report.h"
+#include "curl_floors.h"
 #include "processes.h"
 
 #include <curl/curl.h>
@@ -103,40 +104,9 @@ double fetch(const std::string& base, const std::vector<std::string>& first,
              std::map<std::string, std::string>& bodies) {
     CURLM* multi = curl_multi_init();
     curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 4L);
-    std::map<CURL*, std::string> under_way;
-    std::set<std::string> added;
-    const auto add = [&](const std::vector<std::string>& paths) {
-        for (const std::string& path : paths) {
-            if (added.insert(path).second) {
-                CURL* handle = handle_for(base + path.substr(1), &bodies[path]);
-                curl_multi_add_handle(multi, handle);
-                under_way[handle] = path;
-            }
-        }
-    };
-    const auto start = Clock::now();
-    double last_ms = 0;
-    add(first);
-    while (!under_way.empty()) {
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-            if (message->msg != CURLMSG_DONE) {
-                continue;
-            }
-            CURL* handle = message->easy_handle;
-            const std::string path = under_way[handle];
-            under_way.erase(handle);
-            curl_multi_remove_handle(multi, handle);
-            curl_easy_cleanup(handle);
-            last_ms = ms_since(start);
-            add(next(path));
-        }
-        if (!under_way.empty()) {
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-        }
-    }
+    const double last_ms = fetch_following(multi, base, first, next, [&](const std::string& path) {
+        return handle_for(base + path.substr(1), &bodies[path]);
+    });
     curl_multi_cleanup(multi);
     return last_ms;
 }

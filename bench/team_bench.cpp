@@ -156,39 +156,16 @@ double floor_ms(const std::string& base, const std::vector<std::string>& records
     curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 4L);
     // The window's start has opened its connections to the service: so are these.
     fetch_together(multi, base, std::vector<std::string>(4, "/velmora/version.txt"));
-    std::map<CURL*, std::size_t> record_of;
-    std::size_t under_way = 0;
-    const auto start = Clock::now();
+    std::map<std::string, std::string> picture_of;
     for (std::size_t index = 0; index < records.size(); ++index) {
-        CURL* curl = floor_handle(base + records[index].substr(1));
-        record_of[curl] = index;
-        curl_multi_add_handle(multi, curl);
-        ++under_way;
+        picture_of[records[index]] = pictures[index];
     }
-    while (under_way > 0) {
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-            if (message->msg != CURLMSG_DONE) {
-                continue;
-            }
-            CURL* done = message->easy_handle;
-            curl_multi_remove_handle(multi, done);
-            curl_easy_cleanup(done);
-            --under_way;
-            if (const auto record = record_of.find(done); record != record_of.end()) {
-                CURL* picture = floor_handle(base + pictures[record->second].substr(1));
-                record_of.erase(record);
-                curl_multi_add_handle(multi, picture);
-                ++under_way;
-            }
-        }
-        if (under_way > 0) {
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-        }
-    }
-    const double elapsed = ms_since(start);
+    const double elapsed =
+        fetch_following(multi, base, records, [&picture_of](const std::string& path) {
+            const auto picture = picture_of.find(path);
+            return picture == picture_of.end() ? std::vector<std::string>{}
+                                               : std::vector<std::string>{picture->second};
+        });
     curl_multi_cleanup(multi);
     return elapsed;
 }

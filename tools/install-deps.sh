@@ -14,6 +14,9 @@ packages=(
     gstreamer1.0-tools
     libcurl4-openssl-dev zlib1g-dev libsimdjson-dev nlohmann-json3-dev
     libcpp-httplib-dev libssl-dev
+    # A TLS front speaking HTTP/2 and HTTP/1.1 before the local stand-in, for the tests
+    # and benchmarks of the real network's shape.
+    nghttp2-proxy
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-noto-color-emoji
     ninja-build mold clang-format

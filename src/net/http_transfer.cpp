@@ -3,6 +3,7 @@
 #include "net/http_transfer.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <string_view>
 
 namespace velmoria {
@@ -110,6 +111,25 @@ std::string host_of(const CurlUrl& parts) {
            url_part(parts, CURLUPART_PORT, CURLU_DEFAULT_PORT);
 }
 
+// The authorities to trust, where the conventional variables name others than the
+// system's (a test authority, an inspecting proxy's): OpenSSL's own programs read them,
+// Debian's libcurl does not. Read once; empty when unset.
+struct TrustedAuthorities {
+    std::string file;
+    std::string folder;
+};
+
+const TrustedAuthorities& trusted_authorities() {
+    static const TrustedAuthorities named = [] {
+        const auto variable = [](const char* name) {
+            const char* value = std::getenv(name);
+            return value == nullptr ? std::string() : std::string(value);
+        };
+        return TrustedAuthorities{variable("SSL_CERT_FILE"), variable("SSL_CERT_DIR")};
+    }();
+    return named;
+}
+
 }  // namespace
 
 bool is_network_failure(CURLcode code) {
@@ -198,6 +218,13 @@ std::unique_ptr<Transfer> make_transfer(CURLSH* share, const std::string& url, i
     curl_easy_setopt(curl, CURLOPT_PIPEWAIT, https ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    const TrustedAuthorities& authorities = trusted_authorities();
+    if (!authorities.file.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, authorities.file.c_str());
+    }
+    if (!authorities.folder.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAPATH, authorities.folder.c_str());
+    }
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // every encoding libcurl decodes
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_BODY_BYTES));
     // The time-out bounds the connection and each wait for data (no byte for that

@@ -55,8 +55,10 @@ private:
 };
 
 enum class DiskCache {
-    use,     // the answer may come from the disk cache, and a 200 is kept there
-    bypass,  // always asks the server; nothing is kept
+    use,         // the answer may come from the disk cache, and a 200 is kept there
+    bypass,      // always asks the server; nothing is kept
+    revalidate,  // always asks the server, with the validators of a stored answer even
+                 // when it is fresh; a 200 is kept and a 304 refreshes the stored one
 };
 
 // GETs `url`, following up to MAX_REDIRECTS redirects (http and https only; from an

@@ -15,6 +15,18 @@ namespace velmoria {
 namespace {
 
 constexpr int UPDATE_CHECK_TIMEOUT_SECONDS = 2;
+constexpr int WARM_UP_TIMEOUT_SECONDS = 10;
+
+// "scheme://host:port/" of an address, the unit of a connection; empty for one that
+// names no host.
+std::string host_of(const std::string& url) {
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string::npos) {
+        return {};
+    }
+    const std::size_t path = url.find_first_of("/?#", scheme + 3);
+    return url.substr(0, path == std::string::npos ? url.size() : path);
+}
 
 // `text` as a version number when it is one and nothing else: groups of digits joined
 // by dots, without a dot or anything else at either end. QVersionNumber alone would
@@ -57,13 +69,28 @@ void StartRequests::start(bool have_names) {
 
 bool StartRequests::finished() const {
     return begun_ && (!names_ || names_->finished()) &&
-           (!update_check_ || update_check_->finished());
+           (!update_check_ || update_check_->finished()) &&
+           std::all_of(warm_ups_.begin(), warm_ups_.end(),
+                       [](const std::unique_ptr<Request>& warm_up) { return warm_up->finished(); });
 }
 
 void StartRequests::stop() {
     begun_ = true;
     names_.reset();
     update_check_.reset();
+    warm_ups_.clear();
+}
+
+void StartRequests::warm_connections(const std::vector<std::string>& urls) {
+    for (const std::string& url : urls) {
+        const std::string host = host_of(url);
+        if (host.empty() || !warmed_hosts_.insert(host).second) {
+            continue;
+        }
+        warm_ups_.push_back(std::make_unique<Request>(
+            url, WARM_UP_TIMEOUT_SECONDS, RequestRank::background, [](const RequestResult&) {},
+            DiskCache::revalidate));
+    }
 }
 
 void StartRequests::take_names(const RequestResult& result) {

@@ -1,8 +1,9 @@
 // What the program asks for once its window shows, belonging to no page: the names list
 // when the names cache file gave none (from the service itself, never from the disk
 // cache; written to the file when it comes), then the update check against the maker's
-// version file, whose lines go to standard output. Each result is reported by a signal;
-// dropping the object abandons what is under way.
+// version file, whose lines go to standard output; and the connections warmed for the
+// first search. Each result is reported by a signal; dropping the object abandons what
+// is under way.
 #pragma once
 
 #include "net/request.h"
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,12 @@ public:
     void start(bool have_names);
     // Starts the update check now (again, when one ran before).
     void check_for_updates();
+    // Opens a connection to the host of each of `urls` (the service's, the pictures'),
+    // with its TLS session, before the first search needs it. libcurl reuses no
+    // connection that made no request, so each host gets one small request: a
+    // revalidation of that address's stored answer, which the disk cache takes. At most
+    // one per host for the object's life; failures are silent.
+    void warm_connections(const std::vector<std::string>& urls);
     // Both have ended, as far as each is made.
     bool finished() const;
     // Abandons what is under way; nothing is reported after.
@@ -46,6 +54,8 @@ private:
     bool begun_ = false;
     std::unique_ptr<Request> names_;
     std::unique_ptr<Request> update_check_;
+    std::set<std::string> warmed_hosts_;
+    std::vector<std::unique_ptr<Request>> warm_ups_;
 };
 
 }  // namespace velmoria

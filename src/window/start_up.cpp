@@ -5,7 +5,9 @@
 // close names start working when it does. Closing the window drops every request.
 #include "page/answer_store.h"
 #include "page/start_requests.h"
+#include "service/picture_addresses.h"
 #include "service/pokemon_list.h"
+#include "service/version_groups.h"
 #include "window/game_selector.h"
 #include "window/recent_pokemon.h"
 #include "window/search_completer.h"
@@ -18,6 +20,7 @@
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QNetworkInformation>
 #include <QPointer>
 #include <QStatusBar>
 #include <QThreadPool>
@@ -62,6 +65,7 @@ bool VelmoraApp::event(QEvent* event) {
     if (event->type() == QEvent::Paint && !names_table_asked_) {
         // After the first frame, never before it.
         QTimer::singleShot(0, this, &VelmoraApp::read_names_table);
+        QTimer::singleShot(0, this, &VelmoraApp::warm_connections);
     }
     return handled;
 }
@@ -129,6 +133,22 @@ void VelmoraApp::start_background_requests() {
     }
     store_->ask_games();
     start_requests_->start(!store_->names().empty());
+}
+
+void VelmoraApp::warm_connections() {
+    // The system's word on the network, from Qt's backend for it (loaded here, after the
+    // first frame: it takes a few milliseconds). Without one, the network is assumed.
+    if (QNetworkInformation::instance() == nullptr) {
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    }
+    const QNetworkInformation* network = QNetworkInformation::instance();
+    if (network != nullptr &&
+        network->reachability() == QNetworkInformation::Reachability::Disconnected) {
+        return;
+    }
+    // The games list the store keeps, and the small picture that every list sorted by
+    // number starts with.
+    start_requests_->warm_connections({version_group_listing_url(), list_picture_url(1)});
 }
 
 void VelmoraApp::check_for_updates() {

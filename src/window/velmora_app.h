@@ -145,6 +145,9 @@ private:
     // The names table, read from a thread of its own after the first frame (or at once,
     // when a search comes first): it names what the pages show and what the field offers.
     void read_names_table();
+    // After the first frame: the connections to the service and the picture host, opened
+    // for the first search unless the system says there is no network.
+    void warm_connections();
     void take_names_table(std::shared_ptr<const NamesTable> table);
     // What the search field offers, for the names had and the chosen variant.
     void update_completion();

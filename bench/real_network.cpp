@@ -40,6 +40,7 @@ using testing::HttpsFront;
 
 constexpr std::chrono::milliseconds TYPING{2000};
 constexpr std::chrono::milliseconds STALL{3000};
+const std::vector<std::string> NAMES = {"pikachu", "eevee", "charizard"};
 
 // Both hosts, each before its relay; fronts of both kinds, the relays pointed at one
 // kind at a time.
@@ -194,6 +195,7 @@ struct Run {
     std::vector<Search> searches;
     bool page_whole = false;  // the last page: shown, no failure text, no offline note
     bool stall_in_search = false;
+    double stall_after_search_ms = 0;  // when the held answer came in, from the search
     std::string failure;
 };
 
@@ -308,6 +310,11 @@ void bench_real_network(const std::string& bin_dir, const std::string& sample_di
     }
     const std::string probe = bin_dir + "/velmoria_probe";
     const std::string shape = " (relay holding each direction half the round trip)";
+    // The stand-in draws each picture when first asked (a few tenths of a second each)
+    // and keeps the last 64: a search of each Pokémon before the measured ones, so that
+    // neither the program nor its floor pays for the drawing.
+    world->set(std::chrono::milliseconds(0), FrontProtocols::http2_and_http1);
+    run_probe_in(*world, probe, NAMES);
     const std::vector<std::vector<std::string>> pairs = {
         {"pikachu", "eevee"}, {"eevee", "charizard"}, {"charizard", "pikachu"}};
 
@@ -354,8 +361,8 @@ void bench_real_network(const std::string& bin_dir, const std::string& sample_di
     std::vector<Run> runs;
     std::string checks;
     bool all_whole = true;
-    for (const std::string& name : {"pikachu", "eevee", "charizard"}) {
-        world->service_relay.stall_first_answer_after(std::chrono::milliseconds(700), STALL);
+    for (const std::string& name : NAMES) {
+        world->service_relay.stall_first_answer_after(std::chrono::milliseconds(1000), STALL);
         Run run = run_probe_in(*world, probe, {name});
         if (!run.failure.empty()) {
             report("real network, " + name + " with a stalled connection", "failed: " + run.failure,
@@ -365,7 +372,9 @@ void bench_real_network(const std::string& bin_dir, const std::string& sample_di
         }
         all_whole = all_whole && run.page_whole && run.stall_in_search;
         checks += (checks.empty() ? "" : "; ") + name + ": " +
-                  (run.stall_in_search ? "held during the search" : "held outside the search") +
+                  (run.stall_in_search ? "held during the search"
+                                       : "held outside the search (" +
+                                             fixed(run.stall_after_search_ms, 0) + " ms from it)") +
                   ", " + (run.page_whole ? "page whole" : "page NOT whole or failure shown");
         runs.push_back(std::move(run));
     }

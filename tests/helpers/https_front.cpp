@@ -151,6 +151,10 @@ HttpsFront::HttpsFront(int backend_port, FrontProtocols protocols) {
             "--no-ocsp",
             "--no-via",
             "--no-server-push",
+            // Connections to the backend kept a minute, not two seconds: a request that
+            // comes after a pause finds one open, and a burst of them does not overflow
+            // the small queue of a simple backend (whose overflow costs a second).
+            "--backend-keep-alive-timeout=60s",
             "--accesslog-file=" + access_log_.string(),
             "--accesslog-format=$remote_port $alpn",
             "--errorlog-file=" + (folder_ / "error.log").string(),

@@ -31,18 +31,27 @@ struct HttpResponse {
     std::string body;
 };
 
+// Why a request produced no answer.
+enum class FailureKind {
+    refused,      // an answer we refuse (too large, a bad address, a status with no body)
+    network,      // the server could not be reached or stopped answering (no connection,
+                  // refused, time-out, connection dropped)
+    certificate,  // the server's certificate could not be trusted (another authority,
+                  // another host's name, expired): nothing was asked of it
+};
+
 // A request that produced no answer: its what() is a short readable description.
 class HttpError : public std::runtime_error {
 public:
     explicit HttpError(const std::string& what, bool network_failure = false)
-        : std::runtime_error(what), network_failure_(network_failure) {}
+        : HttpError(what, network_failure ? FailureKind::network : FailureKind::refused) {}
+    HttpError(const std::string& what, FailureKind kind) : std::runtime_error(what), kind_(kind) {}
 
-    // The server could not be reached or stopped answering (no connection, refused,
-    // time-out, connection dropped), as opposed to an answer we refuse.
-    bool network_failure() const { return network_failure_; }
+    FailureKind kind() const { return kind_; }
+    bool network_failure() const { return kind_ == FailureKind::network; }
 
 private:
-    bool network_failure_;
+    FailureKind kind_;
 };
 
 enum class DiskCache {

@@ -140,6 +140,9 @@ void Engine::report() {
         result.stale = request.transfer->offline_from_store;
         try {
             result.answer = result_of(*request.transfer);
+        } catch (const HttpError& failure) {
+            result.failure = failure.what();
+            result.failure_kind = failure.kind();
         } catch (const std::exception& failure) {
             result.failure = failure.what();
         }

@@ -151,6 +151,18 @@ bool is_network_failure(CURLcode code) {
     }
 }
 
+bool is_certificate_failure(CURLcode code) {
+    switch (code) {
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+            return true;
+        default:
+            return false;
+    }
+}
+
 HeaderList answer_headers(CURL* curl) {
     HeaderList headers;
     curl_header* previous = nullptr;

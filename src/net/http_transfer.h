@@ -79,6 +79,11 @@ std::unique_ptr<Transfer> make_transfer(CURLSH* share, const std::string& url, i
 // stored answer may stand in; every other failure is an answer we refuse.
 bool is_network_failure(CURLcode code);
 
+// Failures of the server's certificate: signed by an authority we don't trust, for
+// another host, expired or not yet valid, revoked. Never relaxed, and never a reason
+// for a stored answer to stand in.
+bool is_certificate_failure(CURLcode code);
+
 // The header fields of the last answer received (after redirects), in order.
 HeaderList answer_headers(CURL* curl);
 

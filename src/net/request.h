@@ -39,6 +39,8 @@ struct RequestResult {
     std::optional<HttpResponse> answer;
     std::string failure;
     bool stale = false;
+    // Why there is no answer, when there is none.
+    FailureKind failure_kind = FailureKind::refused;
 };
 
 class Request {

@@ -45,9 +45,12 @@ HttpResponse result_of(Transfer& transfer) {
                         true);
     }
     if (transfer.code != CURLE_OK) {
+        const FailureKind kind = is_certificate_failure(transfer.code) ? FailureKind::certificate
+                                 : is_network_failure(transfer.code)   ? FailureKind::network
+                                                                       : FailureKind::refused;
         throw HttpError(transfer.error_text[0] != '\0' ? transfer.error_text
                                                        : curl_easy_strerror(transfer.code),
-                        is_network_failure(transfer.code));
+                        kind);
     }
     if (!transfer.has_answer()) {
         throw HttpError("HTTP status " + std::to_string(transfer.response.status) +

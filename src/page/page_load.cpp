@@ -354,6 +354,7 @@ void PageLoad::ask_record() {
 
 void PageLoad::take_record(const RequestResult& result) {
     if (!result.answer) {
+        untrusted_ = result.failure_kind == FailureKind::certificate;
         not_found(result.failure);
         return;
     }

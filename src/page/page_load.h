@@ -212,6 +212,8 @@ private:
     std::optional<MoveRowModel> opening_move_;
     std::unique_ptr<Request> opening_request_;
     bool offline_ = false;
+    // The record's request failed on the service's certificate.
+    bool untrusted_ = false;
 
     PageShown shown_;
     bool shown_stale_ = false;

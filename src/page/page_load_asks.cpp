@@ -314,6 +314,7 @@ void PageLoad::take_species_fallback(const RequestResult& result) {
     const std::optional<std::string> variety = default_variety_in(result.answer);
     species_fallback_ = false;
     species_fallback_taken_ = true;
+    untrusted_ = !result.answer && result.failure_kind == FailureKind::certificate;
     if (!variety || *variety == normalised_) {
         not_found();
         return;

@@ -102,10 +102,18 @@ void PageLoad::rebuild() {
     next.offline = offline_;
     if (outcome_ == Outcome::not_found) {
         next.ready = true;
+        if (stopped_) {
+            next.status = QString::fromUtf8(STOPPED_NOTICE);
+        } else if (untrusted_) {
+            // Nothing is known of the name: no suggestion either.
+            next.status = QString::fromUtf8(UNTRUSTED_SERVICE_NOTICE);
+            shown_ = std::move(next);
+            return;
+        } else {
+            next.status = QStringLiteral("No encontrado.");
+        }
         next.page.suggestions = suggestions_model(close_names(
             query_.toStdString(), store_.names(), store_.names_table(), choices_.variant));
-        next.status =
-            stopped_ ? QString::fromUtf8(STOPPED_NOTICE) : QStringLiteral("No encontrado.");
         shown_ = std::move(next);
         return;
     }

@@ -243,6 +243,10 @@ struct StartModel {
 // marks them "Búsqueda cancelada." (STOPPED_NOTICE).
 enum class PagePart { abilities, match_ups, counters, entry, evolution, moves, capture };
 inline constexpr const char* STOPPED_NOTICE = "Búsqueda cancelada.";
+// A page whose answer came from a server whose certificate could not be trusted: what
+// the search found is unknown, so it does not say "No encontrado.".
+inline constexpr const char* UNTRUSTED_SERVICE_NOTICE =
+    "Conexión no segura: el certificado del servicio no es válido.";
 
 // The whole page, top to bottom. A default Page is the empty page.
 struct Page {

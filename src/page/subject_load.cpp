@@ -27,6 +27,8 @@ struct SubjectLoad::State {
     // The request was abandoned before its answer came.
     bool stopped = false;
     bool offline = false;
+    // The request failed on the service's certificate.
+    bool untrusted = false;
     PageShown shown;
 };
 
@@ -103,6 +105,7 @@ void SubjectLoad::take(const RequestResult& result) {
     if (!result.answer) {
         std::cout << "Error data: " << result.failure << std::endl;
         state.outcome = State::Outcome::failed;
+        state.untrusted = result.failure_kind == FailureKind::certificate;
     } else if (result.answer->status == 404) {
         state.outcome = State::Outcome::not_found;
     } else {
@@ -217,7 +220,8 @@ void SubjectLoad::rebuild() {
                 next.found_name = page_address(target_);
                 next.status = QStringLiteral("Mostrando: %1").arg(next.page.subject->name);
             } else {
-                next.status = QString::fromUtf8(SUBJECT_UNAVAILABLE);
+                next.status = QString::fromUtf8(state.untrusted ? UNTRUSTED_SERVICE_NOTICE
+                                                                : SUBJECT_UNAVAILABLE);
             }
             break;
     }

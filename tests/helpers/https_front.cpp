@@ -1,5 +1,7 @@
 #include "https_front.h"
 
+#include "tls_certificate.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -21,46 +23,6 @@ extern char** environ;
 
 namespace velmoria::testing {
 namespace {
-
-// Stand-in for the test authority until tls_certificate has one: the openssl tool.
-struct StandInAuthority {
-    std::filesystem::path certificate;
-    std::filesystem::path key;
-};
-
-void run_openssl(const std::string& arguments) {
-    const std::string command = "openssl " + arguments + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        throw std::runtime_error("could not make a test certificate: " + command);
-    }
-}
-
-StandInAuthority stand_in_authority(const std::filesystem::path& dir) {
-    StandInAuthority authority{dir / "authority.pem", dir / "authority-key.pem"};
-    run_openssl(
-        "req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
-        "-subj '/CN=Velmoria test authority' -addext basicConstraints=critical,CA:TRUE "
-        "-addext keyUsage=critical,keyCertSign -keyout " +
-        authority.key.string() + " -out " + authority.certificate.string());
-    return authority;
-}
-
-std::pair<std::filesystem::path, std::filesystem::path> stand_in_certificate(
-    const StandInAuthority& authority, const std::filesystem::path& dir) {
-    const std::filesystem::path certificate = dir / "certificate.pem";
-    const std::filesystem::path key = dir / "key.pem";
-    const std::filesystem::path request = dir / "request.pem";
-    const std::filesystem::path extensions = dir / "extensions.cnf";
-    std::ofstream(extensions) << "subjectAltName=IP:127.0.0.1\n";
-    run_openssl(
-        "req -new -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
-        "-subj /CN=127.0.0.1 -keyout " +
-        key.string() + " -out " + request.string());
-    run_openssl("x509 -req -days 1 -in " + request.string() + " -CA " +
-                authority.certificate.string() + " -CAkey " + authority.key.string() +
-                " -set_serial 2 -extfile " + extensions.string() + " -out " + certificate.string());
-    return {certificate, key};
-}
 
 // A port of 127.0.0.1 free at the moment of asking.
 int free_port() {
@@ -128,9 +90,9 @@ HttpsFront::HttpsFront(int backend_port, FrontProtocols protocols) {
         throw std::runtime_error("could not make a folder for the front's files");
     }
     folder_ = folder_template;
-    const StandInAuthority authority = stand_in_authority(folder_);
+    const TestAuthority authority = make_test_authority(folder_);
     authority_file_ = authority.certificate;
-    const auto [certificate, key] = stand_in_certificate(authority, folder_);
+    const TlsFiles served = issue_certificate(authority, folder_, "127.0.0.1");
     access_log_ = folder_ / "access.log";
 
     for (int attempt = 0; attempt < 5 && pid_ == 0; ++attempt) {
@@ -158,8 +120,8 @@ HttpsFront::HttpsFront(int backend_port, FrontProtocols protocols) {
             "--accesslog-file=" + access_log_.string(),
             "--accesslog-format=$remote_port $alpn",
             "--errorlog-file=" + (folder_ / "error.log").string(),
-            key.string(),
-            certificate.string(),
+            served.private_key,
+            served.certificate,
         };
         std::vector<char*> argv;
         for (std::string& argument : arguments) {

@@ -12,7 +12,10 @@
 // moment an answer that gives it is in (as the first-start part does); beside it the
 // computed floor, a round trip per dependency wave. The relays count the connections
 // each host got during each search. Then the same over fronts that offer HTTP/1.1 only,
-// and with one answer held 3 s by the service's relay: a connection that stalls.
+// and with one answer held 3 s by the service's relay (the first after a second of
+// quiet: the search's first, typed 2 s after the start's requests): a connection that
+// stalls, after which the page must still end whole. A search of each Pokémon at no
+// delay comes first, so that the stand-in has drawn their pictures.
 #include "real_network.h"
 
 #include "bench_report.h"

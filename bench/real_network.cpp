@@ -207,7 +207,7 @@ Run run_probe_in(World& world, const std::string& probe, const std::vector<std::
     const QTemporaryDir scratch;
     const std::string folder = scratch.path().toStdString();
     std::filesystem::create_directories(folder + "/work");
-    std::vector<std::string> arguments = {probe, world.service_relay.https_base() + "",
+    std::vector<std::string> arguments = {probe, world.service_relay.https_base(),
                                           "--picture-base=" + world.picture_relay.https_base(),
                                           "--type-after-ms=" + std::to_string(TYPING.count())};
     arguments.insert(arguments.end(), names.begin(), names.end());

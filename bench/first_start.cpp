@@ -37,11 +37,7 @@ namespace {
 
 const std::vector<std::string> POKEMON = {"pikachu", "bulbasaur", "eevee", "charizard", "gengar"};
 
-struct Logged {
-    double start = 0;  // seconds since the epoch, as the log writes them
-    std::string path;
-    int status = 0;
-};
+}  // namespace
 
 std::vector<Logged> read_log(const std::string& file) {
     std::vector<Logged> lines;
@@ -60,7 +56,6 @@ std::vector<Logged> read_log(const std::string& file) {
     return lines;
 }
 
-// What the program asks for at start, belonging to no page.
 bool start_request(const std::string& path) {
     return path.starts_with("/velmora/") || path.starts_with("/api/v2/version-group/") ||
            path.starts_with("/api/v2/pokemon?") || path.starts_with("/api/v2/pokemon/?");
@@ -81,6 +76,8 @@ std::string kind_of(const std::string& path) {
     return kind == "pokemon" ? "record" : kind;
 }
 
+namespace {
+
 std::size_t keep_body(char* data, std::size_t size, std::size_t count, void* body) {
     static_cast<std::string*>(body)->append(data, size * count);
     return size * count;
@@ -95,13 +92,15 @@ CURL* handle_for(const std::string& url, std::string* body) {
     return curl;
 }
 
+}  // namespace
+
 // Fetches `paths` from `base` with a multi handle of at most four connections to the
 // host: each request added when `next` gives it (at the start, for `first`, and after
 // every answer, for the answer's path), until every path is in. Returns the milliseconds
 // from the first request to the last answer, and the bodies by path.
-double fetch(const std::string& base, const std::vector<std::string>& first,
-             const std::function<std::vector<std::string>(const std::string&)>& next,
-             std::map<std::string, std::string>& bodies) {
+double fetch_bodies(const std::string& base, const std::vector<std::string>& first,
+                    const std::function<std::vector<std::string>(const std::string&)>& next,
+                    std::map<std::string, std::string>& bodies) {
     CURLM* multi = curl_multi_init();
     curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 4L);
     const double last_ms = fetch_following(multi, base, first, next, [&](const std::string& path) {
@@ -111,8 +110,6 @@ double fetch(const std::string& base, const std::vector<std::string>& first,
     return last_ms;
 }
 
-// For each of the page's paths (`page`, in the order the program asked for them, the
-// record first), the paths whose answers give its address.
 std::map<std::string, std::vector<std::string>> givers(
     const std::vector<std::string>& page, const std::map<std::string, std::string>& bodies) {
     const std::string& record = page.front();
@@ -162,6 +159,8 @@ std::map<std::string, std::vector<std::string>> givers(
     }
     return result;
 }
+
+namespace {
 
 struct Run {
     std::string name;
@@ -251,7 +250,7 @@ Run first_start(const std::string& probe, const std::string& tool, const std::st
             return run;
         }
         // Their bodies, for the addresses they give.
-        fetch(
+        fetch_bodies(
             service.base(), page, [](const std::string&) { return std::vector<std::string>{}; },
             bodies);
     }
@@ -266,7 +265,7 @@ Run first_start(const std::string& probe, const std::string& tool, const std::st
     }
     const FakeService fresh(tool, latency);
     std::map<std::string, std::string> ignored;
-    run.floor_ms = fetch(
+    run.floor_ms = fetch_bodies(
         fresh.base(), {page.front()},
         [&gives](const std::string& path) {
             const auto found = gives.find(path);

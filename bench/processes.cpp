@@ -127,7 +127,7 @@ ProbeOutput run_probe(const std::vector<std::string>& arguments, const std::stri
 }
 
 FakeService::FakeService(const std::string& tool, std::chrono::milliseconds latency,
-                         const std::string& log) {
+                         const std::string& log, const std::vector<std::string>& options) {
     static int next_port = 18765;
     for (int attempt = 0; attempt < 40; ++attempt) {
         const int port = next_port++;
@@ -149,6 +149,7 @@ FakeService::FakeService(const std::string& tool, std::chrono::milliseconds late
         if (!log.empty()) {
             arguments.insert(arguments.end(), {"--log", log});
         }
+        arguments.insert(arguments.end(), options.begin(), options.end());
         std::vector<char*> argv = pointers(arguments);
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);

@@ -37,14 +37,16 @@ ProbeOutput run_probe(const std::vector<std::string>& arguments, const std::stri
 class FakeService {
 public:
     // `tool` is the fake-pokeapi script; `log` the file its request log goes to (none
-    // when empty). Throws std::runtime_error when it does not come up.
+    // when empty); `options` more of its options (--public-base=..., say). Throws
+    // std::runtime_error when it does not come up.
     FakeService(const std::string& tool, std::chrono::milliseconds latency,
-                const std::string& log = {});
+                const std::string& log = {}, const std::vector<std::string>& options = {});
     ~FakeService();
     FakeService(const FakeService&) = delete;
     FakeService& operator=(const FakeService&) = delete;
 
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    int port() const { return port_; }
 
 private:
     pid_t pid_ = 0;

@@ -3,7 +3,8 @@
 // cache, how long the window's thread goes without handling an event during searches,
 // start-up and peak memory against a bare Qt program, a search (and its move table) at
 // 20 and 80 ms of latency against curl floors, and a first start against the real
-// answers of the sample. Prints medians beside their targets.
+// answers of the sample, and searches over a network of the real one's shape (TLS 1.3,
+// HTTP/2, two hosts, round trips). Prints medians beside their targets.
 #include "bench_fixtures.h"
 #include "bench_report.h"
 #include "curl_floors.h"
@@ -13,6 +14,7 @@
 #include "page/own_time.h"
 #include "page/pictures.h"
 #include "processes.h"
+#include "real_network.h"
 #include "service/pokemon_record.h"
 #include "settings.h"
 #include "shell/failure_report.h"
@@ -780,7 +782,7 @@ int main(int argc, char** argv) {
     using namespace velmoria;
     using namespace velmoria::bench;
     // One part alone when named (shaping, pictures, names, search, moves, subject, team,
-    // disk-cache, gaps, network, start-up, first-start), e.g. to profile it.
+    // disk-cache, gaps, network, start-up, first-start, real-network), e.g. to profile it.
     const std::string only = argc > 1 ? argv[1] : "";
     const auto wanted = [&only](const char* part) { return only.empty() || only == part; };
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -898,6 +900,9 @@ int main(int argc, char** argv) {
     }
     if (wanted("first-start")) {
         bench_first_start(bin_dir, VELMORIA_SAMPLE_DIR);
+    }
+    if (wanted("real-network")) {
+        bench_real_network(bin_dir, VELMORIA_SAMPLE_DIR);
     }
 
     const bool all_met =

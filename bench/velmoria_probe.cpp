@@ -5,8 +5,10 @@
 // that follows, the search typed at once: when it began, when the page's sections were
 // all in and when the whole page was (its move table's level tab included), before the
 // next one. With names, it waits for the start's own requests before it ends, and prints
-// the requests and connections made and the peak resident size. Every time is the
-// monotonic clock's, in nanoseconds.
+// the requests and connections made, the peak resident size and whether the last page
+// shows as a page should (its status line, no failure text, no offline note). Every time
+// is the monotonic clock's, in nanoseconds. `--picture-base=URL` puts the picture host
+// elsewhere than the service.
 #include "net/http_client.h"
 #include "probe_common.h"
 #include "settings.h"
@@ -15,7 +17,9 @@
 #include "window/qt_spanish.h"
 #include "window/velmora_app.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <functional>
@@ -37,13 +41,29 @@ bool run_until(const std::function<bool()>& done) {
     return !out_of_time;
 }
 
+// Visible texts of `window` that tell of a failure or of being offline.
+int failure_texts(const QWidget& window) {
+    int count = 0;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        const QString text = label->text();
+        if (label->isVisible() &&
+            (text.contains(QStringLiteral("No se pudo")) ||
+             text.contains(QStringLiteral("Error")) ||
+             text.contains(QStringLiteral("sin conexión"), Qt::CaseInsensitive))) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using velmoria::bench::monotonic_ns;
     velmoria::install_failure_hook();
     if (argc < 2) {
-        std::cerr << "usage: velmoria_probe BASE_URL [--type-after-ms=N] [NAME...]\n";
+        std::cerr << "usage: velmoria_probe BASE_URL [--picture-base=URL] [--type-after-ms=N] "
+                     "[NAME...]\n";
         return 2;
     }
     const std::string base = argv[1];
@@ -51,6 +71,12 @@ int main(int argc, char** argv) {
     int type_after_ms = 0;
     int first_name = 2;
     const std::string type_after = "--type-after-ms=";
+    const std::string picture_base = "--picture-base=";
+    std::string pictures = base;
+    if (argc > first_name && std::string(argv[first_name]).starts_with(picture_base)) {
+        pictures = std::string(argv[first_name]).substr(picture_base.size());
+        ++first_name;
+    }
     if (argc > first_name && std::string(argv[first_name]) == "--without-names-table") {
         // The same start without the names table, to compare.
         velmoria::READ_NAMES_TABLE = false;
@@ -61,7 +87,7 @@ int main(int argc, char** argv) {
         ++first_name;
     }
     velmoria::POKEAPI_BASE_URL = base + "api/v2/";
-    velmoria::SPRITE_BASE_URL = base;
+    velmoria::SPRITE_BASE_URL = pictures;
     velmoria::UPDATE_CHECK_URL = base + "velmora/version.txt";
     velmoria::LIGHT_STYLE_FILE = VELMORIA_STYLES_DIR "/light.qss";
     velmoria::DARK_STYLE_FILE = VELMORIA_STYLES_DIR "/dark.qss";
@@ -109,9 +135,17 @@ int main(int argc, char** argv) {
         std::cout << "whole_ns " << monotonic_ns() << std::endl;
     }
     in_time = in_time && run_until([&window] { return window->start_requests_finished(); });
-    std::cout << "requests " << velmoria::http_counters().requests << "\n"
-              << "connections " << velmoria::http_counters().new_connections << "\n"
-              << "timed_out " << (in_time ? 0 : 1) << "\n"
-              << "peak_kb " << velmoria::bench::peak_resident_kb() << std::endl;
+    std::cout
+        << "requests " << velmoria::http_counters().requests << "\n"
+        << "connections " << velmoria::http_counters().new_connections << "\n"
+        << "timed_out " << (in_time ? 0 : 1) << "\n"
+        << "status_showing "
+        << (window->statusBar()->currentMessage().startsWith(QStringLiteral("Mostrando:")) ? 1 : 0)
+        << "\n"
+        << "offline_note "
+        << (window->findChild<QLabel*>(QStringLiteral("OfflineNoteLabel"))->isVisible() ? 1 : 0)
+        << "\n"
+        << "failure_texts " << failure_texts(*window) << "\n"
+        << "peak_kb " << velmoria::bench::peak_resident_kb() << std::endl;
     return 0;
 }

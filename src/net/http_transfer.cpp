@@ -187,7 +187,8 @@ std::unique_ptr<Transfer> make_transfer(CURLSH* share, const std::string& url, i
     auto transfer = std::make_unique<Transfer>();
     transfer->url = url;
     transfer->timeout_seconds = timeout_seconds;
-    transfer->cached.emplace(disk_cache == DiskCache::bypass ? nullptr : shared_answer_cache(), url);
+    transfer->cached.emplace(disk_cache == DiskCache::bypass ? nullptr : shared_answer_cache(),
+                             url);
     if (disk_cache == DiskCache::use && transfer->cached->fresh()) {
         transfer->handed_over = true;
         transfer->ended = true;

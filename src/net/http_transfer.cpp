@@ -157,6 +157,9 @@ bool is_certificate_failure(CURLcode code) {
         case CURLE_SSL_ISSUER_ERROR:
         case CURLE_SSL_INVALIDCERTSTATUS:
         case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        // No authority could be read to check it with (none installed, or a wrong
+        // SSL_CERT_FILE): the certificate can't be trusted either.
+        case CURLE_SSL_CACERT_BADFILE:
             return true;
         default:
             return false;

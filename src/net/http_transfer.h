@@ -80,7 +80,8 @@ std::unique_ptr<Transfer> make_transfer(CURLSH* share, const std::string& url, i
 bool is_network_failure(CURLcode code);
 
 // Failures of the server's certificate: signed by an authority we don't trust, for
-// another host, expired or not yet valid, revoked. Never relaxed, and never a reason
+// another host, expired or not yet valid, revoked; or no authority to check it with.
+// Never relaxed, and never a reason
 // for a stored answer to stand in.
 bool is_certificate_failure(CURLcode code);
 

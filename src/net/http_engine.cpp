@@ -197,16 +197,27 @@ void Engine::drop(Transfer& transfer) {
     }
 }
 
-// Every request waits while its host (not known to multiplex) has its full share of
-// transfers. Handed to libcurl, it would wait in libcurl's own queue with its time-outs
+// Over HTTP/2, follow-ups wait while the page's critical path is under way on their
+// host; nothing else waits. Otherwise every request waits while its host has its full
+// share of transfers. Handed to libcurl, it would wait in libcurl's own queue with its time-outs
 // already running, and could fail on a good network only for having waited.
 // A follow-up also waits while any request of another rank waits for its host, and
 // while a page loads it leaves one connection free for that page's next request, and
 // one more for each of the page's requests under way whose answer leads to further
 // requests (until that answer has been reported and its requests asked for).
 bool Engine::held_back(const Transfer& transfer, RequestRank rank) const {
-    if (transfer.host.empty() || multiplexing_hosts_.contains(transfer.host)) {
+    if (transfer.host.empty()) {
         return false;
+    }
+    if (multiplexing_hosts_.contains(transfer.host)) {
+        // One connection carries them all at once; only follow-ups wait, while a request
+        // of the page's critical path for that host is unreported, so that the page's
+        // answers do not share the connection's bandwidth with them.
+        return rank == RequestRank::follow_up &&
+               std::any_of(requests_.begin(), requests_.end(), [&transfer](const Shared& other) {
+                   return other.rank == RequestRank::leading &&
+                          other.transfer->host == transfer.host;
+               });
     }
     const auto under_way = under_way_.find(transfer.host);
     const int busy = under_way == under_way_.end() ? 0 : under_way->second;

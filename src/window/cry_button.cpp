@@ -36,8 +36,6 @@ void CryButton::show_cry(const std::optional<std::string>& url, const QString& a
     }
     if (!url_) {
         refuse(NO_CRY);
-    } else if (QMediaDevices::audioOutputs().isEmpty()) {
-        refuse(NO_DEVICE);
     } else if (failure_) {
         refuse(*failure_);
     } else {
@@ -100,6 +98,14 @@ void CryButton::keyPressEvent(QKeyEvent* event) {
 
 void CryButton::play() {
     if (!url_) {
+        return;
+    }
+    // The sound devices are asked for when a cry is wanted, not with every page: asking
+    // starts Qt Multimedia's backend.
+    ++sound_device_asks;
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        play_waits_ = false;
+        refuse(NO_DEVICE);
         return;
     }
     if (sound_) {

@@ -1,8 +1,9 @@
 // "▶ Grito": plays the Pokémon's cry. Its sound comes from the page's load (asked for on
 // the first press, through the request engine and the disk cache) and is played from
-// memory with Qt Multimedia. Without a sound device, without a cry, or when the cry could
-// not be had or does not play, the button is disabled and its tool tip says why; no box
-// opens. Space or Enter on it plays the cry.
+// memory with Qt Multimedia. Without a cry, or when the cry could not be had or does not
+// play, the button is disabled and its tool tip says why; no box opens. The sound
+// devices are asked for at a press, never before: without one, the press turns the
+// button off and its tool tip says so. Space or Enter on it plays the cry.
 #pragma once
 
 #include "page/page_load.h"
@@ -21,6 +22,9 @@ class QBuffer;
 class QMediaPlayer;
 
 namespace velmoria {
+
+// How many times a press asked Qt Multimedia for the sound devices, in this process.
+inline int sound_device_asks = 0;
 
 class CryButton : public QPushButton {
 public:

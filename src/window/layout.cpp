@@ -74,18 +74,22 @@ void VelmoraApp::init_ui() {
                               [this](const MoveRowModel& move) { on_move_clicked(move); },
                               [this](bool shiny) { show_shiny(shiny); },
                               [this](const std::string& game) { choose_game(game); });
-    // A tab shown for the first time and the cry asked for go to the page's load.
-    page_view_->moves_section()->set_tab_shown([this](MoveTab tab) {
-        if (load_) {
-            load_->open_tab(tab);
-        }
+    // The page's sections come after the first frame (or with the first page that needs
+    // them): a tab shown for the first time and the cry asked for go to the page's load.
+    page_view_->set_sections_made([this] {
+        page_view_->moves_section()->set_tab_shown([this](MoveTab tab) {
+            if (load_) {
+                load_->open_tab(tab);
+            }
+        });
+        page_view_->head_section()->set_cry_wanted([this] {
+            if (load_) {
+                load_->play_cry();
+            }
+        });
+        page_view_->head_section()->set_add_to_team([this] { add_to_team(); });
+        chain_page_tab_order();
     });
-    page_view_->head_section()->set_cry_wanted([this] {
-        if (load_) {
-            load_->play_cry();
-        }
-    });
-    page_view_->head_section()->set_add_to_team([this] { add_to_team(); });
     scroll_area->setWidget(page_view_);
     result_stack_ = new QStackedWidget;
     result_stack_->setObjectName(QStringLiteral("ResultStack"));
@@ -107,7 +111,7 @@ void VelmoraApp::init_ui() {
     variant_label->setBuddy(variant_box_);
     footer->addWidget(variant_label);
     footer->addWidget(variant_box_);
-    theme_button_ = new QPushButton(QStringLiteral("🌙 Modo noche"));
+    theme_button_ = new QPushButton;
     theme_button_->setObjectName(QStringLiteral("ThemeButton"));
     connect(theme_button_, &QPushButton::clicked, this, &VelmoraApp::toggle_theme);
     footer->addWidget(theme_button_);

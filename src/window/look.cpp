@@ -1,12 +1,13 @@
 // The two looks: each is one style sheet file applied to the whole application, read
-// afresh at every switch.
+// afresh at every switch. The button's moon and sun are pictures made from the colour
+// emoji, shipped in the program: drawing them needs no emoji font.
 #include "settings.h"
 #include "shell/resources.h"
-#include "window/page_widgets.h"
 #include "window/team_view.h"
 #include "window/velmora_app.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPushButton>
 
 namespace velmoria {
@@ -14,12 +15,13 @@ namespace velmoria {
 void VelmoraApp::apply_theme() {
     QString sheet;
     if (current_theme_ == QLatin1String("dark")) {
-        theme_button_->setText(QStringLiteral("☀️ Modo claro"));
-        // A screen reader reads the words, not the emoji's name.
+        theme_button_->setText(QStringLiteral("Modo claro"));
+        theme_button_->setIcon(QIcon(QStringLiteral(":/velmoria/look/sun.png")));
         theme_button_->setAccessibleName(QStringLiteral("Modo claro"));
         sheet = load_stylesheet(DARK_STYLE_FILE);
     } else {
-        theme_button_->setText(QStringLiteral("🌙 Modo noche"));
+        theme_button_->setText(QStringLiteral("Modo noche"));
+        theme_button_->setIcon(QIcon(QStringLiteral(":/velmoria/look/moon.png")));
         theme_button_->setAccessibleName(QStringLiteral("Modo noche"));
         sheet = load_stylesheet(LIGHT_STYLE_FILE);
     }
@@ -28,10 +30,6 @@ void VelmoraApp::apply_theme() {
     if (sheet != qApp->styleSheet()) {
         qApp->setStyleSheet(sheet);
     }
-    // A sheet gives the button its font afresh, without the colour emoji font: put that
-    // back first, measured in the font the sheet gave.
-    theme_button_->ensurePolished();
-    theme_button_->setFont(with_colour_emoji(theme_button_->font()));
     // The defence grid's colours are the view's own, in a palette for each look.
     team_view_->set_dark(current_theme_ == QLatin1String("dark"));
 }

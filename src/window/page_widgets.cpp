@@ -3,7 +3,6 @@
 #include "page/page_model.h"
 
 #include <QCache>
-#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
@@ -184,20 +183,6 @@ QSize SideScroller::sizeHint() const {
 
 QSize SideScroller::minimumSizeHint() const {
     return {QScrollArea::minimumSizeHint().width(), fitting_height()};
-}
-
-QFont with_colour_emoji(const QFont& font) {
-    const QString emoji_family = QStringLiteral("Noto Color Emoji");
-    QFont text = font;
-    QStringList families = font.families();
-    families.removeAll(emoji_family);
-    text.setFamilies(families);
-    text.setWordSpacing(0);
-    QFont coloured = text;
-    coloured.setFamilies(QStringList{emoji_family} + families);
-    coloured.setWordSpacing(QFontMetricsF(text).horizontalAdvance(QLatin1Char(' ')) -
-                            QFontMetricsF(coloured).horizontalAdvance(QLatin1Char(' ')));
-    return coloured;
 }
 
 }  // namespace velmoria

@@ -83,12 +83,4 @@ private:
     int fitting_height() const;
 };
 
-// `font` with the colour emoji font first, so that an emoji which the text font also
-// has is drawn in colour: Qt 6.4 takes each character from the first family that has
-// it and does not heed the emoji variation selector, so DejaVu Sans would draw "☀️" in
-// black and white. Everything else falls through to the text font, but for the space,
-// which the emoji font has too, and wider: the word spacing takes it back to the text
-// font's width. Given a font it made, it gives the same font again.
-QFont with_colour_emoji(const QFont& font);
-
 }  // namespace velmoria

@@ -1,8 +1,10 @@
 // The start: the window is built from local files alone (the names cache file, the
-// remembered Pokémon and choices) and shown at once; what needs the network comes after,
-// from the event loop: the games, the names list when there was no usable file, then the
-// update check. A search made before the list arrives works as any other; completion and
-// close names start working when it does. Closing the window drops every request.
+// remembered Pokémon and choices) with its start page alone, and shown at once; what
+// needs the network comes after its first frame, from the event loop: the games, the
+// names list when there was no usable file, then the update check; the page's other
+// sections and the completer are made then too. A search made before the list arrives works as any
+// other; completion and close names start working when it does. Closing the window drops every
+// request.
 #include "page/answer_store.h"
 #include "page/start_requests.h"
 #include "service/picture_addresses.h"
@@ -26,9 +28,17 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <chrono>
 #include <utility>
 
 namespace velmoria {
+namespace {
+
+// How long after the first frame's paint the rest of the start waits: the rounds of events
+// that drew the frame and put it on the screen are over by then.
+constexpr std::chrono::milliseconds AFTER_FIRST_FRAME(20);
+
+}  // namespace
 
 VelmoraApp::VelmoraApp()
     : QMainWindow(nullptr),
@@ -50,7 +60,12 @@ VelmoraApp::VelmoraApp()
         statusBar()->showMessage(QStringLiteral("Modo sin conexión o error de red."));
     });
     connect(start_requests_.get(), &StartRequests::newer_version, update_bar_, &UpdateBar::offer);
-    QTimer::singleShot(0, this, &VelmoraApp::start_background_requests);
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) {
+            // A window never shown has no first frame to wait for.
+            finish_start();
+        }
+    });
 }
 
 VelmoraApp::~VelmoraApp() {
@@ -62,12 +77,28 @@ VelmoraApp::~VelmoraApp() {
 
 bool VelmoraApp::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::Paint && !names_table_asked_) {
-        // After the first frame, never before it.
+    if (event->type() == QEvent::Paint && !first_frame_shown_) {
+        // After the first frame, never before it. A search or a link before the rest of
+        // the start makes what it needs.
+        first_frame_shown_ = true;
         QTimer::singleShot(0, this, &VelmoraApp::read_names_table);
-        QTimer::singleShot(0, this, &VelmoraApp::warm_connections);
+        QTimer::singleShot(AFTER_FIRST_FRAME, this, &VelmoraApp::finish_start);
     }
     return handled;
+}
+
+void VelmoraApp::finish_start() {
+    if (std::exchange(start_finished_, true)) {
+        return;
+    }
+    first_frame_shown_ = true;
+    read_names_table();
+    start_background_requests();
+    page_view_->make_sections();
+    update_completion();
+    if (isVisible()) {
+        QTimer::singleShot(0, this, &VelmoraApp::warm_connections);
+    }
 }
 
 void VelmoraApp::read_names_table() {
@@ -119,6 +150,10 @@ void VelmoraApp::show_start_page() {
 }
 
 void VelmoraApp::update_completion() {
+    if (!first_frame_shown_) {
+        // Made after the first frame, with the names had by then.
+        return;
+    }
     if (completer_ == nullptr) {
         completer_ = new SearchCompleter(this);
         search_input_->setCompleter(completer_);
@@ -127,10 +162,6 @@ void VelmoraApp::update_completion() {
 }
 
 void VelmoraApp::start_background_requests() {
-    if (!isVisible()) {
-        // A window never shown has no first frame to wait for.
-        read_names_table();
-    }
     store_->ask_games();
     start_requests_->start(!store_->names().empty());
 }

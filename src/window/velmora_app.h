@@ -51,9 +51,9 @@ inline bool READ_NAMES_TABLE = true;
 class VelmoraApp : public QMainWindow {
 public:
     // Reads the names cache file, builds the window on its start page and applies the
-    // light look; no request is made before the event loop runs. Then, in the
-    // background: the games, the names list when the file gave none, and, once there is
-    // a list, the update check.
+    // light look; no request is made before the window's first frame (or, for a window
+    // never shown, before the event loop runs). Then, in the background: the games, the
+    // names list when the file gave none, and, once there is a list, the update check.
     VelmoraApp();
     ~VelmoraApp() override;
 
@@ -133,7 +133,8 @@ protected:
     // The mouse's back and forward buttons anywhere in the window, and Esc in the
     // search field.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The window's first paint: the names table is read once it is done.
+    // The window's first paint: the names table is read once it is done, and the rest of
+    // the start (finish_start) follows.
     bool event(QEvent* event) override;
     // Closing the window drops every load and request: nothing keeps the program.
     void closeEvent(QCloseEvent* event) override;
@@ -149,6 +150,10 @@ private:
     // for the first search unless the system says there is no network.
     void warm_connections();
     void take_names_table(std::shared_ptr<const NamesTable> table);
+    // What waits for the first frame (or, for a window never shown, the event loop): the
+    // start's requests in the background, the page's sections besides the start's and
+    // the completer.
+    void finish_start();
     // What the search field offers, for the names had and the chosen variant.
     void update_completion();
     // The page before the first search, its names in the chosen variant.
@@ -194,6 +199,8 @@ private:
     void report_failure(const QString& failure);
 
     std::unique_ptr<AnswerStore> store_;
+    bool first_frame_shown_ = false;
+    bool start_finished_ = false;
     bool names_table_taken_ = false;
     bool names_table_asked_ = false;
     bool team_asked_ = false;

@@ -2,6 +2,8 @@
 // time-outs, redirects, the body cap, compression and connection reuse.
 #include "net/http_client.h"
 
+#include "net/curl_loading.h"
+
 #include "compression.h"
 #include "fake_server.h"
 #include "server_test.h"
@@ -12,6 +14,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <iostream>
 
 namespace velmoria {
 namespace {
@@ -365,6 +369,25 @@ TEST_F(HttpClientTest, OneConnectionServesConsecutiveRequests) {
     EXPECT_EQ(requests[1].remote_port, requests[0].remote_port);
     EXPECT_EQ(requests[2].remote_port, requests[0].remote_port);
     EXPECT_LE(http_counters().new_connections - connections_before, 1);
+}
+
+// libcurl is loaded at the first request; when it cannot be, the request fails with an
+// error naming libcurl, and nothing crashes. In a process of its own, started afresh (the
+// threadsafe death test style), where libcurl was not loaded yet.
+TEST(CurlLoadingTest, WithoutLibcurlARequestFailsNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CURL_LIBRARY = "libcurl-not-here.so.4";
+            try {
+                http_get("http://127.0.0.1:1/", 1);
+            } catch (const HttpError& failure) {
+                std::cerr << failure.what() << std::endl;
+                std::exit(std::string(failure.what()).find("libcurl") != std::string::npos ? 0 : 1);
+            }
+            std::exit(2);
+        },
+        ::testing::ExitedWithCode(0), "libcurl");
 }
 
 }  // namespace

@@ -5,15 +5,14 @@
 #include "window_fixture.h"
 
 #include <QFile>
-#include <QFontDatabase>
-#include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRawFont>
-#include <QTextLayout>
+
+#include <map>
 
 namespace velmoria {
 namespace {
@@ -23,8 +22,8 @@ using testing::write_file;
 
 const QString LIGHT = "QLabel { color: #111; }";
 const QString DARK = "QLabel { color: #eee; }";
-const QString MOON = "🌙 Modo noche";
-const QString SUN = "☀️ Modo claro";
+const QString MOON = "Modo noche";
+const QString SUN = "Modo claro";
 const QString EMOJI_FONT = "Noto Color Emoji";
 
 class LookTest : public WindowTest {
@@ -147,50 +146,38 @@ TEST_F(LookTest, ShippedSheetsAreMadeFromTheTemplateAndItsPalettes) {
     }
 }
 
-// The font families that draw `length` characters of the button's text from `from`.
-QStringList drawing_families(const QPushButton& button, int from, int length) {
-    QTextLayout layout(button.text(), button.font());
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QStringList families;
-    for (const QGlyphRun& run : layout.glyphRuns(from, length)) {
-        families << run.rawFont().familyName();
-    }
-    return families;
-}
-
-TEST_F(LookTest, BothEmojiDrawInColourAndTheWordsKeepTheirSpacing) {
-    if (!QFontDatabase::families().contains(EMOJI_FONT)) {
-        GTEST_SKIP() << "no colour emoji font here (Debian fonts-noto-color-emoji)";
-    }
-    // The shipped sheets, which set the button's font size and weight, applied as at start.
+// The moon and the sun are pictures beside the words, drawn without the colour emoji
+// font; a screen reader reads the words alone.
+TEST_F(LookTest, TheMoonAndTheSunArePicturesBesideTheWords) {
     LIGHT_STYLE_FILE = VELMORIA_STYLES_DIR "/light.qss";
     DARK_STYLE_FILE = VELMORIA_STYLES_DIR "/dark.qss";
     qApp->setStyleSheet(load_stylesheet(LIGHT_STYLE_FILE));
     VelmoraApp& w = make_window();
-    QFont text_font = parts(w).theme_button->font();
-    text_font.setFamilies(text_font.families().mid(1));
-    text_font.setWordSpacing(0);
-    for (const QString& text : {SUN, MOON, SUN}) {
+    QPushButton* button = parts(w).theme_button;
+    std::map<QString, QImage> pictures;
+    for (const QString& text : {SUN, MOON}) {
         w.toggle_theme();
-        ASSERT_EQ(parts(w).theme_button->text(), text);
-        // The sheet's size and weight for the button still hold.
-        EXPECT_EQ(parts(w).theme_button->font().pointSize(), 10);
-        EXPECT_EQ(parts(w).theme_button->font().weight(), QFont::DemiBold);
-        // The emoji's own character: "☀️" is U+2600 and a variation selector, "🌙" one
-        // character of two UTF-16 units.
-        const int emoji = text.front().isHighSurrogate() ? 2 : 1;
-        EXPECT_EQ(drawing_families(*parts(w).theme_button, 0, emoji), QStringList({EMOJI_FONT}))
-            << text.toStdString();
-        const int words = static_cast<int>(text.indexOf(QStringLiteral("Modo")));
-        EXPECT_FALSE(drawing_families(*parts(w).theme_button, words, 4).contains(EMOJI_FONT))
-            << text.toStdString();
-        const QString rest = text.mid(words);
-        EXPECT_NEAR(QFontMetricsF(parts(w).theme_button->font()).horizontalAdvance(rest),
-                    QFontMetricsF(text_font).horizontalAdvance(rest), 1.0)
-            << text.toStdString();
+        ASSERT_EQ(button->text(), text);
+        EXPECT_EQ(button->accessibleName(), text);
+        EXPECT_FALSE(button->font().families().contains(EMOJI_FONT));
+        // The sheet's size and weight for the button hold.
+        EXPECT_EQ(button->font().pointSize(), 10);
+        EXPECT_EQ(button->font().weight(), QFont::DemiBold);
+        const QImage picture = button->icon().pixmap(button->iconSize()).toImage();
+        ASSERT_FALSE(picture.isNull()) << text.toStdString();
+        // Drawn in colour (the emoji's yellow), on a clear ground.
+        EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0) << text.toStdString();
+        int yellow = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor colour = picture.pixelColor(x, y);
+                yellow += colour.alpha() == 255 && colour.red() > colour.blue() + 100 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(yellow, picture.width()) << text.toStdString();
+        pictures[text] = picture;
     }
+    EXPECT_NE(pictures[SUN], pictures[MOON]);
 }
 
 TEST_F(LookTest, TypeLabelsFollowTheLook) {

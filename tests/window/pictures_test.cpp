@@ -244,17 +244,20 @@ TEST_F(PictureTest, SwitchSaysWhenThereIsNoShinyPicture) {
     }
 }
 
-// The tests run without a sound device (their PULSE_SERVER leads nowhere): the button is
-// off and says why, before anything is fetched, and no box opens.
+// The tests run without a sound device (their PULSE_SERVER leads nowhere). The devices
+// are asked for at the press, not with the page: the button with a cry is on until then,
+// and the press turns it off and says why, before anything is fetched; no box opens.
 TEST_F(PictureTest, CryButtonWithoutASoundDeviceSaysWhy) {
     struct Case {
         json cries;
+        bool on_before_press;
         QString tool_tip;
     };
     const std::vector<Case> cases = {
-        {json(), "Este Pokémon no tiene grito."},
-        {{{"latest", nullptr}, {"legacy", nullptr}}, "Este Pokémon no tiene grito."},
+        {json(), false, "Este Pokémon no tiene grito."},
+        {{{"latest", nullptr}, {"legacy", nullptr}}, false, "Este Pokémon no tiene grito."},
         {{{"latest", nullptr}, {"legacy", "http://127.0.0.1:1/cry.ogg"}},
+         true,
          "No hay ningún dispositivo de sonido."},
     };
     testing::ModalAnswerer answerer;
@@ -265,14 +268,19 @@ TEST_F(PictureTest, CryButtonWithoutASoundDeviceSaysWhy) {
         record["cries"] = c.cries;
         answer_json(server(), "/api/v2/pokemon/bulbasaur/", record);
         CACHE.clear();
+        const int asks_before = sound_device_asks;
         VelmoraApp& w = search_bulbasaur();
         auto* cry = w.findChild<CryButton*>(QStringLiteral("CryButton"));
         ASSERT_NE(cry, nullptr);
         EXPECT_EQ(cry->text(), "▶ Grito");
         EXPECT_EQ(cry->accessibleName(), "Reproducir el grito de Bulbasaur");
+        EXPECT_EQ(cry->isEnabled(), c.on_before_press);
+        EXPECT_EQ(sound_device_asks, asks_before);
+        QTest::keyClick(cry, Qt::Key_Space);
         EXPECT_FALSE(cry->isEnabled());
         EXPECT_EQ(cry->toolTip(), c.tool_tip);
-        QTest::keyClick(cry, Qt::Key_Space);
+        // Asked only by a press on a cry there is.
+        EXPECT_EQ(sound_device_asks, asks_before + (c.on_before_press ? 1 : 0));
         EXPECT_FALSE(requested(CRY));
     }
     EXPECT_TRUE(answerer.boxes().empty());

@@ -16,6 +16,8 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 namespace velmoria {
 namespace {
@@ -184,14 +186,82 @@ TEST_F(StartPageTest, AGarbageNamesListMeansOfflineStatusAndNoUpdateCheck) {
     EXPECT_FALSE(std::filesystem::exists(POKEMON_LIST_CACHE_FILE));
 }
 
+// The names are had before the event loop runs; what offers them while typing is made
+// after the first frame, with them.
 TEST_F(StartPageTest, ACachedNamesListIsThereBeforeTheEventLoopRuns) {
     testing::write_file(POKEMON_LIST_CACHE_FILE, R"(["eevee", "mew"])");
     VelmoraApp w;
-    EXPECT_NE(parts(w).search_input->completer(), nullptr);
     EXPECT_EQ(w.pokemon_names(), QStringList({"eevee", "mew"}));
+    EXPECT_EQ(parts(w).search_input->completer(), nullptr);
     ASSERT_TRUE(testing::settle(w));
+    ASSERT_NE(parts(w).search_input->completer(), nullptr);
+    EXPECT_EQ(w.pokemon_names(), QStringList({"eevee", "mew"}));
     for (const auto& target : server().request_targets()) {
         EXPECT_FALSE(target.starts_with(testing::LISTING_PATH)) << target;
+    }
+}
+
+// The window is made with its start page alone: the page's other sections, its move
+// table among them, come after its first frame, hidden as the start page has them.
+TEST_F(StartPageTest, TheOtherSectionsAreMadeAfterTheFirstFrame) {
+    VelmoraApp w;
+    EXPECT_TRUE(start_section(w)->isVisibleTo(&w));
+    for (const char* name : {"HeadSection", "MovesSection", "MovesTable", "SubjectSection"}) {
+        EXPECT_EQ(w.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    }
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return parts(w).head != nullptr; }));
+    EXPECT_FALSE(parts(w).head->isVisibleTo(&w));
+    EXPECT_FALSE(parts(w).moves.section->isVisibleTo(&w));
+    EXPECT_TRUE(start_section(w)->isVisibleTo(&w));
+    ASSERT_TRUE(testing::settle(w));
+}
+
+// What the player can do on the start page works before its sections are made: the
+// sections the page needs are made then.
+TEST_F(StartPageTest, WhatComesBeforeTheSectionsAreMadeWorks) {
+    testing::serve_bulbasaur(server());
+    remember_viewed_pokemon("bulbasaur");
+    struct Case {
+        const char* what;
+        std::function<void(VelmoraApp&)> act;
+    };
+    const std::vector<Case> cases = {
+        {"a search",
+         [](VelmoraApp& w) {
+             parts(w).search_input->setText(QStringLiteral("bulbasaur"));
+             w.search_pokemon();
+         }},
+        {"a remembered Pokémon's link",
+         [](VelmoraApp& w) {
+             ASSERT_EQ(recent_links(w), QStringList({"Bulbasaur"}));
+             w.findChild<QWidget*>(QStringLiteral("RecentRow"))
+                 ->findChild<QPushButton*>(QStringLiteral("PageLink"))
+                 ->click();
+             testing::let_links_open(w);
+         }},
+        {"the team page and back, then a search",
+         [](VelmoraApp& w) {
+             w.toggle_team_view();
+             EXPECT_TRUE(w.team_view_shown());
+             w.toggle_team_view();
+             parts(w).search_input->setText(QStringLiteral("bulbasaur"));
+             w.search_pokemon();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VelmoraApp w;
+        c.act(w);
+        ASSERT_TRUE(testing::settle_page(w));
+        EXPECT_EQ(w.statusBar()->currentMessage(), "Mostrando: Bulbasaur");
+        ASSERT_NE(parts(w).head, nullptr);
+        EXPECT_TRUE(parts(w).head->isVisibleTo(&w));
+        EXPECT_TRUE(parts(w).pokemon_name_label->text().contains("Bulbasaur"));
+        EXPECT_FALSE(start_section(w)->isVisibleTo(&w));
+        EXPECT_EQ(w.history().current().toLower(), QStringLiteral("bulbasaur"));
+        ASSERT_TRUE(testing::settle(w));
     }
 }
 

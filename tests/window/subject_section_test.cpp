@@ -333,6 +333,8 @@ TEST_F(SubjectSectionTest, ShowingAnotherPageAbandonsTheListsPictures) {
 TEST_F(SubjectSectionTest, PageViewShowsTheSubjectInPlaceOfThePokemonSections) {
     PageView view([](const QString&) {}, [](const MoveRowModel&) {}, [](bool) {},
                   [](const std::string&) {});
+    // As the window does after its first frame.
+    view.make_sections();
     auto* subject = view.findChild<QWidget*>(QStringLiteral("SubjectSection"));
     auto* head = view.findChild<QWidget*>(QStringLiteral("HeadSection"));
     Page pokemon;

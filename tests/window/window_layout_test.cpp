@@ -104,7 +104,9 @@ TEST_F(WindowTest, SearchRowAndFooter) {
     EXPECT_EQ(search_row->stretch(2), 1);
     EXPECT_EQ(search_row->itemAt(3)->widget(), p.search_button);
     EXPECT_EQ(search_row->itemAt(4)->widget()->objectName(), "TeamButton");
-    EXPECT_EQ(p.theme_button->text(), "🌙 Modo noche");
+    // The moon beside the words is a picture.
+    EXPECT_EQ(p.theme_button->text(), "Modo noche");
+    EXPECT_FALSE(p.theme_button->icon().isNull());
     // Under it, the choice of game with its label and its note.
     auto* game_row = main_layout->itemAt(3)->layout();
     auto* game_label = qobject_cast<QLabel*>(game_row->itemAt(0)->widget());

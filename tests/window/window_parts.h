@@ -90,6 +90,10 @@ inline WindowParts parts(const QMainWindow& w) {
 
     QWidget* page = p.results_widget;
     p.head = page->findChild<QWidget*>(QStringLiteral("HeadSection"));
+    if (p.head == nullptr) {
+        // Before the window's first frame the page has its start section alone.
+        return p;
+    }
     p.pokemon_name_label = p.head->findChild<QLabel*>(QStringLiteral("InfoLabel"));
     p.pokemon_types_widget = p.head->findChild<QWidget*>(QStringLiteral("TypeChips"));
     p.pokemon_sprite_label = p.head->findChild<QLabel*>(QStringLiteral("PokemonPicture"));

@@ -21,25 +21,37 @@ namespace velmoria {
 
 PageView::PageView(const OpenPokemon& open, OpenMove open_move, ShowShiny show_shiny,
                    const OpenGame& open_game)
-    : layout_(new QVBoxLayout(this)),
-      start_(new StartSection(open)),
-      head_(new HeadSection(open, std::move(show_shiny))),
-      alternatives_(new NameRow(NameRowModel{}, open)),
-      forms_(new NameRow(forms_model({}, {}, SpanishVariant::spain), open)),
-      entry_(new EntrySection),
-      abilities_(new AbilitiesSection(open)),
-      stats_(new StatsSection),
-      weaknesses_(new MultiplierSection(QStringLiteral("Debilidades (x2 / x4):"), false, open)),
-      resistances_(
-          new MultiplierSection(QStringLiteral("Resistencias e inmunidades:"), true, open)),
-      counters_(new CountersSection(open)),
-      evolution_(new EvolutionSection(open)),
-      moves_(new MovesSection(std::move(open_move), open)),
-      capture_(new CaptureSection(open_game)),
-      subject_(new SubjectSection(open)) {
+    : open_(open),
+      open_move_(std::move(open_move)),
+      show_shiny_(std::move(show_shiny)),
+      open_game_(open_game),
+      layout_(new QVBoxLayout(this)),
+      start_(new StartSection(open)) {
     setObjectName(QStringLiteral("ResultPage"));
     layout_->setAlignment(Qt::AlignTop);
     start_->setObjectName(QStringLiteral("StartSection"));
+    layout_->addWidget(start_);
+    show_start(Page{});
+}
+
+void PageView::make_sections() {
+    if (sections_made()) {
+        return;
+    }
+    head_ = new HeadSection(open_, std::move(show_shiny_));
+    alternatives_ = new NameRow(NameRowModel{}, open_);
+    forms_ = new NameRow(forms_model({}, {}, SpanishVariant::spain), open_);
+    entry_ = new EntrySection;
+    abilities_ = new AbilitiesSection(open_);
+    stats_ = new StatsSection;
+    weaknesses_ = new MultiplierSection(QStringLiteral("Debilidades (x2 / x4):"), false, open_);
+    resistances_ =
+        new MultiplierSection(QStringLiteral("Resistencias e inmunidades:"), true, open_);
+    counters_ = new CountersSection(open_);
+    evolution_ = new EvolutionSection(open_);
+    moves_ = new MovesSection(std::move(open_move_), open_);
+    capture_ = new CaptureSection(open_game_);
+    subject_ = new SubjectSection(open_);
     head_->setObjectName(QStringLiteral("HeadSection"));
     alternatives_->setObjectName(QStringLiteral("AlternativesRow"));
     forms_->setObjectName(QStringLiteral("FormsRow"));
@@ -53,11 +65,36 @@ PageView::PageView(const OpenPokemon& open, OpenMove open_move, ShowShiny show_s
     capture_->setObjectName(QStringLiteral("CaptureSection"));
     subject_->setObjectName(QStringLiteral("SubjectSection"));
     for (QWidget* section : std::initializer_list<QWidget*>{
-             start_, head_, alternatives_, forms_, entry_, abilities_, stats_, weaknesses_,
-             resistances_, counters_, evolution_, moves_, capture_, subject_}) {
+             head_, alternatives_, forms_, entry_, abilities_, stats_, weaknesses_, resistances_,
+             counters_, evolution_, moves_, capture_, subject_}) {
         layout_->addWidget(section);
     }
-    show(Page{}, PagePictures{});
+    // Every section shows its part of the page shown (the start page, without pictures).
+    const Page page = shown_ ? *std::exchange(shown_, std::nullopt) : Page{};
+    show(page, PagePictures{});
+    if (sections_made_) {
+        sections_made_();
+    }
+}
+
+HeadSection* PageView::head_section() {
+    make_sections();
+    return head_;
+}
+
+MovesSection* PageView::moves_section() {
+    make_sections();
+    return moves_;
+}
+
+SubjectSection* PageView::subject_section() {
+    make_sections();
+    return subject_;
+}
+
+void PageView::show_start(const Page& page) {
+    start_->show(page.start);
+    shown_ = page;
 }
 
 namespace {
@@ -72,6 +109,13 @@ qint64 picture_key(const PagePicture& picture) {
 }  // namespace
 
 void PageView::show(const Page& page, const PagePictures& pictures) {
+    if (!sections_made()) {
+        if (page.start.visible && !page.subject) {
+            show_start(page);
+            return;
+        }
+        make_sections();
+    }
     // A section whose part of the page is the one it shows already is left as it is:
     // a load shows its page again and again as its answers come. Until the page is
     // whole, what shows is not known: a failure half-way leaves the next page to show

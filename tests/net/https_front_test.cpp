@@ -6,6 +6,7 @@
 #include "fake_server.h"
 #include "net/http_client.h"
 #include "net/request.h"
+#include "run_until.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,6 +29,7 @@ using testing::FakeServer;
 using testing::FrontProtocols;
 using testing::HttpsFront;
 using testing::Reply;
+using testing::run_until;
 
 constexpr int WAVE = 12;
 
@@ -100,18 +102,6 @@ protected:
     static bool started() { return Fronts::ranking_ != nullptr; }
     static const HttpsFront& ranking_front() { return *Fronts::ranking_; }
     static FakeServer& backend() { return *Fronts::backend_; }
-
-    // Runs the event loop until `done` holds (at most 20 s); whether it does.
-    static bool run_until(const std::function<bool()>& done) {
-        QTimer look;
-        look.start(std::chrono::milliseconds(5));
-        QElapsedTimer waited;
-        waited.start();
-        while (!done() && waited.elapsed() < 20000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        }
-        return done();
-    }
 };
 
 TEST_P(HttpsFrontTest, AWaveOfRequestsTakesTheConnectionsTheProtocolNeeds) {

@@ -10,6 +10,7 @@
 #include "net/http_client.h"
 #include "net/request_timeouts.h"
 #include "own_disk_cache.h"
+#include "run_until.h"
 #include "server_test.h"
 #include "service/version_groups.h"
 #include "settings.h"
@@ -41,18 +42,7 @@ using testing::FakeServer;
 using testing::ReceivedRequest;
 using testing::Reply;
 
-// Runs the event loop until `done` holds, for at most 20 s; returns whether it holds.
-// A timer wakes the loop every few milliseconds to look, without spinning meanwhile.
-bool run_until(const std::function<bool()>& done) {
-    QTimer look;
-    look.start(std::chrono::milliseconds(5));
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return done();
-}
+using testing::run_until;
 
 // One asker of an address: its Request and what it was told.
 class Asked {

@@ -31,7 +31,9 @@ void VelmoraApp::apply_theme() {
         qApp->setStyleSheet(sheet);
     }
     // The defence grid's colours are the view's own, in a palette for each look.
-    team_view_->set_dark(current_theme_ == QLatin1String("dark"));
+    if (team_view_ != nullptr) {
+        team_view_->set_dark(current_theme_ == QLatin1String("dark"));
+    }
 }
 
 void VelmoraApp::toggle_theme() {

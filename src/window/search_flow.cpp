@@ -225,7 +225,11 @@ void VelmoraApp::chain_page_tab_order() {
     // The team page's widgets and the result page's follow the team button, one after
     // the other: those of the one hidden are passed over.
     QWidget::setTabOrder(search_button_, team_button_);
-    chain_tab_order(team_button_, team_view_->view_layout(), game_box_);
+    if (team_view_ != nullptr) {
+        chain_tab_order(team_button_, team_view_->view_layout(), game_box_);
+    } else {
+        QWidget::setTabOrder(team_button_, game_box_);
+    }
     chain_tab_order(game_box_, page_view_->page_layout(), variant_box_);
     QWidget::setTabOrder(variant_box_, theme_button_);
 }
@@ -247,7 +251,9 @@ void VelmoraApp::set_spanish_variant(SpanishVariant variant) {
     variant_ = variant;
     remember_spanish_variant(variant);
     update_completion();
-    team_view_->set_variant(variant);
+    if (team_view_ != nullptr) {
+        team_view_->set_variant(variant);
+    }
     if (!load_ && !next_load_) {
         show_start_page();
         return;

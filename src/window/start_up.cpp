@@ -72,7 +72,9 @@ VelmoraApp::~VelmoraApp() {
     // The loads go before the store they share.
     next_load_.reset();
     load_.reset();
-    team_view_->drop_load();
+    if (team_view_ != nullptr) {
+        team_view_->drop_load();
+    }
 }
 
 bool VelmoraApp::event(QEvent* event) {
@@ -207,7 +209,9 @@ void VelmoraApp::closeEvent(QCloseEvent* event) {
     // Nothing under way keeps the program once its window goes.
     next_load_.reset();
     load_.reset();
-    team_view_->drop_load();
+    if (team_view_ != nullptr) {
+        team_view_->drop_load();
+    }
     start_requests_->stop();
     store_->stop();
     QMainWindow::closeEvent(event);

@@ -1,8 +1,8 @@
 // The team page in the window: "Mi equipo" (the search row's button, Ctrl+E) shows the
 // team view in the result page's place, "Volver", Esc, a search, a link, back or forward
 // show the result page again. The team is read once the names table came (after the
-// first frame), or when it is first needed; "Añadir al equipo" on a Pokémon's page adds
-// the Pokémon shown.
+// first frame), or when it is first needed, and the team view is made then; "Añadir al equipo" on a
+// Pokémon's page adds the Pokémon shown.
 #include "page/answer_store.h"
 #include "page/team.h"
 #include "window/sections/head_section.h"
@@ -24,48 +24,54 @@
 namespace velmoria {
 
 void VelmoraApp::init_team() {
-    team_view_ = new TeamView(
+    // The shortcut works from the start; the view it opens is made at its first need.
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    connect(shortcut, &QShortcut::activated, this, &VelmoraApp::toggle_team_view);
+}
+
+TeamView* VelmoraApp::team_view() {
+    if (team_view_ != nullptr) {
+        return team_view_;
+    }
+    auto* view = new TeamView(
         *store_, settings_writer_,
         TeamViewHooks{
             .open = [this](const QString& query) { open_pokemon(query); },
             .report = [this](const QString& message) { statusBar()->showMessage(message); },
             .back = [this] { show_page_view(); },
             .team_changed = [this] { update_add_button(); },
-            .relaid =
-                [this] {
-                    // Not while the window is being built.
-                    if (variant_box_ != nullptr) {
-                        chain_page_tab_order();
-                    }
-                }});
-    team_view_->set_variant(variant_);
+            .relaid = [this] { chain_page_tab_order(); }});
+    view->set_variant(variant_);
+    view->set_dark(current_theme_ == QLatin1String("dark"));
     auto* area = new QScrollArea;
     area->setObjectName(QStringLiteral("TeamScrollArea"));
     area->setWidgetResizable(true);
-    area->setWidget(team_view_);
+    area->setWidget(view);
+    // Hidden in the stack behind the result page until it is turned to.
+    result_stack_->addWidget(area);
+    team_view_ = view;
     team_area_ = area;
-    result_stack_->addWidget(team_area_);
-    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
-    connect(shortcut, &QShortcut::activated, this, &VelmoraApp::toggle_team_view);
+    chain_page_tab_order();
+    return team_view_;
 }
 
 void VelmoraApp::read_team() {
     if (std::exchange(team_asked_, true)) {
         return;
     }
-    team_view_->set_pixel_ratio(devicePixelRatioF());
+    team_view()->set_pixel_ratio(devicePixelRatioF());
     team_view_->read_team();
 }
 
 bool VelmoraApp::team_view_shown() const {
-    return result_stack_->currentWidget() == team_area_;
+    return team_area_ != nullptr && result_stack_->currentWidget() == team_area_;
 }
 
 void VelmoraApp::show_team_view() {
     // The team's names, and the text copied and pasted, come from the names table.
     take_names_table_now();
     read_team();
-    team_view_->set_pixel_ratio(devicePixelRatioF());
+    team_view()->set_pixel_ratio(devicePixelRatioF());
     team_view_->prepare();
     result_stack_->setCurrentWidget(team_area_);
     // The page's game row is the page's: the team has its own.
@@ -108,7 +114,7 @@ void VelmoraApp::add_to_team() {
         return;
     }
     read_team();
-    team_view_->set_pixel_ratio(devicePixelRatioF());
+    team_view()->set_pixel_ratio(devicePixelRatioF());
     team_view_->add(load_->shown().found_name, shown_page.head.name);
 }
 
@@ -118,7 +124,7 @@ void VelmoraApp::update_add_button() {
         return;
     }
     read_team();
-    const Team& team = team_view_->team();
+    const Team& team = team_view()->team();
     const std::string& shown = load_->shown().found_name;
     page_view_->head_section()->show_team_state(team_full(team),
                                                 !shown.empty() && team_holds(team, shown));

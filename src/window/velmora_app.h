@@ -161,9 +161,11 @@ private:
     // Reads the names table now, when a search or the team needs it before its thread
     // gave it.
     void take_names_table_now();
-    // The team view, made with the window; the remembered team is read after the first
-    // frame (read_team), or at once when the team is needed first.
+    // Ctrl+E. The team view is made at its first need (team_view()): when the remembered
+    // team is read after the first frame (read_team), or at once when the team is needed
+    // first; until then the window holds none.
     void init_team();
+    TeamView* team_view();
     void read_team();
     // Whether the team can take the Pokémon shown, on its page's button.
     void update_add_button();

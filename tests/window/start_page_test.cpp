@@ -202,11 +202,13 @@ TEST_F(StartPageTest, ACachedNamesListIsThereBeforeTheEventLoopRuns) {
 }
 
 // The window is made with its start page alone: the page's other sections, its move
-// table among them, come after its first frame, hidden as the start page has them.
+// table among them, and the team page come after its first frame, hidden as the start
+// page has them.
 TEST_F(StartPageTest, TheOtherSectionsAreMadeAfterTheFirstFrame) {
     VelmoraApp w;
     EXPECT_TRUE(start_section(w)->isVisibleTo(&w));
-    for (const char* name : {"HeadSection", "MovesSection", "MovesTable", "SubjectSection"}) {
+    for (const char* name :
+         {"HeadSection", "MovesSection", "MovesTable", "SubjectSection", "TeamScrollArea"}) {
         EXPECT_EQ(w.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     }
     w.show();
@@ -215,7 +217,28 @@ TEST_F(StartPageTest, TheOtherSectionsAreMadeAfterTheFirstFrame) {
     EXPECT_FALSE(parts(w).head->isVisibleTo(&w));
     EXPECT_FALSE(parts(w).moves.section->isVisibleTo(&w));
     EXPECT_TRUE(start_section(w)->isVisibleTo(&w));
+    // The team page comes with the remembered team, once the names table is read.
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.names_table_ready(); }));
+    ASSERT_NE(w.findChild<QWidget*>(QStringLiteral("TeamScrollArea")), nullptr);
+    EXPECT_FALSE(w.findChild<QWidget*>(QStringLiteral("TeamScrollArea"))->isVisibleTo(&w));
+    EXPECT_TRUE(start_section(w)->isVisibleTo(&w));
     ASSERT_TRUE(testing::settle(w));
+}
+
+// What is made after the first frame is made hidden: the window's first frame is the
+// window as it looks once the page's sections and the team page are there.
+TEST_F(StartPageTest, TheFirstFrameLooksAsTheWindowWithEverythingMade) {
+    VelmoraApp w;
+    // Painted before the event loop runs: the frame before anything more is made.
+    const QImage first = w.grab().toImage();
+    ASSERT_TRUE(testing::settle(w));
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.names_table_ready(); }));
+    ASSERT_NE(parts(w).head, nullptr);
+    ASSERT_NE(w.findChild<QWidget*>(QStringLiteral("TeamScrollArea")), nullptr);
+    const QImage later = w.grab().toImage();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.size(), later.size());
+    EXPECT_TRUE(first == later);
 }
 
 // What the player can do on the start page works before its sections are made: the

@@ -1,6 +1,6 @@
 // "Mi equipo" from the rest of the window: the page's "Añadir al equipo" (and why it
 // says no), the team kept over a restart and a damaged remembered team, and opening the
-// team page and leaving it.
+// team page and leaving it, also before the rest of the start has made it.
 #include "team_fixture.h"
 #include "window/team_settings.h"
 
@@ -9,6 +9,8 @@
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace velmoria {
 namespace {
@@ -182,6 +184,39 @@ TEST_F(TeamFlowTest, ButtonOrCtrlEOpenTheTeamAndEscVolverOrASearchLeaveIt) {
     EXPECT_FALSE(button(team_view(w), "TeamCopyButton")->isEnabled());
     EXPECT_FALSE(button(team_view(w), "TeamClearButton")->isEnabled());
     EXPECT_TRUE(button(team_view(w), "TeamPasteButton")->isEnabled());
+}
+
+// The team page is made at its first need: "Mi equipo" before the rest of the start
+// shows the remembered team as it would later.
+TEST_F(TeamFlowTest, TheTeamOpenedBeforeTheRestOfTheStartShowsTheRememberedTeam) {
+    remember(stored_team(team_of({"pikachu", "magnemite"})));
+    const std::vector<std::pair<const char*, std::function<void(VelmoraApp&)>>> ways_in = {
+        {"button", [](VelmoraApp& w) { w.findChild<QPushButton*>("TeamButton")->click(); }},
+        // The shortcut needs the window active: shown, its rest of the start may come
+        // first, and the team page must show the same either way.
+        {"Ctrl+E",
+         [](VelmoraApp& w) {
+             w.show();
+             w.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+             QTest::keyClick(parts(w).search_input, Qt::Key_E, Qt::ControlModifier);
+         }},
+    };
+    for (const auto& [name, go_in] : ways_in) {
+        SCOPED_TRACE(name);
+        window_ = std::make_unique<VelmoraApp>();
+        VelmoraApp& w = *window_;
+        EXPECT_EQ(team_view(w), nullptr);
+        go_in(w);
+        ASSERT_TRUE(w.team_view_shown());
+        settle_team(w);
+        EXPECT_EQ(member_ids(team_view(w)->team()),
+                  (std::vector<std::string>{"pikachu", "magnemite"}));
+        EXPECT_EQ(card_names(w), (QStringList{"Pikachu", "Magnemite"}));
+        EXPECT_FALSE(w.findChild<QWidget*>("GameBox")->isVisibleTo(&w));
+        EXPECT_TRUE(w.findChild<QWidget*>("TeamGameBox")->isVisibleTo(&w));
+        ASSERT_TRUE(testing::settle(w));
+    }
 }
 
 }  // namespace

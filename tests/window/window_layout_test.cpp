@@ -79,11 +79,14 @@ TEST_F(WindowTest, FrameTitleGeometryAndMainLayout) {
     EXPECT_EQ(search_block->itemAt(0)->layout()->indexOf(p.search_input), 2);
     EXPECT_EQ(search_block->itemAt(1)->widget()->objectName(), "BusyIndicator");
     EXPECT_EQ(main_layout->itemAt(3)->layout()->indexOf(w.findChild<QWidget*>("GameBox")), 1);
-    // The page in its scroll area, in a stack that holds the team page in its place.
+    // The page in its scroll area, in a stack that holds the team page in its place once
+    // the team is first needed.
     auto* stack = qobject_cast<QStackedWidget*>(main_layout->itemAt(4)->widget());
     ASSERT_NE(stack, nullptr);
     EXPECT_EQ(stack->currentWidget(), p.scroll_area);
-    EXPECT_EQ(stack->widget(1)->objectName(), "TeamScrollArea");
+    w.show_team_view();
+    ASSERT_EQ(stack->count(), 2);
+    EXPECT_EQ(stack->currentWidget()->objectName(), "TeamScrollArea");
     EXPECT_EQ(main_layout->itemAt(5)->layout()->indexOf(p.theme_button), 3);
     EXPECT_EQ(main_layout->stretch(4), 1);
     EXPECT_EQ(main_layout->stretch(0) + main_layout->stretch(1) + main_layout->stretch(2) +

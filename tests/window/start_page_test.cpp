@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace velmoria {
@@ -237,6 +238,14 @@ TEST_F(StartPageTest, TheFirstFrameLooksAsTheWindowWithEverythingMade) {
     ASSERT_NE(w.findChild<QWidget*>(QStringLiteral("TeamScrollArea")), nullptr);
     const QImage later = w.grab().toImage();
     ASSERT_FALSE(first.isNull());
+    // A frame with something drawn in it (the banner, the field, the texts), not a blank.
+    std::set<QRgb> colours;
+    for (int y = 0; y < first.height(); y += 4) {
+        for (int x = 0; x < first.width(); x += 4) {
+            colours.insert(first.pixel(x, y));
+        }
+    }
+    EXPECT_GT(colours.size(), 20u);
     EXPECT_EQ(first.size(), later.size());
     EXPECT_TRUE(first == later);
 }

@@ -1,10 +1,10 @@
 // The start: the window is built from local files alone (the names cache file, the
 // remembered Pokémon and choices) with its start page alone, and shown at once; what
 // needs the network comes after its first frame, from the event loop: the games, the
-// names list when there was no usable file, then the update check; the page's other
-// sections and the completer are made then too. A search made before the list arrives works as any
-// other; completion and close names start working when it does. Closing the window drops every
-// request.
+// names list when there was no usable file, then the update check, and the connections
+// warmed for the first search; the page's other sections and the completer are made then
+// too. A search made before the list arrives works as any other; completion and close
+// names start working when it does. Closing the window drops every request.
 #include "page/answer_store.h"
 #include "page/start_requests.h"
 #include "service/picture_addresses.h"

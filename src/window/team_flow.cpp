@@ -1,8 +1,8 @@
 // The team page in the window: "Mi equipo" (the search row's button, Ctrl+E) shows the
 // team view in the result page's place, "Volver", Esc, a search, a link, back or forward
 // show the result page again. The team is read once the names table came (after the
-// first frame), or when it is first needed, and the team view is made then; "Añadir al equipo" on a
-// Pokémon's page adds the Pokémon shown.
+// first frame), or when it is first needed, and the team view is made then; "Añadir al
+// equipo" on a Pokémon's page adds the Pokémon shown.
 #include "page/answer_store.h"
 #include "page/team.h"
 #include "window/sections/head_section.h"

@@ -49,16 +49,19 @@ bool accepts(int port) {
     return connected;
 }
 
-bool installed(const std::string& program) {
+// Where `program` is: in PATH, or in the system's own folders, which a user's PATH on
+// Debian leaves out (nghttpx is in /usr/sbin); empty when it is nowhere.
+std::string program_path(const std::string& program) {
     const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "/usr/bin:/usr/sbin");
+    std::istringstream folders(std::string(path != nullptr ? path : "") + ":/usr/sbin:/sbin");
     std::string folder;
     while (std::getline(folders, folder, ':')) {
-        if (access((std::filesystem::path(folder) / program).c_str(), X_OK) == 0) {
-            return true;
+        const std::filesystem::path candidate = std::filesystem::path(folder) / program;
+        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) {
+            return candidate.string();
         }
     }
-    return false;
+    return {};
 }
 
 struct LogLine {
@@ -79,7 +82,8 @@ std::vector<LogLine> read_access_log(const std::filesystem::path& file) {
 }  // namespace
 
 HttpsFront::HttpsFront(int backend_port, FrontProtocols protocols) {
-    if (!installed("nghttpx")) {
+    const std::string nghttpx = program_path("nghttpx");
+    if (nghttpx.empty()) {
         throw std::runtime_error(
             "nghttpx is not installed: it comes with the Debian package nghttp2-proxy, which "
             "tools/install-deps.sh (make deps) installs");
@@ -98,7 +102,7 @@ HttpsFront::HttpsFront(int backend_port, FrontProtocols protocols) {
     for (int attempt = 0; attempt < 5 && pid_ == 0; ++attempt) {
         const int port = free_port();
         std::vector<std::string> arguments = {
-            "nghttpx",
+            nghttpx,
             // Not the machine's /etc/nghttpx/nghttpx.conf, which listens on a port of its own.
             "--conf=/dev/null",
             "--frontend=127.0.0.1," + std::to_string(port),
@@ -134,7 +138,8 @@ HttpsFront::HttpsFront(int backend_port, FrontProtocols protocols) {
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (folder_ / "start.log").c_str(),
                                          O_WRONLY | O_CREAT | O_APPEND, 0644);
         pid_t pid = 0;
-        const int spawned = posix_spawnp(&pid, "nghttpx", &actions, nullptr, argv.data(), environ);
+        const int spawned =
+            posix_spawn(&pid, nghttpx.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) {
             break;

@@ -50,13 +50,14 @@ inline void fetch_together(CURLM* multi, const std::string& base,
 
 // Fetches `first` (paths from "/", under `base`) at once on `multi`, and each path that
 // `next` gives for an answer's path the moment that answer is in (a path once), until
-// none is under way; `handle_for`, when given, makes each path's handle (else
-// floor_handle). Returns the milliseconds from
-// the first request to the last answer.
+// none is under way or `enough`, when given, holds after an answer (the rest is then
+// abandoned); `handle_for`, when given, makes each path's handle (else floor_handle).
+// Returns the milliseconds from the first request to the last answer taken.
 inline double fetch_following(
     CURLM* multi, const std::string& base, const std::vector<std::string>& first,
     const std::function<std::vector<std::string>(const std::string&)>& next,
-    const std::function<CURL*(const std::string& path)>& handle_for = {}) {
+    const std::function<CURL*(const std::string& path)>& handle_for = {},
+    const std::function<bool()>& enough = {}) {
     std::map<CURL*, std::string> under_way;
     std::set<std::string> added;
     const auto add = [&](const std::vector<std::string>& paths) {
@@ -70,8 +71,9 @@ inline double fetch_following(
     };
     const auto start = std::chrono::steady_clock::now();
     double last_ms = 0;
+    const auto done = [&] { return under_way.empty() || (enough && enough()); };
     add(first);
-    while (!under_way.empty()) {
+    while (!done()) {
         int running = 0;
         curl_multi_perform(multi, &running);
         int queued = 0;
@@ -89,9 +91,13 @@ inline double fetch_following(
                     .count();
             add(next(path));
         }
-        if (!under_way.empty()) {
+        if (!done()) {
             curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
+    }
+    for (const auto& [handle, path] : under_way) {
+        curl_multi_remove_handle(multi, handle);
+        curl_easy_cleanup(handle);
     }
     return last_ms;
 }

@@ -650,52 +650,24 @@ double level_tab_floor_ms(const std::string& base,
     if (connections == Connections::warm) {
         fetch_together(multi, base, std::vector<std::string>(4, waves.front().front()));
     }
-    std::map<CURL*, std::string> under_way;
-    const auto add = [&](const std::vector<std::string>& paths) {
-        for (const std::string& path : paths) {
-            CURL* handle = floor_handle(base + path.substr(1));
-            curl_multi_add_handle(multi, handle);
-            under_way[handle] = path;
-        }
-    };
     const std::string species = waves[1][5];
     const std::string chain = waves[2].front();
     std::set<std::string> moves_left(moves.begin(), moves.end());
-    const auto start = Clock::now();
-    add(waves.front());
-    while (!moves_left.empty() && !under_way.empty()) {
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-            if (message->msg != CURLMSG_DONE) {
-                continue;
-            }
-            CURL* handle = message->easy_handle;
-            const std::string path = under_way[handle];
-            under_way.erase(handle);
-            curl_multi_remove_handle(multi, handle);
-            curl_easy_cleanup(handle);
+    const double elapsed = fetch_following(
+        multi, base, waves.front(),
+        [&](const std::string& path) {
             moves_left.erase(path);
             if (path == waves.front().front()) {
                 std::vector<std::string> next = waves[1];
                 next.insert(next.end(), moves.begin(), moves.end());
-                add(next);
-            } else if (path == species) {
-                add(waves[2]);
-            } else if (path == chain) {
-                add(waves[3]);
+                return next;
             }
-        }
-        if (!moves_left.empty()) {
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-        }
-    }
-    const double elapsed = ms_since(start);
-    for (const auto& [handle, path] : under_way) {
-        curl_multi_remove_handle(multi, handle);
-        curl_easy_cleanup(handle);
-    }
+            if (path == species) {
+                return waves[2];
+            }
+            return path == chain ? waves[3] : std::vector<std::string>{};
+        },
+        {}, [&moves_left] { return moves_left.empty(); });
     curl_multi_cleanup(multi);
     return elapsed;
 }

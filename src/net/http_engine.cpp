@@ -199,8 +199,8 @@ void Engine::drop(Transfer& transfer) {
 
 // Over HTTP/2, follow-ups wait while the page's critical path is under way on their
 // host; nothing else waits. Otherwise every request waits while its host has its full
-// share of transfers. Handed to libcurl, it would wait in libcurl's own queue with its time-outs
-// already running, and could fail on a good network only for having waited.
+// share of transfers. Handed to libcurl, it would wait in libcurl's own queue with its
+// time-outs already running, and could fail on a good network only for having waited.
 // A follow-up also waits while any request of another rank waits for its host, and
 // while a page loads it leaves one connection free for that page's next request, and
 // one more for each of the page's requests under way whose answer leads to further

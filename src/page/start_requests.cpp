@@ -4,6 +4,7 @@
 #include "service/pokemon_list.h"
 #include "settings.h"
 
+#include <QUrl>
 #include <QVersionNumber>
 
 #include <algorithm>
@@ -17,15 +18,17 @@ namespace {
 constexpr int UPDATE_CHECK_TIMEOUT_SECONDS = 2;
 constexpr int WARM_UP_TIMEOUT_SECONDS = 10;
 
-// "scheme://host:port/" of an address, the unit of a connection; empty for one that
+// "scheme://host:port" of an address, the unit of a connection; empty for one that
 // names no host.
 std::string host_of(const std::string& url) {
-    const std::size_t scheme = url.find("://");
-    if (scheme == std::string::npos) {
+    const QUrl address(QString::fromStdString(url));
+    if (!address.isValid() || address.host().isEmpty()) {
         return {};
     }
-    const std::size_t path = url.find_first_of("/?#", scheme + 3);
-    return url.substr(0, path == std::string::npos ? url.size() : path);
+    const int default_port = address.scheme() == QLatin1String("https") ? 443 : 80;
+    return QStringLiteral("%1://%2:%3")
+        .arg(address.scheme(), address.host(), QString::number(address.port(default_port)))
+        .toStdString();
 }
 
 // `text` as a version number when it is one and nothing else: groups of digits joined
